@@ -1,0 +1,74 @@
+#pragma once
+
+#include <sys/types.h>
+
+#include <functional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace br {
+
+/// The application services the game reaches: quitting, opening an outbound address, network
+/// reachability, the device kind and its memory size.
+class AppServices {
+  public:
+    /// Receives an address that passed isOpenableAddress().
+    using Opener = std::function<void(const std::string&)>;
+
+    AppServices() = default;
+    /// Reaps finished system-opener processes.
+    ~AppServices();
+    AppServices(const AppServices&) = delete;
+    AppServices& operator=(const AppServices&) = delete;
+
+    /// Asks the main loop to end the run after the current frame.
+    void quit() { m_quitRequested = true; }
+    /// True once quit() was called.
+    bool quitRequested() const { return m_quitRequested; }
+
+    /// Records `url` and, when it is an openable address, hands it to the opener; any other address
+    /// is refused with a logged warning.
+    void openURL(std::string url);
+    /// Every address passed to openURL, refused ones included, oldest first.
+    const std::vector<std::string>& openedURLs() const { return m_openedURLs; }
+    /// True for "http://", "https://" and store "market://" addresses with something after the
+    /// scheme, made only of characters a URI may hold (no spaces, control or non-ASCII bytes,
+    /// well-formed %-escapes), at most kMaxAddressLength bytes.
+    static bool isOpenableAddress(std::string_view url);
+    /// Longest address that openURL passes on, in bytes.
+    static constexpr size_t kMaxAddressLength = 4096;
+
+    /// Replaces the opener; an empty function restores the default (the system opener, if enabled).
+    void setOpener(Opener opener) { m_opener = std::move(opener); }
+    /// Lets the default opener start the desktop's "xdg-open" (off by default, so tests and headless
+    /// runs never start a process).
+    void setSystemOpenerEnabled(bool enabled) { m_systemOpenerEnabled = enabled; }
+    bool systemOpenerEnabled() const { return m_systemOpenerEnabled; }
+
+    /// Whether the device reports a network connection (true unless set otherwise).
+    bool isNetworkReachable() const { return m_networkReachable; }
+    void setNetworkReachable(bool reachable) { m_networkReachable = reachable; }
+
+    /// Whether the device is a phone (false on the desktop; settable for tests).
+    bool isPhone() const { return m_isPhone; }
+    void setIsPhone(bool isPhone) { m_isPhone = isPhone; }
+
+    /// Physical memory of the device in MiB; 0 when it cannot be found out.
+    int systemMemoryMB() const;
+
+  private:
+    void openWithSystemOpener(const std::string& url);
+    void reapChildren();
+
+    bool m_quitRequested = false;
+    bool m_networkReachable = true;
+    bool m_isPhone = false;
+    bool m_systemOpenerEnabled = false;
+    Opener m_opener;
+    std::vector<std::string> m_openedURLs;
+    std::vector<pid_t> m_children;
+};
+
+}  // namespace br

@@ -1,0 +1,40 @@
+#pragma once
+
+// Expansion helpers for BR_METHODS (up to 32 methods per class).
+// clang-format off
+#define BR_METHOD_ENTRY(Class, m) ::br::MethodEntry{#m, [](::br::Component& c) { static_cast<Class&>(c).m(); }},
+#define BR_FE_1(C, m) BR_METHOD_ENTRY(C, m)
+#define BR_FE_2(C, m, ...) BR_METHOD_ENTRY(C, m) BR_FE_1(C, __VA_ARGS__)
+#define BR_FE_3(C, m, ...) BR_METHOD_ENTRY(C, m) BR_FE_2(C, __VA_ARGS__)
+#define BR_FE_4(C, m, ...) BR_METHOD_ENTRY(C, m) BR_FE_3(C, __VA_ARGS__)
+#define BR_FE_5(C, m, ...) BR_METHOD_ENTRY(C, m) BR_FE_4(C, __VA_ARGS__)
+#define BR_FE_6(C, m, ...) BR_METHOD_ENTRY(C, m) BR_FE_5(C, __VA_ARGS__)
+#define BR_FE_7(C, m, ...) BR_METHOD_ENTRY(C, m) BR_FE_6(C, __VA_ARGS__)
+#define BR_FE_8(C, m, ...) BR_METHOD_ENTRY(C, m) BR_FE_7(C, __VA_ARGS__)
+#define BR_FE_9(C, m, ...) BR_METHOD_ENTRY(C, m) BR_FE_8(C, __VA_ARGS__)
+#define BR_FE_10(C, m, ...) BR_METHOD_ENTRY(C, m) BR_FE_9(C, __VA_ARGS__)
+#define BR_FE_11(C, m, ...) BR_METHOD_ENTRY(C, m) BR_FE_10(C, __VA_ARGS__)
+#define BR_FE_12(C, m, ...) BR_METHOD_ENTRY(C, m) BR_FE_11(C, __VA_ARGS__)
+#define BR_FE_13(C, m, ...) BR_METHOD_ENTRY(C, m) BR_FE_12(C, __VA_ARGS__)
+#define BR_FE_14(C, m, ...) BR_METHOD_ENTRY(C, m) BR_FE_13(C, __VA_ARGS__)
+#define BR_FE_15(C, m, ...) BR_METHOD_ENTRY(C, m) BR_FE_14(C, __VA_ARGS__)
+#define BR_FE_16(C, m, ...) BR_METHOD_ENTRY(C, m) BR_FE_15(C, __VA_ARGS__)
+#define BR_FE_17(C, m, ...) BR_METHOD_ENTRY(C, m) BR_FE_16(C, __VA_ARGS__)
+#define BR_FE_18(C, m, ...) BR_METHOD_ENTRY(C, m) BR_FE_17(C, __VA_ARGS__)
+#define BR_FE_19(C, m, ...) BR_METHOD_ENTRY(C, m) BR_FE_18(C, __VA_ARGS__)
+#define BR_FE_20(C, m, ...) BR_METHOD_ENTRY(C, m) BR_FE_19(C, __VA_ARGS__)
+#define BR_FE_21(C, m, ...) BR_METHOD_ENTRY(C, m) BR_FE_20(C, __VA_ARGS__)
+#define BR_FE_22(C, m, ...) BR_METHOD_ENTRY(C, m) BR_FE_21(C, __VA_ARGS__)
+#define BR_FE_23(C, m, ...) BR_METHOD_ENTRY(C, m) BR_FE_22(C, __VA_ARGS__)
+#define BR_FE_24(C, m, ...) BR_METHOD_ENTRY(C, m) BR_FE_23(C, __VA_ARGS__)
+#define BR_FE_25(C, m, ...) BR_METHOD_ENTRY(C, m) BR_FE_24(C, __VA_ARGS__)
+#define BR_FE_26(C, m, ...) BR_METHOD_ENTRY(C, m) BR_FE_25(C, __VA_ARGS__)
+#define BR_FE_27(C, m, ...) BR_METHOD_ENTRY(C, m) BR_FE_26(C, __VA_ARGS__)
+#define BR_FE_28(C, m, ...) BR_METHOD_ENTRY(C, m) BR_FE_27(C, __VA_ARGS__)
+#define BR_FE_29(C, m, ...) BR_METHOD_ENTRY(C, m) BR_FE_28(C, __VA_ARGS__)
+#define BR_FE_30(C, m, ...) BR_METHOD_ENTRY(C, m) BR_FE_29(C, __VA_ARGS__)
+#define BR_FE_31(C, m, ...) BR_METHOD_ENTRY(C, m) BR_FE_30(C, __VA_ARGS__)
+#define BR_FE_32(C, m, ...) BR_METHOD_ENTRY(C, m) BR_FE_31(C, __VA_ARGS__)
+#define BR_FE_PICK(_1, _2, _3, _4, _5, _6, _7, _8, _9, _10, _11, _12, _13, _14, _15, _16, _17, _18, _19, _20, _21, _22, _23, _24, _25, _26, _27, _28, _29, _30, _31, _32, NAME, ...) NAME
+#define BR_FOR_EACH_METHOD(C, ...) BR_FE_PICK(__VA_ARGS__, BR_FE_32, BR_FE_31, BR_FE_30, BR_FE_29, BR_FE_28, BR_FE_27, BR_FE_26, BR_FE_25, BR_FE_24, BR_FE_23, BR_FE_22, BR_FE_21, BR_FE_20, BR_FE_19, BR_FE_18, BR_FE_17, BR_FE_16, BR_FE_15, BR_FE_14, BR_FE_13, BR_FE_12, BR_FE_11, BR_FE_10, BR_FE_9, BR_FE_8, BR_FE_7, BR_FE_6, BR_FE_5, BR_FE_4, BR_FE_3, BR_FE_2, BR_FE_1)(C, __VA_ARGS__)
+// clang-format on

@@ -1,0 +1,432 @@
+#include "platform/core/SettingsStore.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <charconv>
+#include <cstdio>
+#include <cstring>
+#include <exception>
+#include <optional>
+#include <system_error>
+#include <utility>
+
+#include "platform/core/Log.h"
+
+namespace br {
+namespace {
+
+namespace fs = std::filesystem;
+using Values = std::map<std::string, int32_t, std::less<>>;
+
+constexpr std::string_view kHeader = "busride-settings 1";
+constexpr std::string_view kFormatName = "busride-settings ";
+constexpr std::string_view kEndPrefix = "end ";
+/// Far above anything the game writes; a bigger file is junk, not settings.
+constexpr size_t kMaxFileBytes = 16u * 1024u * 1024u;
+/// Set-aside names tried before giving up ("-1" ... "-kMaxSetAside").
+constexpr int kMaxSetAside = 9999;
+
+std::string errnoText(int err) {
+    return std::error_code(err, std::generic_category()).message();
+}
+
+std::string hexByte(unsigned char c) {
+    static constexpr char kDigits[] = "0123456789ABCDEF";
+    return {kDigits[c >> 4], kDigits[c & 0xF]};
+}
+
+std::string escapeKey(std::string_view key) {
+    std::string out;
+    out.reserve(key.size());
+    for (char ch : key) {
+        const auto c = static_cast<unsigned char>(ch);
+        switch (c) {
+            case '\\':
+                out += "\\\\";
+                break;
+            case '=':
+                out += "\\=";
+                break;
+            case '\n':
+                out += "\\n";
+                break;
+            case '\r':
+                out += "\\r";
+                break;
+            case '\t':
+                out += "\\t";
+                break;
+            default:
+                if (c < 0x20 || c > 0x7E) {
+                    out += "\\x";
+                    out += hexByte(c);
+                } else {
+                    out += ch;
+                }
+        }
+    }
+    return out;
+}
+
+int hexValue(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    return -1;
+}
+
+/// Splits "key=value" at the first unescaped '=' and unescapes the key. Returns an error text or nothing.
+std::optional<std::string> splitKeyLine(std::string_view line, std::string& key, std::string_view& value) {
+    key.clear();
+    for (size_t i = 0; i < line.size(); ++i) {
+        const char c = line[i];
+        if (c == '=') {
+            value = line.substr(i + 1);
+            if (key.empty()) return "empty key";
+            return std::nullopt;
+        }
+        if (c != '\\') {
+            key += c;
+            continue;
+        }
+        if (++i >= line.size()) return "backslash at the end of the line";
+        switch (line[i]) {
+            case '\\':
+                key += '\\';
+                break;
+            case '=':
+                key += '=';
+                break;
+            case 'n':
+                key += '\n';
+                break;
+            case 'r':
+                key += '\r';
+                break;
+            case 't':
+                key += '\t';
+                break;
+            case 'x': {
+                const int hi = i + 1 < line.size() ? hexValue(line[i + 1]) : -1;
+                const int lo = i + 2 < line.size() ? hexValue(line[i + 2]) : -1;
+                if (hi < 0 || lo < 0) return "\"\\x\" not followed by two hex digits";
+                key += static_cast<char>(hi * 16 + lo);
+                i += 2;
+                break;
+            }
+            default:
+                return std::string("unknown escape \"\\") + line[i] + "\"";
+        }
+    }
+    return "expected key=value";
+}
+
+/// The count of an "end <count>" line, or nothing when the line is not one.
+std::optional<size_t> endLineCount(std::string_view line) {
+    if (!line.starts_with(kEndPrefix)) return std::nullopt;
+    const std::string_view digits = line.substr(kEndPrefix.size());
+    size_t count = 0;
+    const auto [ptr, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), count);
+    if (digits.empty() || ec != std::errc() || ptr != digits.data() + digits.size()) return std::nullopt;
+    return count;
+}
+
+/// Parses a whole file into `out`. Returns an error text (what is wrong and where) or nothing.
+std::optional<std::string> parse(std::string_view text, Values& out) {
+    if (text.empty()) return "the file is empty";
+    size_t lineNo = 1;
+    for (char ch : text) {
+        const auto c = static_cast<unsigned char>(ch);
+        if (c == '\n') {
+            ++lineNo;
+        } else if (c < 0x20 || c > 0x7E) {
+            return "line " + std::to_string(lineNo) + ": unexpected byte 0x" + hexByte(c);
+        }
+    }
+    if (text.back() != '\n') return "the last line is cut off (truncated file)";
+
+    std::optional<size_t> declaredCount;
+    lineNo = 0;
+    size_t start = 0;
+    while (start < text.size()) {
+        const size_t end = text.find('\n', start);
+        const std::string_view line = text.substr(start, end - start);
+        start = end + 1;
+        ++lineNo;
+        const std::string where = "line " + std::to_string(lineNo) + ": ";
+        if (lineNo == 1) {
+            if (line == kHeader) continue;
+            if (line.starts_with(kFormatName))
+                return where + "unsupported format version \"" +
+                       std::string(line.substr(kFormatName.size())) + "\"";
+            return where + "expected the header \"" + std::string(kHeader) + "\"";
+        }
+        if (declaredCount) return where + "text after the end line";
+        if (const auto count = endLineCount(line)) {
+            declaredCount = count;
+            continue;
+        }
+
+        std::string key;
+        std::string_view valueText;
+        if (auto error = splitKeyLine(line, key, valueText)) return where + *error;
+        int32_t value = 0;
+        const auto [ptr, ec] = std::from_chars(valueText.data(), valueText.data() + valueText.size(), value);
+        if (ec == std::errc::result_out_of_range)
+            return where + "value " + std::string(valueText) + " is out of the 32-bit range";
+        if (valueText.empty() || ec != std::errc() || ptr != valueText.data() + valueText.size())
+            return where + "value \"" + std::string(valueText) + "\" is not a whole number";
+        if (!out.emplace(std::move(key), value).second) return where + "key repeated";
+    }
+    if (!declaredCount) return "no end line (truncated file)";
+    if (*declaredCount != out.size())
+        return "the end line counts " + std::to_string(*declaredCount) + " keys but the file holds " +
+               std::to_string(out.size());
+    return std::nullopt;
+}
+
+std::string serialize(const Values& values) {
+    std::string text;
+    text += kHeader;
+    text += '\n';
+    for (const auto& [key, value] : values) {
+        text += escapeKey(key);
+        text += '=';
+        text += std::to_string(value);
+        text += '\n';
+    }
+    text += kEndPrefix;
+    text += std::to_string(values.size());
+    text += '\n';
+    return text;
+}
+
+enum class ReadStatus { Ok, Missing, Failed };
+
+/// Reads the whole file into `text`; on failure `error` says why.
+ReadStatus readFile(const fs::path& file, std::string& text, std::string& error) {
+    const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        // ENOTDIR: a parent is not a directory yet, so there is no file either.
+        if (errno == ENOENT || errno == ENOTDIR) return ReadStatus::Missing;
+        error = "cannot be opened: " + errnoText(errno);
+        return ReadStatus::Failed;
+    }
+    ReadStatus status = ReadStatus::Ok;
+    char buffer[8192];
+    for (;;) {
+        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) {
+            error = "cannot be read: " + errnoText(errno);
+            status = ReadStatus::Failed;
+            break;
+        }
+        if (n == 0) break;
+        if (text.size() + static_cast<size_t>(n) > kMaxFileBytes) {
+            error = "is larger than " + std::to_string(kMaxFileBytes) + " bytes";
+            status = ReadStatus::Failed;
+            break;
+        }
+        text.append(buffer, static_cast<size_t>(n));
+    }
+    ::close(fd);
+    return status;
+}
+
+bool writeAll(int fd, std::string_view data) {
+    while (!data.empty()) {
+        const ssize_t n = ::write(fd, data.data(), data.size());
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) return false;
+        data.remove_prefix(static_cast<size_t>(n));
+    }
+    return true;
+}
+
+/// Flushes a directory's entries (a rename or a new file name) to the device.
+bool syncDirectory(const fs::path& dir) {
+    const int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return false;
+    // Some file systems cannot sync a directory; their renames are as durable as they get.
+    const bool ok = ::fsync(fd) == 0 || errno == EINVAL;
+    ::close(fd);
+    return ok;
+}
+
+fs::path directoryOf(const fs::path& file) {
+    const fs::path dir = file.parent_path();
+    return dir.empty() ? fs::path(".") : dir;
+}
+
+/// Replaces `file` with `text` atomically. Returns an error text or nothing.
+std::optional<std::string> writeAtomically(const fs::path& file, std::string_view text) {
+    const fs::path dir = directoryOf(file);
+    std::error_code ec;
+    if (fs::create_directories(dir, ec)) {
+        syncDirectory(directoryOf(dir));
+    } else if (ec) {
+        return "cannot create the directory " + dir.string() + ": " + ec.message();
+    }
+
+    std::string tempName = file.string();
+    tempName += SettingsStore::kTempSuffix;
+    tempName += "XXXXXX";
+    const int fd = ::mkostemp(tempName.data(), O_CLOEXEC);
+    if (fd < 0) return "cannot create a temporary file in " + dir.string() + ": " + errnoText(errno);
+
+    std::string failure;
+    if (!writeAll(fd, text)) {
+        failure = "cannot write " + tempName + ": " + errnoText(errno);
+    } else if (::fsync(fd) != 0) {
+        failure = "cannot sync " + tempName + ": " + errnoText(errno);
+    }
+    if (::close(fd) != 0 && failure.empty()) failure = "cannot close " + tempName + ": " + errnoText(errno);
+    if (failure.empty() && ::rename(tempName.c_str(), file.c_str()) != 0)
+        failure = "cannot rename " + tempName + " to " + file.string() + ": " + errnoText(errno);
+    if (!failure.empty()) {
+        ::unlink(tempName.c_str());
+        return failure;
+    }
+    if (!syncDirectory(dir)) return "cannot sync the directory " + dir.string() + ": " + errnoText(errno);
+    return std::nullopt;
+}
+
+/// Renames `from` to `to` unless `to` exists. Returns 0, or an errno value (EEXIST when taken).
+int renameNoReplace(const fs::path& from, const fs::path& to) {
+#ifdef RENAME_NOREPLACE
+    if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return 0;
+    if (errno != EINVAL && errno != ENOSYS) return errno;
+#endif
+    // File systems without a no-replace rename: check first (the game is the only writer here).
+    std::error_code ec;
+    if (fs::exists(fs::symlink_status(to, ec))) return EEXIST;
+    return ::rename(from.c_str(), to.c_str()) == 0 ? 0 : errno;
+}
+
+/// Moves a damaged file to the first free "<file>.damaged-N". Returns the new name, or nothing
+/// with `error` set.
+std::optional<fs::path> setAside(const fs::path& file, std::string& error) {
+    for (int n = 1; n <= kMaxSetAside; ++n) {
+        fs::path aside = file;
+        aside += SettingsStore::kSetAsideSuffix;
+        aside += std::to_string(n);
+        const int err = renameNoReplace(file, aside);
+        if (err == 0) return aside;
+        if (err != EEXIST) {
+            error = errnoText(err);
+            return std::nullopt;
+        }
+    }
+    error = "every name up to " + std::string(SettingsStore::kSetAsideSuffix) + std::to_string(kMaxSetAside) +
+            " is taken";
+    return std::nullopt;
+}
+
+/// Removes temporary files left by a save that was cut short (a crash between write and rename).
+void removeLeftoverTempFiles(const fs::path& file) {
+    const std::string prefix = file.filename().string() + std::string(SettingsStore::kTempSuffix);
+    std::error_code ec;
+    for (fs::directory_iterator it(directoryOf(file), ec), end; !ec && it != end; it.increment(ec)) {
+        const fs::path& path = it->path();
+        std::error_code removeError;
+        if (path.filename().string().starts_with(prefix)) fs::remove(path, removeError);
+    }
+}
+
+}  // namespace
+
+SettingsStore::SettingsStore(std::filesystem::path file) : m_file(std::move(file)) {
+    if (m_file.empty()) return;
+    try {
+        load();
+    } catch (const std::exception& e) {
+        m_values.clear();
+        Log::error("SETTINGS: could not load " + m_file.string() + ": " + e.what() +
+                   "; starting from defaults");
+    }
+}
+
+SettingsStore SettingsStore::memoryOnly() {
+    return SettingsStore(std::filesystem::path());
+}
+
+SettingsStore::~SettingsStore() {
+    flush();
+}
+
+void SettingsStore::load() {
+    removeLeftoverTempFiles(m_file);
+    std::string text;
+    std::string error;
+    const ReadStatus status = readFile(m_file, text, error);
+    if (status == ReadStatus::Missing) return;
+    if (status == ReadStatus::Ok) {
+        if (auto parseError = parse(text, m_values)) error = *parseError;
+        if (error.empty()) return;
+        m_values.clear();
+    }
+
+    std::string asideError;
+    if (auto aside = setAside(m_file, asideError)) {
+        Log::warning("SETTINGS: " + m_file.string() + " is damaged (" + error + "); kept as " +
+                     aside->string() + "; starting from defaults");
+        return;
+    }
+    m_saveBlocked = true;
+    Log::error("SETTINGS: " + m_file.string() + " is damaged (" + error + ") and could not be set aside (" +
+               asideError + "); starting from defaults and saving nothing, so the file is kept");
+}
+
+int32_t SettingsStore::getInt(std::string_view key, int32_t defaultValue) const {
+    const auto it = m_values.find(key);
+    return it == m_values.end() ? defaultValue : it->second;
+}
+
+bool SettingsStore::setInt(std::string_view key, int32_t value) {
+    if (key.empty()) {
+        Log::error("SETTINGS: refused to store a value under an empty key");
+        return false;
+    }
+    const auto it = m_values.find(key);
+    if (it == m_values.end()) {
+        m_values.emplace(std::string(key), value);
+    } else if (it->second == value) {
+        return true;
+    } else {
+        it->second = value;
+    }
+    m_dirty = true;
+    return true;
+}
+
+bool SettingsStore::flush() {
+    if (!m_dirty) return true;
+    if (m_file.empty()) {
+        m_dirty = false;
+        return true;
+    }
+    if (m_saveBlocked) return false;
+    try {
+        const std::string text = serialize(m_values);
+        if (text.size() > kMaxFileBytes) {
+            Log::error("SETTINGS: not saving " + m_file.string() + ": " + std::to_string(m_values.size()) +
+                       " keys exceed the size limit of the file");
+            return false;
+        }
+        if (auto error = writeAtomically(m_file, text)) {
+            Log::error("SETTINGS: could not save " + m_file.string() + ": " + *error);
+            return false;
+        }
+    } catch (const std::exception& e) {
+        Log::error("SETTINGS: could not save " + m_file.string() + ": " + e.what());
+        return false;
+    }
+    m_dirty = false;
+    return true;
+}
+
+}  // namespace br

@@ -1,0 +1,50 @@
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "app/CommandLine.h"
+
+using br::CommandLine;
+
+namespace {
+
+std::optional<CommandLine> parse(std::vector<const char*> args, std::string& error) {
+    args.insert(args.begin(), "busride");
+    return CommandLine::parse(static_cast<int>(args.size()), args.data(), error);
+}
+
+}  // namespace
+
+TEST(CommandLine, ReadsTheOptionsATestOrBugReportUses) {
+    std::string error;
+    auto cl = parse({"--headless", "--frames", "120", "--seed", "42", "--data-dir", "/tmp/x", "--level", "3"},
+                    error);
+    ASSERT_TRUE(cl) << error;
+    EXPECT_TRUE(cl->headless);
+    EXPECT_EQ(cl->frames, 120);
+    EXPECT_EQ(cl->seed, 42u);
+    EXPECT_EQ(cl->dataDir, "/tmp/x");
+    EXPECT_EQ(cl->rest, (std::vector<std::string>{"--level", "3"}));
+}
+
+TEST(CommandLine, RefusesBadValuesWithASentence) {
+    const std::vector<std::vector<const char*>> bad = {{"--frames"},       {"--frames", "ten"},
+                                                       {"--frames", "-3"}, {"--seed", "1x"},
+                                                       {"--data-dir", ""}, {"stray"}};
+    for (const auto& args : bad) {
+        std::string error;
+        EXPECT_FALSE(parse(args, error)) << args.front();
+        EXPECT_FALSE(error.empty());
+    }
+}
+
+TEST(HeadlessRun, StartsAndExitsCleanlyAfterItsFrames) {
+    auto dir = std::filesystem::temp_directory_path() / ("busride-smoke-" + std::to_string(::getpid()));
+    std::string cmd =
+        std::string(BUSRIDE_EXE) + " --headless --frames 30 --data-dir " + dir.string() + " 2>/dev/null";
+    EXPECT_EQ(std::system(cmd.c_str()), 0);
+    std::filesystem::remove_all(dir);
+}
