@@ -306,6 +306,7 @@ void Engine::endOfFrame() {
         switchScene(*entry);
     }
     if (m_settings->dirty()) m_settings->flush();
+    m_input.endFrame();
 }
 
 void Engine::retire(Component& c) {
@@ -322,6 +323,8 @@ void Engine::retire(Component& c) {
 
 void Engine::destroyNow(SceneObject& object) {
     object.m_destroyPending = true;
+    // An object without components must be freed too, so its handles go empty.
+    m_haveDead = true;
     // Children first, like switching off.
     auto children = object.m_children;
     for (auto& child : children)

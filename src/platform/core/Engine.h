@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/core/AppServices.h"
+#include "platform/core/InputState.h"
 #include "platform/core/Random.h"
 #include "platform/core/Scene.h"
 #include "platform/core/SceneObject.h"
@@ -91,6 +92,8 @@ class Engine {
 
     SettingsStore& settings() { return *m_settings; }
     AppServices& app() { return m_app; }
+    /// Keyboard and controller state written by the backend (empty on a phone and headless).
+    InputState& input() { return m_input; }
     Random& random() { return m_random; }
     Scheduler& scheduler() { return m_scheduler; }
 
@@ -151,6 +154,7 @@ class Engine {
     PhysicsStepper* m_physics = nullptr;
     std::unique_ptr<SettingsStore> m_settings;
     AppServices m_app;
+    InputState m_input;
     Random m_random;
     Scheduler m_scheduler;
 

@@ -235,3 +235,13 @@ TEST(Lifecycle, AThrowingHandlerIsLoggedAndTheFrameGoesOn) {
     EXPECT_TRUE(log.contains(br::LogLevel::Error, "boom"));
     EXPECT_EQ(only(journal, "frame"), (Journal{"fine:frame", "fine:frame"}));
 }
+
+TEST(Lifecycle, DestroyingAnObjectWithoutComponentsEmptiesItsHandles) {
+    Engine engine;
+    SceneObject& path = engine.createObject("path");
+    engine.createObject("waypoint", &path);
+    br::Ref<SceneObject> handle(&path);
+    engine.destroy(path);
+    engine.frame(0.02);
+    EXPECT_FALSE(handle.live());
+}
