@@ -1,0 +1,80 @@
+#pragma once
+
+#include <map>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/core/Component.h"
+
+namespace br {
+
+enum class AnimatorParameterType { Bool, Float, Int, Trigger };
+
+/// One test of a state rule on a parameter.
+struct AnimatorCondition {
+    enum class Test { IsTrue, IsFalse, Greater, Less, Triggered };
+    std::string parameter;
+    Test test = Test::IsTrue;
+    /// Compared with float and integer parameters by Greater and Less.
+    float threshold = 0;
+};
+
+/// A state the animator enters when all of its conditions hold.
+struct AnimatorStateRule {
+    std::string state;
+    std::vector<AnimatorCondition> conditions;
+};
+
+/// An animation controller: named boolean, float, integer and trigger parameters that
+/// controllers set, and the current state a renderer reads ("walk", "sit", "idle", ...).
+/// After each frame the first rule whose conditions all hold sets the state (triggers it uses
+/// are consumed); when none holds the state stays as it is. Parameters spring into being when
+/// first set; reading one that was never set gives false / 0.
+class Animator : public Component {
+  public:
+    void setBool(std::string_view name, bool value);
+    bool getBool(std::string_view name) const;
+    void setFloat(std::string_view name, float value);
+    float getFloat(std::string_view name) const;
+    void setInteger(std::string_view name, int value);
+    int getInteger(std::string_view name) const;
+    /// Sets a trigger: it stays set until a state rule consumes it or it is reset.
+    void setTrigger(std::string_view name);
+    void resetTrigger(std::string_view name);
+    bool isTriggerSet(std::string_view name) const;
+    /// Returns whether the trigger was set, and clears it.
+    bool consumeTrigger(std::string_view name);
+    bool hasParameter(std::string_view name) const;
+
+    /// The state shown now; empty until a rule or setState chooses one.
+    const std::string& state() const { return m_state; }
+    void setState(std::string state) { m_state = std::move(state); }
+    /// Rules are tried in the order added.
+    void addStateRule(AnimatorStateRule rule) { m_rules.push_back(std::move(rule)); }
+    /// Playback speed factor of the animation (1 normal).
+    float speed() const { return m_speed; }
+    void setSpeed(float speed) { m_speed = speed; }
+
+    /// Applies the state rules now (also done after every frame).
+    void evaluate();
+    void onAfterFrame() override { evaluate(); }
+
+  private:
+    struct Parameter {
+        AnimatorParameterType type;
+        float value = 0;
+    };
+
+    Parameter* find(std::string_view name, AnimatorParameterType type);
+    const Parameter* find(std::string_view name, AnimatorParameterType type) const;
+    void set(std::string_view name, AnimatorParameterType type, float value);
+    bool holds(const AnimatorCondition& condition) const;
+
+    std::map<std::string, Parameter, std::less<>> m_parameters;
+    std::vector<AnimatorStateRule> m_rules;
+    std::string m_state;
+    float m_speed = 1;
+};
+
+}  // namespace br

@@ -1,0 +1,24 @@
+#include "platform/render/Camera.h"
+
+#include <algorithm>
+
+namespace br {
+
+namespace {
+constexpr float kMinPlaneGap = 0.01f;
+}
+
+void Camera::setNearClipPlane(float metres) {
+    m_near = std::max(metres, kMinPlaneGap);
+    m_far = std::max(m_far, m_near + kMinPlaneGap);
+}
+
+void Camera::setFarClipPlane(float metres) {
+    m_far = std::max(metres, m_near + kMinPlaneGap);
+}
+
+void Camera::setFieldOfView(float degrees) {
+    m_fieldOfView = std::clamp(degrees, 1.0f, 179.0f);
+}
+
+}  // namespace br

@@ -1,0 +1,46 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "platform/core/Component.h"
+#include "platform/core/Math.h"
+
+namespace br {
+
+class Material;
+
+/// Shape a renderer draws: a generated primitive of the given size, or a named mesh the
+/// backend builds in code.
+enum class MeshKind { None, Box, Cylinder, Sphere, Plane, Ribbon, Named };
+
+/// Draws a mesh with a material at its object's transform while enabled and active.
+class MeshRenderer : public Component {
+  public:
+    MeshKind meshKind() const { return m_kind; }
+    /// Name of a mesh built in code (MeshKind::Named), or a label for a primitive.
+    const std::string& meshName() const { return m_meshName; }
+    /// Size of a primitive in metres (box edges; cylinder diameter x, height y; plane x by z).
+    Vector3 size() const { return m_size; }
+    void setPrimitive(MeshKind kind, const Vector3& sizeMetres);
+    void setNamedMesh(std::string name);
+
+    /// The material shared with other renderers (a change shows on all of them).
+    std::shared_ptr<Material> sharedMaterial() const { return m_material; }
+    /// Shares `material` (nullptr: the backend's default look); drops an own instance.
+    void setSharedMaterial(std::shared_ptr<Material> material);
+    /// This renderer's own material: on first use a copy of the shared one is made, so a change
+    /// (a scrolling offset, a colour) shows on this renderer only.
+    Material& material();
+    /// Whether this renderer already has its own instance.
+    bool hasOwnMaterial() const { return m_ownsMaterial; }
+
+  private:
+    MeshKind m_kind = MeshKind::None;
+    std::string m_meshName;
+    Vector3 m_size{1, 1, 1};
+    std::shared_ptr<Material> m_material;
+    bool m_ownsMaterial = false;
+};
+
+}  // namespace br

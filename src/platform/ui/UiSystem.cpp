@@ -1,0 +1,103 @@
+#include "platform/ui/UiSystem.h"
+
+#include "platform/core/Engine.h"
+#include "platform/render/SceneWalk.h"
+#include "platform/ui/PointerHandler.h"
+#include "platform/ui/UiElement.h"
+
+namespace br {
+
+namespace {
+
+// The component on `object`, or on its nearest parent that has one, taking pointers.
+Component* findHandler(SceneObject* object) {
+    for (SceneObject* o = object; o; o = o->parent())
+        for (Component* c : o->getComponents<Component>())
+            if (c->isActiveAndEnabled() && dynamic_cast<PointerHandler*>(c)) return c;
+    return nullptr;
+}
+
+}  // namespace
+
+UiSystem::UiSystem(Engine& engine) : m_engine(engine), m_toast(engine.time()) {
+    engine.setService<UiSystem>(this);
+}
+
+UiSystem::~UiSystem() {
+    if (m_engine.service<UiSystem>() == this) m_engine.setService<UiSystem>(nullptr);
+}
+
+UiSystem* UiSystem::of(const Engine& engine) {
+    return engine.service<UiSystem>();
+}
+
+Vector2 UiSystem::screenPoint(float xFraction, float yFraction) const {
+    return {m_screenSize.x * xFraction, m_screenSize.y * yFraction};
+}
+
+UiElement* UiSystem::hitTest(const Vector2& screenPoint) const {
+    UiElement* top = nullptr;
+    for (UiElement* e : activeComponents<UiElement>(m_engine)) {
+        if (!e->raycastTarget() || !e->contains(screenPoint)) continue;
+        // Later in hierarchy order draws on top among equal draw orders.
+        if (!top || e->drawOrder() >= top->drawOrder()) top = e;
+    }
+    return top;
+}
+
+PointerHandler* UiSystem::liveReceiver(const Press& press) const {
+    Component* c = press.handler.get();
+    return c && c->isActiveAndEnabled() ? press.receiver : nullptr;
+}
+
+void UiSystem::pointerDown(int pointerId, const Vector2& position) {
+    // A second down without an up (a lost release) ends the earlier press first.
+    if (m_presses.contains(pointerId)) pointerUp(pointerId, m_presses[pointerId].lastPosition);
+    UiElement* element = hitTest(position);
+    if (!element) return;
+    Component* handler = findHandler(&element->object());
+    Press press;
+    press.pressPosition = position;
+    press.lastPosition = position;
+    if (handler) {
+        press.handler = handler;
+        press.receiver = dynamic_cast<PointerHandler*>(handler);
+    }
+    m_presses[pointerId] = press;
+    if (PointerHandler* r = liveReceiver(press)) r->onPointerDown({pointerId, position, position, {0, 0}});
+}
+
+void UiSystem::pointerMove(int pointerId, const Vector2& position) {
+    auto it = m_presses.find(pointerId);
+    if (it == m_presses.end()) return;
+    Press& press = it->second;
+    const PointerEvent event{pointerId, position, press.pressPosition, position - press.lastPosition};
+    press.lastPosition = position;
+    if (PointerHandler* r = liveReceiver(press)) r->onPointerDrag(event);
+}
+
+void UiSystem::pointerUp(int pointerId, const Vector2& position) {
+    auto it = m_presses.find(pointerId);
+    if (it == m_presses.end()) return;
+    const Press press = it->second;
+    m_presses.erase(it);
+    const PointerEvent event{pointerId, position, press.pressPosition, position - press.lastPosition};
+    PointerHandler* r = liveReceiver(press);
+    if (!r) return;
+    r->onPointerUp(event);
+    // The release handler may have switched things; ask again before the click.
+    if (!liveReceiver(press)) return;
+    // A click needs the release over the same widget (its icon or its body alike).
+    UiElement* over = hitTest(position);
+    if (over && findHandler(&over->object()) == press.handler.get()) r->onPointerClick(event);
+}
+
+void UiSystem::cancelPointers() {
+    m_presses.clear();
+}
+
+void UiSystem::showToast(std::string text, float seconds, const Vector2& screenPosition) {
+    m_toast.show(std::move(text), seconds, screenPosition);
+}
+
+}  // namespace br

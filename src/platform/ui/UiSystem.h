@@ -1,0 +1,77 @@
+#pragma once
+
+#include <map>
+
+#include "platform/core/Math.h"
+#include "platform/core/Ref.h"
+#include "platform/ui/PointerHandler.h"
+#include "platform/ui/Toast.h"
+#include "platform/ui/VirtualAxes.h"
+
+namespace br {
+
+class Component;
+class Engine;
+class UiElement;
+
+/// The screen's UI: routes pointers to widgets, holds the virtual axes and the toast. One per
+/// engine, created by whoever owns the engine (the backend, or a test); it registers itself as
+/// the engine's UiSystem service while it lives, so components reach it with
+/// `UiSystem::of(engine())`. A backend feeds it the same pointer calls a phone makes.
+///
+/// A press goes to the topmost element under the pointer that catches pointers (enabled, on an
+/// active object, highest draw order, later in hierarchy order among equals). The handler is the
+/// first component taking pointers on that element's object or, failing that, on its nearest
+/// parent; an element without one swallows the press (a panel blocks what lies below it). That
+/// handler then gets the pointer's drags and release, and a click when the release is over an
+/// element that the same handler serves.
+class UiSystem {
+  public:
+    explicit UiSystem(Engine& engine);
+    ~UiSystem();
+    UiSystem(const UiSystem&) = delete;
+    UiSystem& operator=(const UiSystem&) = delete;
+
+    /// The UiSystem serving `engine`, or nullptr when none was created.
+    static UiSystem* of(const Engine& engine);
+
+    /// Size of the screen in screen units (the backend sets it from the window).
+    Vector2 screenSize() const { return m_screenSize; }
+    void setScreenSize(const Vector2& size) { m_screenSize = size; }
+    /// A screen point from fractions of the screen (0.5, 0.5 is the middle; 1, 0.5 the middle of the right
+    /// edge).
+    Vector2 screenPoint(float xFraction, float yFraction) const;
+
+    /// Pointer input, in screen units with the origin at the bottom-left.
+    void pointerDown(int pointerId, const Vector2& position);
+    void pointerMove(int pointerId, const Vector2& position);
+    void pointerUp(int pointerId, const Vector2& position);
+    /// Lets go of every pointer without releases (the app went to the background).
+    void cancelPointers();
+
+    /// The topmost element under a screen point that catches pointers, or nullptr.
+    UiElement* hitTest(const Vector2& screenPoint) const;
+
+    VirtualAxes& axes() { return m_axes; }
+    Toast& toast() { return m_toast; }
+    /// Shows the toast at a screen point for `seconds` of real time.
+    void showToast(std::string text, float seconds, const Vector2& screenPosition);
+
+  private:
+    struct Press {
+        Ref<Component> handler;
+        PointerHandler* receiver = nullptr;
+        Vector2 pressPosition{0, 0};
+        Vector2 lastPosition{0, 0};
+    };
+
+    PointerHandler* liveReceiver(const Press& press) const;
+
+    Engine& m_engine;
+    Vector2 m_screenSize{1280, 720};
+    std::map<int, Press> m_presses;
+    VirtualAxes m_axes;
+    Toast m_toast;
+};
+
+}  // namespace br

@@ -1,0 +1,52 @@
+#include "platform/render/ParticleSystem.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/core/Engine.h"
+
+namespace br {
+namespace {
+
+void run(Engine& engine, double seconds) {
+    for (int i = 0, n = static_cast<int>(seconds / 0.02 + 0.5); i < n; ++i)
+        engine.frame(0.02);
+}
+
+TEST(ParticleSystem, OneRunStopsAfterItsDurationInGameTimeALoopGoesOn) {
+    Engine engine;
+    auto& confetti = engine.createObject("confetti").addComponent<ParticleSystem>();
+    auto& rain = engine.createObject("rain").addComponent<ParticleSystem>();
+    confetti.setDuration(2);
+    rain.setDuration(1);
+    rain.setLoop(true);
+    confetti.play();
+    rain.play();
+    engine.setTimeScale(0);
+    run(engine, 5);
+    EXPECT_TRUE(confetti.isPlaying());
+    engine.setTimeScale(1);
+    run(engine, 2.1);
+    EXPECT_FALSE(confetti.isPlaying());
+    EXPECT_TRUE(rain.isPlaying());
+    EXPECT_LT(rain.elapsed(), 1);
+    rain.stop();
+    EXPECT_FALSE(rain.isPlaying());
+}
+
+TEST(ParticleSystem, SwitchingOffStopsItAndPlayOnWakeRestartsIt) {
+    Engine engine;
+    auto& o = engine.createObject("sparks");
+    auto& p = o.addComponent<ParticleSystem>();
+    p.setPlayOnWake(true);
+    p.setLoop(true);
+    p.play();
+    o.setActive(false);
+    EXPECT_FALSE(p.isPlaying());
+    p.play();
+    EXPECT_FALSE(p.isPlaying()) << "an effect that is switched off does not play";
+    o.setActive(true);
+    EXPECT_TRUE(p.isPlaying());
+}
+
+}  // namespace
+}  // namespace br

@@ -1,0 +1,231 @@
+#include "platform/ui/UiSystem.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/core/Engine.h"
+#include "platform/core/Transform.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/PointerEvents.h"
+#include "platform/ui/UiText.h"
+
+namespace br {
+namespace {
+
+struct Screen {
+    Engine engine;
+    UiSystem ui{engine};
+
+    Button& button(const char* name, Vector2 at, Vector2 size, SceneObject* parent = nullptr) {
+        auto& b = engine.createObject(name, parent).addComponent<Button>();
+        b.setRect(at, size);
+        return b;
+    }
+    void tap(Vector2 at) {
+        ui.pointerDown(0, at);
+        ui.pointerUp(0, at);
+    }
+};
+
+struct Counts {
+    int press = 0, release = 0, click = 0;
+    void watch(Button& b) {
+        b.onPress.add([this] { ++press; });
+        b.onRelease.add([this] { ++release; });
+        b.onClick.add([this] { ++click; });
+    }
+};
+
+TEST(UiSystem, PressOverOverlappingButtonsReachesOnlyTheTopmostActiveOne) {
+    Screen s;
+    Button& under = s.button("under", {100, 100}, {100, 100});
+    Button& over = s.button("over", {120, 120}, {100, 100});
+    Counts u, o;
+    u.watch(under);
+    o.watch(over);
+
+    s.tap({130, 130});
+    EXPECT_EQ(o.click, 1) << "later in hierarchy order is on top";
+    EXPECT_EQ(u.press + u.release + u.click, 0);
+
+    under.setDrawOrder(1);
+    s.tap({130, 130});
+    EXPECT_EQ(u.click, 1) << "a higher draw order lifts an element above";
+    EXPECT_EQ(o.click, 1);
+
+    under.object().setActive(false);
+    s.tap({130, 130});
+    EXPECT_EQ(o.click, 2) << "a hidden button takes nothing";
+    EXPECT_EQ(u.click, 1);
+
+    s.tap({60, 60});
+    EXPECT_EQ(o.click, 2);
+}
+
+TEST(UiSystem, ClickIsPressAndReleaseOverTheSameButton) {
+    Screen s;
+    Button& a = s.button("a", {100, 100}, {100, 100});
+    Button& b = s.button("b", {300, 100}, {100, 100});
+    Counts ca, cb;
+    ca.watch(a);
+    cb.watch(b);
+
+    s.ui.pointerDown(0, {100, 100});
+    EXPECT_TRUE(a.pressed());
+    EXPECT_EQ(ca.press, 1);
+    s.ui.pointerMove(0, {300, 100});
+    s.ui.pointerUp(0, {300, 100});
+    EXPECT_FALSE(a.pressed());
+    EXPECT_EQ(ca.release, 1) << "the release goes to the pressed button";
+    EXPECT_EQ(ca.click, 0) << "but it is no click away from it";
+    EXPECT_EQ(cb.press + cb.release + cb.click, 0);
+
+    // Two fingers hold two buttons (race and steer) and let go independently.
+    s.ui.pointerDown(1, {100, 100});
+    s.ui.pointerDown(2, {300, 100});
+    s.ui.pointerUp(1, {100, 100});
+    EXPECT_FALSE(a.pressed());
+    EXPECT_TRUE(b.pressed());
+    s.ui.pointerUp(2, {300, 100});
+    EXPECT_EQ(ca.click, 1);
+    EXPECT_EQ(cb.click, 1);
+}
+
+TEST(UiSystem, LabelsLetPressesThroughAndPanelsBlockThem) {
+    Screen s;
+    Button& b = s.button("btn", {100, 100}, {100, 50});
+    auto& label = s.engine.createObject("label", &b.object()).addComponent<UiText>();
+    label.setRect({100, 100}, {100, 50});
+    label.setText("PLAY");
+    auto& icon = s.engine.createObject("icon", &b.object()).addComponent<Image>();
+    icon.setRect({80, 100}, {20, 20});
+    Counts c;
+    c.watch(b);
+
+    s.tap({120, 100});
+    s.ui.pointerDown(0, {80, 100});  // on the icon: the button's child passes it up
+    s.ui.pointerUp(0, {120, 110});   // released on the button's body: same button, a click
+    EXPECT_EQ(c.click, 2);
+
+    auto& panel = s.engine.createObject("pause").addComponent<Image>();
+    panel.setRect({640, 360}, {1280, 720});
+    s.tap({120, 100});
+    EXPECT_EQ(c.click, 2) << "a panel on top blocks the button below";
+    panel.setRaycastTarget(false);
+    s.tap({120, 100});
+    EXPECT_EQ(c.click, 3);
+}
+
+TEST(UiSystem, NotInteractableButtonBlocksButRunsNothing) {
+    Screen s;
+    Button& under = s.button("under", {100, 100}, {100, 100});
+    Button& over = s.button("over", {100, 100}, {100, 100});
+    Counts u, o;
+    u.watch(under);
+    o.watch(over);
+    over.setInteractable(false);
+    s.tap({100, 100});
+    EXPECT_EQ(o.press + o.click, 0);
+    EXPECT_EQ(u.press + u.click, 0);
+    EXPECT_FALSE(over.pressed());
+}
+
+TEST(UiSystem, ButtonHiddenWhileHeldLetsGoWithoutReleaseOrClick) {
+    Screen s;
+    Button& b = s.button("race", {100, 100}, {100, 100});
+    Counts c;
+    c.watch(b);
+    s.ui.pointerDown(0, {100, 100});
+    b.object().setActive(false);
+    EXPECT_FALSE(b.pressed());
+    b.object().setActive(true);
+    s.ui.pointerUp(0, {100, 100});
+    EXPECT_EQ(c.press, 1);
+    EXPECT_EQ(c.release, 0);
+    EXPECT_EQ(c.click, 0);
+}
+
+TEST(UiSystem, HandlerThatHidesItsOwnPanelOnReleaseGetsNoClick) {
+    Screen s;
+    Button& b = s.button("ok", {100, 100}, {100, 100});
+    int clicks = 0;
+    b.onRelease.add([&] { b.object().setActive(false); });
+    b.onClick.add([&] { ++clicks; });
+    s.tap({100, 100});
+    EXPECT_EQ(clicks, 0);
+}
+
+TEST(UiSystem, HitTestFollowsRotationScaleAndParents) {
+    Screen s;
+    auto& hud = s.engine.createObject("hud");
+    hud.transform().setPosition({500, 300, 0});
+    auto& bar = s.engine.createObject("bar", &hud).addComponent<Image>();
+    bar.setSize({200, 20});
+    bar.transform().setLocalPosition({100, 0, 0});  // centred at (600, 300) on screen
+    EXPECT_EQ(s.ui.hitTest({690, 305}), &bar);
+    EXPECT_EQ(s.ui.hitTest({600, 380}), nullptr);
+    bar.transform().setLocalEulerAngles({0, 0, 90});  // upright now
+    EXPECT_EQ(s.ui.hitTest({690, 305}), nullptr);
+    EXPECT_EQ(s.ui.hitTest({600, 380}), &bar);
+    bar.transform().setLocalScale({0.5f, 0.5f, 1});
+    EXPECT_EQ(s.ui.hitTest({600, 380}), nullptr);
+    EXPECT_EQ(s.ui.hitTest({600, 340}), &bar);
+}
+
+TEST(UiSystem, ScreenCornersOfATurnedRectangleGoCounterClockwise) {
+    Screen s;
+    auto& wheel = s.engine.createObject("wheel").addComponent<Image>();
+    wheel.setRect({200, 100}, {40, 20});
+    wheel.transform().setLocalEulerAngles({0, 0, 90});
+    const auto corners = wheel.screenCorners();
+    // The bottom-left corner (-20, -10) turned a quarter counter-clockwise is (10, -20).
+    EXPECT_NEAR(corners[0].x, 210, 1e-3f);
+    EXPECT_NEAR(corners[0].y, 80, 1e-3f);
+    EXPECT_NEAR(wheel.screenCenter().x, 200, 1e-3f);
+    EXPECT_NEAR(wheel.screenCenter().y, 100, 1e-3f);
+}
+
+TEST(UiSystem, PointerEventsGivePositionsForPressDragAndRelease) {
+    Screen s;
+    auto& wheelObj = s.engine.createObject("wheel");
+    wheelObj.addComponent<Image>().setRect({200, 200}, {200, 200});
+    auto& events = wheelObj.addComponent<PointerEvents>();
+    std::vector<std::string> seen;
+    events.onDown.add(
+        [&](const PointerEvent& e) { seen.push_back("down " + std::to_string(int(e.position.x))); });
+    events.onDrag.add([&](const PointerEvent& e) {
+        seen.push_back("drag " + std::to_string(int(e.position.x)) + " d" + std::to_string(int(e.delta.x)));
+    });
+    events.onUp.add(
+        [&](const PointerEvent& e) { seen.push_back("up " + std::to_string(int(e.pressPosition.x))); });
+    s.ui.pointerDown(3, {250, 200});
+    s.ui.pointerMove(3, {270, 200});
+    s.ui.pointerMove(3, {400, 200});  // off the wheel: still its drag
+    s.ui.pointerUp(3, {400, 200});
+    s.ui.pointerMove(3, {250, 200});  // no longer pressed
+    EXPECT_EQ(seen, (std::vector<std::string>{"down 250", "drag 270 d20", "drag 400 d130", "up 250"}));
+}
+
+TEST(UiSystem, ToastShowsForItsSecondsOfRealTimeEvenWhilePaused) {
+    Screen s;
+    s.ui.setScreenSize({1280, 720});
+    s.engine.setTimeScale(0);
+    s.ui.showToast("Video Not Available", 1.5f, s.ui.screenPoint(1, 0.5f));
+    EXPECT_TRUE(s.ui.toast().visible());
+    EXPECT_EQ(s.ui.toast().text(), "Video Not Available");
+    EXPECT_EQ(s.ui.toast().position(), (Vector2{1280, 360}));
+    for (int i = 0; i < 70; ++i)
+        s.engine.frame(0.02);
+    EXPECT_TRUE(s.ui.toast().visible());
+    for (int i = 0; i < 10; ++i)
+        s.engine.frame(0.02);
+    EXPECT_FALSE(s.ui.toast().visible());
+    EXPECT_FLOAT_EQ(s.ui.toast().remaining(), 0);
+
+    s.ui.showToast("Network Error...", 3, s.ui.screenPoint(0.5f, 0.2f));
+    s.ui.showToast("Video Not Available", 1.5f, s.ui.screenPoint(1, 0.5f));
+    EXPECT_EQ(s.ui.toast().text(), "Video Not Available") << "a new message replaces the old";
+}
+
+}  // namespace
+}  // namespace br
