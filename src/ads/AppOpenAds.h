@@ -1,0 +1,80 @@
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "platform/ads/AdTypes.h"
+#include "platform/core/Component.h"
+#include "platform/core/Ref.h"
+
+namespace br {
+
+class AppOpenAd;
+
+/// Keeps up to three app-open ads ready, one per ad-unit tier (high, medium, low), and shows one
+/// on request. The tiers load on their own, one second after start and again after every app-open
+/// ad closed or failed to show; the order of fallback is the order in which callers ask.
+class AppOpenAds : public Component {
+  public:
+    /// `adUnitId` is the configured unit every tier starts with.
+    explicit AppOpenAds(const std::string& adUnitId = {});
+
+    /// When true the high tier loads the SDK's test unit instead of `admobOpenAppAdsId`.
+    bool isTest = true;
+    /// Orientation sent with every load.
+    ScreenOrientation Orientation = ScreenOrientation::Portrait;
+    /// Ad units of the high, medium and low tier (configuration).
+    std::string admobOpenAppAdsId;
+    std::string admobOpenAppAdsIdMed;
+    std::string admobOpenAppAdsIdLow;
+    /// The ad each tier holds, or none.
+    std::shared_ptr<AppOpenAd> admobOpenAppAd;
+    std::shared_ptr<AppOpenAd> admobOpenAppAdMed;
+    std::shared_ptr<AppOpenAd> admobOpenAppAdLow;
+
+  private:
+    bool isShowingAd = false;
+    bool highFail = false;
+    bool medFail = false;
+
+  public:
+    /// The shared instance, set when the controller wakes.
+    static inline Ref<AppOpenAds> instance;
+
+    /// True when that tier holds an ad.
+    bool IsOpenAppAdAvailable() const { return admobOpenAppAd != nullptr; }
+    bool IsOpenAppAdAvailableMed() const { return admobOpenAppAdMed != nullptr; }
+    bool IsOpenAppAdAvailableLow() const { return admobOpenAppAdLow != nullptr; }
+
+    /// Shows that tier's ad unless it holds none or an app-open ad is on screen.
+    void ShowOpenAppAdIfAvailable();
+    void ShowOpenAppAdIfAvailableMed();
+    void ShowOpenAppAdIfAvailableLow();
+
+    /// Asks for a new ad for that tier.
+    void LoadOpenAppAd();
+    void LoadOpenAppAdMed();
+    void LoadOpenAppAdLow();
+
+    BR_METHODS(AppOpenAds, LoadOpenAppAd, LoadOpenAppAdMed, LoadOpenAppAdLow)
+
+    void onWake() override;
+    void onFirstFrame() override;
+
+  private:
+    enum Tier { kHigh = 0, kMedium = 1, kLow = 2 };
+
+    void HandleAdDidDismissFullScreenContent();
+    void HandleAdFailedToPresentFullScreenContent(const AdError& error);
+    void HandleAdDidPresentFullScreenContent();
+    void HandleAdDidRecordImpression();
+    void HandlePaidEvent(const AdValue& value);
+
+    void load(Tier tier);
+    void show(Tier tier);
+    void loadAll();
+    std::shared_ptr<AppOpenAd>& held(Tier tier);
+};
+
+}  // namespace br
