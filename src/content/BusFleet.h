@@ -1,0 +1,63 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/core/Math.h"
+
+namespace br {
+
+/// Size class of a bus, for the garage caption and the showroom spacing.
+enum class BusSizeClass { Mini, Midi, Standard, Coach };
+
+/// The four garage ratings of a bus, each 0..100 (a rating bar shows rating / 100).
+struct BusRatings {
+    int speed = 50;
+    int acceleration = 50;
+    int petrolCapacity = 50;
+    int handling = 50;
+};
+
+/// The colours a bus is painted in.
+struct BusColours {
+    Color body{1, 1, 1, 1};
+    Color stripe{0, 0, 0, 1};
+    Color windows{0.1f, 0.15f, 0.2f, 1};
+};
+
+/// What the vehicle physics needs to build and drive one bus.
+struct VehicleTuning {
+    float massKg = 11000;        ///< kg
+    float topSpeedKmh = 80;      ///< km/h
+    float engineForceN = 16000;  ///< N, total drive force at the driven wheels
+    float brakeForceN = 30000;   ///< N, total brake force over all wheels
+    float maxSteerDegrees = 35;  ///< degrees, front wheel lock
+    float wheelbaseM = 6;        ///< metres, front to rear axle
+    float trackM = 2.1f;         ///< metres, between the wheels of one axle
+    float lengthM = 12;          ///< metres, body
+    float widthM = 2.55f;        ///< metres, body
+    float heightM = 3.2f;        ///< metres, body
+};
+
+/// One bus of the garage and the gameplay scene; its index in the fleet is the bus index.
+struct BusSpec {
+    std::string name;
+    BusSizeClass sizeClass = BusSizeClass::Standard;
+    BusRatings ratings;
+    int price = 0;           ///< cash to buy it; 0 only for bus 0, the free bus
+    int videosToUnlock = 0;  ///< completed reward videos that unlock it instead; 0 only for bus 0
+    int seats = 8;           ///< seat paths inside the bus: the most passengers one level may seat
+    BusColours colours;
+    VehicleTuning tuning;
+};
+
+/// Every bus, by bus index. Bus 0 is the free bus, always unlocked.
+struct BusFleet {
+    std::vector<BusSpec> buses;
+};
+
+/// Text names used in the fleet file ("mini", "midi", "standard", "coach").
+std::string_view toString(BusSizeClass sizeClass);
+
+}  // namespace br

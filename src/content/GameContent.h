@@ -1,0 +1,35 @@
+#pragma once
+
+#include <filesystem>
+#include <vector>
+
+#include "content/BusFleet.h"
+#include "content/ContentResult.h"
+#include "content/LevelData.h"
+
+namespace br {
+
+/// All data files the game needs before it can start: every level and the bus fleet.
+struct GameContent {
+    std::vector<LevelData> levels;  ///< kLevelCount entries; entry i is level i + 1
+    BusFleet fleet;
+
+    /// Level `number` (1..kLevelCount).
+    const LevelData& level(int number) const;
+};
+
+/// Reads every level and the fleet under `assetsDir` and checks them against each other (every bus
+/// has a seat for each passenger of the busiest level). Errors of all files are collected; any error
+/// fails the whole load.
+ContentResult<GameContent> loadGameContent(const std::filesystem::path& assetsDir);
+
+/// Environment variable that points the game at another assets directory.
+inline constexpr const char* kAssetsEnvVar = "BUSRIDE_ASSETS";
+
+/// The assets directory: $BUSRIDE_ASSETS when set and not empty, else the directory built in.
+std::filesystem::path defaultAssetsDir();
+
+/// The same rule over a given value of the variable (null when unset).
+std::filesystem::path assetsDirFor(const char* envValue);
+
+}  // namespace br

@@ -1,0 +1,382 @@
+#include "content/LevelLoader.h"
+
+#include <cstdio>
+
+#include "content/JsonReader.h"
+
+namespace br {
+
+namespace {
+
+using Json = JsonReader::Json;
+using Object = JsonReader::Object;
+
+// Level space is a few kilometres across at most; anything larger is a typo.
+constexpr double kCoordinateLimit = 5000;
+constexpr double kSizeLimit = 2000;
+constexpr float kMinRoadPointGap = 0.5f;
+
+constexpr std::string_view kPosition = "a position [x, y, z] in metres";
+constexpr std::string_view kSize = "a size [x, y, z] in metres, each > 0";
+
+constexpr NumberRule kYaw{-360, 360, false, "a yaw in degrees from -360 to 360"};
+constexpr NumberRule kDwell{0, 600, true, "a number of seconds > 0 (at most 600)"};
+constexpr NumberRule kTimer{0, 7200, false, "a number of seconds >= 0 (0 = no timer, at most 7200)"};
+constexpr NumberRule kCutSceneLength{0, 300, true, "a number of seconds > 0 (at most 300)"};
+constexpr NumberRule kRoadWidth{4, 30, false, "a road width in metres from 4 to 30"};
+constexpr NumberRule kWalkSpeed{0, 10, true, "a speed in metres per second > 0 (at most 10)"};
+
+// Figures a stop needs for the seats it hands out: two seats are drawn one from the first two
+// figures and one from the rest, so two seats need three figures.
+int figuresNeeded(int passengersToPick) {
+    return passengersToPick == 1 ? 1 : 3;
+}
+
+class LevelParser {
+  public:
+    explicit LevelParser(JsonReader& reader) : m_reader(reader) {}
+
+    LevelData parse(const Json& document) {
+        LevelData level;
+        Object root(m_reader, &document, "");
+        if (!root.valid()) return level;
+
+        level.number = root.integer("number", 1, kLevelCount, "a level number from 1 to 10", 1);
+        const LevelRules rules = levelRules(level.number);
+        level.kind = readKind(root);
+        const bool truck = level.kind == LevelKind::AnimalTruck;
+        checkKind(root, level, rules);
+
+        level.passengers = root.integer("passengers", 0, 1000, "a whole number of passengers >= 0");
+        level.timerSeconds = static_cast<float>(root.number("timerSeconds", kTimer));
+        level.desertProps = root.boolean("desertProps");
+        level.sandstorm = root.boolean("sandstorm");
+        checkFlag(root, "desertProps", level.desertProps, rules.desertProps, level.number);
+        checkFlag(root, "sandstorm", level.sandstorm, rules.sandstorm, level.number);
+
+        level.road = readRoad(root);
+
+        if (truck) {
+            constexpr std::string_view kWhy = "not used on animal-truck levels";
+            root.forbid("busStart", kWhy);
+            root.forbid("characterStart", kWhy);
+            root.forbid("stops", kWhy);
+            root.forbid("finalStop", kWhy);
+            level.truck = readTruck(root);
+            if (level.passengers != 0) m_reader.failWith("passengers", "expected 0 on an animal-truck level");
+        } else {
+            root.forbid("truck", "only animal-truck levels have a truck");
+            level.busStart = readPose(root, "busStart");
+            level.characterStart = readPose(root, "characterStart");
+            const std::size_t errorsBefore = m_reader.errors().size();
+            level.stops = readStops(root);
+            // Seat totals are only worth checking once every stop read cleanly.
+            if (m_reader.errors().size() == errorsBefore) checkStops(level);
+            level.finalStop = readZone(Object(m_reader, root.required("finalStop", "the final stop { ... }"),
+                                              root.pathOf("finalStop")));
+        }
+
+        level.checkpoints = readList<CheckpointData>(root, "checkpoints", [this](Object& item) {
+            CheckpointData checkpoint;
+            checkpoint.zone = readBoxFields(item);
+            checkpoint.animated = item.boolean("animated", false);
+            return checkpoint;
+        });
+        level.water = readBoxList(root, "water");
+        level.obstacles = readBoxList(root, "obstacles");
+        level.weather = readList<WeatherZone>(root, "weather", [this](Object& item) {
+            WeatherZone zone;
+            zone.kind = readWeatherKind(item);
+            zone.zone = readBoxFields(item);
+            return zone;
+        });
+        level.pedestrians = readList<PedestrianPath>(root, "pedestrians", [this](Object& item) {
+            PedestrianPath path;
+            path.points = readPoints(item, "points", "a list of at least 2 positions [x, y, z]");
+            path.speed = static_cast<float>(item.number("speed", kWalkSpeed));
+            path.loop = item.boolean("loop", false);
+            return path;
+        });
+        level.cutScene = readCutScene(root, rules, truck);
+
+        root.rejectUnknown();
+        return level;
+    }
+
+  private:
+    LevelKind readKind(Object& root) {
+        constexpr std::string_view kExpected = "\"bus\" or \"animalTruck\"";
+        const Json* value = root.required("kind", kExpected);
+        if (value == nullptr) return LevelKind::Bus;
+        if (*value == "bus") return LevelKind::Bus;
+        if (*value == "animalTruck") return LevelKind::AnimalTruck;
+        m_reader.fail("kind", kExpected, *value);
+        return LevelKind::Bus;
+    }
+
+    void checkKind(Object& root, const LevelData& level, const LevelRules& rules) {
+        if (root.optional("kind") == nullptr || level.kind == rules.kind) return;
+        m_reader.failWith("kind", "expected \"" + std::string(toString(rules.kind)) + "\" for level " +
+                                      std::to_string(level.number) + ", got \"" +
+                                      std::string(toString(level.kind)) + "\"");
+    }
+
+    void checkFlag(Object& root, std::string_view key, bool value, bool expected, int number) {
+        const Json* raw = root.optional(key);
+        if (raw == nullptr || !raw->is_boolean() || value == expected) return;
+        m_reader.failWith(std::string(key), std::string("expected ") + (expected ? "true" : "false") +
+                                                " for level " + std::to_string(number) + ", got " +
+                                                (value ? "true" : "false"));
+    }
+
+    Pose readPose(Object& parent, std::string_view key) {
+        Object item(m_reader, parent.required(key, "a pose { \"position\": [x, y, z], \"yaw\": degrees }"),
+                    parent.pathOf(key));
+        Pose pose;
+        if (!item.valid()) return pose;
+        pose.position = item.vector3("position", kPosition, kCoordinateLimit);
+        pose.yawDegrees = static_cast<float>(item.number("yaw", kYaw));
+        item.rejectUnknown();
+        return pose;
+    }
+
+    Box readBoxFields(Object& item) {
+        Box box;
+        if (!item.valid()) return box;
+        box.center = item.vector3("center", kPosition, kCoordinateLimit);
+        box.size = item.vector3("size", kSize, kSizeLimit, true);
+        box.yawDegrees = static_cast<float>(item.number("yaw", kYaw, 0.0));
+        return box;
+    }
+
+    Box readBox(Object& parent, std::string_view key) {
+        Object item(m_reader, parent.required(key, "a box { \"center\", \"size\", \"yaw\" }"),
+                    parent.pathOf(key));
+        Box box = readBoxFields(item);
+        item.rejectUnknown();
+        return box;
+    }
+
+    std::vector<Box> readBoxList(Object& root, std::string_view key) {
+        return readList<Box>(root, key, [this](Object& item) { return readBoxFields(item); });
+    }
+
+    // Reads an optional list of objects; every entry is read, so one pass reports all of them.
+    template <class T, class ReadItem>
+    std::vector<T> readList(Object& root, std::string_view key, ReadItem readItem) {
+        std::vector<T> items;
+        const Json* list = root.array(key, 0, "a list [ ... ]", false);
+        if (list == nullptr) return items;
+        for (std::size_t i = 0; i < list->size(); ++i) {
+            Object item(m_reader, &(*list)[i], indexPath(root.pathOf(key), i));
+            if (!item.valid()) continue;
+            items.push_back(readItem(item));
+            item.rejectUnknown();
+        }
+        return items;
+    }
+
+    std::vector<Vector3> readPoints(Object& item, std::string_view key, std::string_view expected) {
+        std::vector<Vector3> points;
+        const Json* list = item.array(key, 2, expected);
+        if (list == nullptr) return points;
+        for (std::size_t i = 0; i < list->size(); ++i)
+            points.push_back(
+                m_reader.vector3((*list)[i], indexPath(item.pathOf(key), i), kPosition, kCoordinateLimit));
+        return points;
+    }
+
+    Road readRoad(Object& root) {
+        Road road;
+        Object item(m_reader, root.required("road", "the road { \"width\", \"points\" }"), "road");
+        if (!item.valid()) return road;
+        road.width = static_cast<float>(item.number("width", kRoadWidth));
+        road.points = readPoints(item, "points", "a list of at least 2 road points [x, y, z]");
+        for (std::size_t i = 1; i < road.points.size(); ++i) {
+            if (distance(road.points[i - 1], road.points[i]) < kMinRoadPointGap)
+                m_reader.failWith(indexPath("road.points", i),
+                                  "expected a point at least 0.5 m from the previous one");
+        }
+        item.rejectUnknown();
+        return road;
+    }
+
+    ParkingZone readZoneFields(Object& item) {
+        ParkingZone zone;
+        if (!item.valid()) return zone;
+        zone.position = item.vector3("position", kPosition, kCoordinateLimit);
+        zone.yawDegrees = static_cast<float>(item.number("yaw", kYaw));
+        zone.size = item.vector3("size", kSize, kSizeLimit, true);
+        zone.dwellSeconds = static_cast<float>(item.number("dwell", kDwell));
+        return zone;
+    }
+
+    ParkingZone readZone(Object item) {
+        ParkingZone zone = readZoneFields(item);
+        item.rejectUnknown();
+        return zone;
+    }
+
+    std::vector<StopData> readStops(Object& root) {
+        std::vector<StopData> stops;
+        const Json* list = root.array("stops", 1, "a list of at least one stop");
+        if (list == nullptr) return stops;
+        for (std::size_t i = 0; i < list->size(); ++i) {
+            Object item(m_reader, &(*list)[i], indexPath("stops", i));
+            if (!item.valid()) continue;
+            stops.push_back(readStop(item));
+            item.rejectUnknown();
+        }
+        return stops;
+    }
+
+    StopData readStop(Object& item) {
+        StopData stop;
+        stop.zone = readZoneFields(item);
+        stop.fuelStation = item.boolean("fuelStation", false);
+        stop.opensFuelStation = item.boolean("opensFuelStation", false);
+        if (stop.fuelStation) {
+            constexpr std::string_view kWhy = "a fuel station takes no passengers";
+            item.forbid("passengersToPick", kWhy);
+            item.forbid("waiting", kWhy);
+            if (stop.opensFuelStation)
+                m_reader.failWith(item.pathOf("opensFuelStation"), "expected false on a fuel station");
+            return stop;
+        }
+        stop.passengersToPick = item.integer("passengersToPick", 1, 3, "a number of seats from 1 to 3");
+        const Json* waiting = item.array("waiting", 1, "a list of waiting passenger positions [x, y, z]");
+        if (waiting == nullptr) return stop;
+        for (std::size_t i = 0; i < waiting->size(); ++i)
+            stop.waitingPassengers.push_back(m_reader.vector3(
+                (*waiting)[i], indexPath(item.pathOf("waiting"), i), kPosition, kCoordinateLimit));
+        const int needed = figuresNeeded(stop.passengersToPick);
+        if (static_cast<int>(waiting->size()) < needed)
+            m_reader.failWith(item.pathOf("waiting"), "expected at least " + std::to_string(needed) +
+                                                          " waiting passengers for passengersToPick " +
+                                                          std::to_string(stop.passengersToPick) + ", got " +
+                                                          std::to_string(waiting->size()));
+        return stop;
+    }
+
+    void checkStops(const LevelData& level) {
+        int seats = 0, fuelStations = 0, openers = 0;
+        for (std::size_t i = 0; i < level.stops.size(); ++i) {
+            const StopData& stop = level.stops[i];
+            seats += stop.passengersToPick;
+            fuelStations += stop.fuelStation ? 1 : 0;
+            if (!stop.opensFuelStation) continue;
+            ++openers;
+            if (stop.passengersToPick != 3)
+                m_reader.failWith(indexPath("stops", i) + ".opensFuelStation",
+                                  "expected only on a stop with passengersToPick 3");
+        }
+        if (seats != level.passengers)
+            m_reader.failWith("passengers", "expected " + std::to_string(seats) +
+                                                ", the sum of the stops' passengersToPick, got " +
+                                                std::to_string(level.passengers));
+        if (fuelStations > 1) m_reader.failWith("stops", "expected at most one fuel station");
+        if (fuelStations != openers)
+            m_reader.failWith("stops", "expected a fuel station exactly when one stop has opensFuelStation");
+    }
+
+    TruckData readTruck(Object& root) {
+        TruckData truck;
+        Object item(m_reader, root.required("truck", "the truck { \"start\", \"pickUp\", \"dropOff\" }"),
+                    "truck");
+        if (!item.valid()) return truck;
+        truck.start = readPose(item, "start");
+        truck.pickUp = readBox(item, "pickUp");
+        truck.dropOff = readBox(item, "dropOff");
+        item.rejectUnknown();
+        return truck;
+    }
+
+    WeatherKind readWeatherKind(Object& item) {
+        constexpr std::string_view kExpected = "\"rain\" or \"snow\"";
+        const Json* value = item.required("kind", kExpected);
+        if (value == nullptr) return WeatherKind::Rain;
+        if (*value == "rain") return WeatherKind::Rain;
+        if (*value == "snow") return WeatherKind::Snow;
+        m_reader.fail(item.pathOf("kind"), kExpected, *value);
+        return WeatherKind::Rain;
+    }
+
+    std::optional<CutSceneData> readCutScene(Object& root, const LevelRules& rules, bool truck) {
+        const bool needed = truck || rules.triggeredCutScene;
+        const Json* value = needed ? root.required("cutScene", "the cut scene { \"seconds\", ... }")
+                                   : root.optional("cutScene");
+        if (value == nullptr) return std::nullopt;
+        Object item(m_reader, value, "cutScene");
+        if (!item.valid()) return std::nullopt;
+        CutSceneData scene;
+        scene.seconds = static_cast<float>(item.number("seconds", kCutSceneLength));
+        if (truck) {
+            item.forbid("trigger", "an animal-truck level plays its cut scene at the start");
+        } else if (rules.triggeredCutScene || item.optional("trigger") != nullptr) {
+            scene.trigger = readBox(item, "trigger");
+        } else {
+            m_reader.failWith("cutScene.trigger", "missing; expected a box that starts the cut scene");
+        }
+        if (rules.revealsCheckpointAfterCutScene)
+            scene.revealedCheckpoint = readBox(item, "revealedCheckpoint");
+        else
+            item.forbid("revealedCheckpoint", "this level reveals no checkpoint after its cut scene");
+        item.rejectUnknown();
+        return scene;
+    }
+
+    JsonReader& m_reader;
+};
+
+ContentResult<LevelData> finish(JsonReader& reader, LevelData level) {
+    if (reader.hasErrors()) return ContentResult<LevelData>::failure(std::move(reader.errors()));
+    return ContentResult<LevelData>::success(std::move(level));
+}
+
+}  // namespace
+
+ContentResult<LevelData> loadLevel(const std::filesystem::path& path) {
+    JsonReader reader(path.string());
+    const std::optional<Json> document = reader.parseFile(path, kMaxLevelFileBytes);
+    if (!document) return ContentResult<LevelData>::failure(std::move(reader.errors()));
+    LevelData level = LevelParser(reader).parse(*document);
+    return finish(reader, std::move(level));
+}
+
+ContentResult<LevelData> parseLevel(std::string_view text, const std::string& fileName) {
+    JsonReader reader(fileName);
+    const std::optional<Json> document = reader.parseText(text);
+    if (!document) return ContentResult<LevelData>::failure(std::move(reader.errors()));
+    LevelData level = LevelParser(reader).parse(*document);
+    return finish(reader, std::move(level));
+}
+
+std::filesystem::path levelFilePath(const std::filesystem::path& assetsDir, int number) {
+    char name[32];
+    std::snprintf(name, sizeof name, "level%02d.json", number);
+    return assetsDir / "levels" / name;
+}
+
+ContentResult<std::vector<LevelData>> loadAllLevels(const std::filesystem::path& assetsDir) {
+    std::vector<LevelData> levels;
+    std::vector<ContentError> errors;
+    for (int number = 1; number <= kLevelCount; ++number) {
+        const std::filesystem::path path = levelFilePath(assetsDir, number);
+        ContentResult<LevelData> level = loadLevel(path);
+        if (!level.ok()) {
+            errors.insert(errors.end(), level.errors().begin(), level.errors().end());
+            continue;
+        }
+        if (level.value().number != number) {
+            errors.push_back({path.string(), "number",
+                              "expected " + std::to_string(number) + " to match the file name, got " +
+                                  std::to_string(level.value().number)});
+            continue;
+        }
+        levels.push_back(std::move(level.value()));
+    }
+    if (!errors.empty()) return ContentResult<std::vector<LevelData>>::failure(std::move(errors));
+    return ContentResult<std::vector<LevelData>>::success(std::move(levels));
+}
+
+}  // namespace br

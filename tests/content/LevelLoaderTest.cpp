@@ -1,0 +1,326 @@
+#include "content/LevelLoader.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "content/GameContent.h"
+
+namespace br {
+namespace {
+
+using nlohmann::json;
+
+constexpr const char* kFile = "broken.json";
+
+// The smallest bus level the loader accepts: one two-seat stop and the final stop.
+json busLevel() {
+    return json::parse(R"({
+      "number": 2, "kind": "bus", "passengers": 2, "timerSeconds": 0,
+      "desertProps": false, "sandstorm": false,
+      "busStart": {"position": [2, 0, 10], "yaw": 0},
+      "characterStart": {"position": [8, 0, 4], "yaw": -60},
+      "road": {"width": 9, "points": [[0, 0, 0], [0, 0, 100], [40, 0, 150]]},
+      "stops": [{"position": [2, 0, 50], "yaw": 0, "size": [4, 3, 16], "dwell": 3,
+                 "passengersToPick": 2, "waiting": [[7, 0, 48], [7, 0, 50], [7, 0, 52]]}],
+      "finalStop": {"position": [22, 0, 124], "yaw": 38, "size": [4, 3, 16], "dwell": 4},
+      "checkpoints": [{"center": [0, 2, 30], "size": [9, 4, 2]}],
+      "water": [{"center": [-30, 0, 50], "size": [20, 2, 40]}],
+      "weather": [{"kind": "rain", "center": [0, 4, 80], "size": [20, 8, 12]}],
+      "pedestrians": [{"points": [[7, 0, 20], [7, 0, 60]], "speed": 1.4}]
+    })");
+}
+
+// The smallest animal-truck level: truck poses and the level-start cut scene.
+json truckLevel() {
+    return json::parse(R"({
+      "number": 4, "kind": "animalTruck", "passengers": 0, "timerSeconds": 0,
+      "desertProps": false, "sandstorm": false,
+      "truck": {"start": {"position": [2, 0, 5], "yaw": 0},
+                "pickUp": {"center": [2, 1.5, 60], "size": [6, 3, 10]},
+                "dropOff": {"center": [2, 1.5, 120], "size": [6, 3, 10]}},
+      "road": {"width": 10, "points": [[0, 0, 0], [0, 0, 130]]},
+      "cutScene": {"seconds": 8}
+    })");
+}
+
+ContentResult<LevelData> parse(const json& document) {
+    return parseLevel(document.dump(), kFile);
+}
+
+bool hasError(const std::vector<ContentError>& errors, const std::string& field,
+              const std::string& fragment) {
+    return std::any_of(errors.begin(), errors.end(), [&](const ContentError& e) {
+        return e.file == kFile && e.field == field && e.message.find(fragment) != std::string::npos;
+    });
+}
+
+TEST(LevelLoader, MinimalLevelsReadEveryField) {
+    const ContentResult<LevelData> bus = parse(busLevel());
+    ASSERT_TRUE(bus.ok()) << bus.errorText();
+    const LevelData& level = bus.value();
+    EXPECT_EQ(level.number, 2);
+    EXPECT_EQ(level.kind, LevelKind::Bus);
+    EXPECT_EQ(level.busStart.position, Vector3(2, 0, 10));
+    EXPECT_FLOAT_EQ(level.characterStart.yawDegrees, -60);
+    ASSERT_EQ(level.stops.size(), 1u);
+    EXPECT_EQ(level.stops[0].passengersToPick, 2);
+    EXPECT_EQ(level.stops[0].waitingPassengers.size(), 3u);
+    EXPECT_FLOAT_EQ(level.stops[0].zone.dwellSeconds, 3);
+    ASSERT_TRUE(level.finalStop.has_value());
+    EXPECT_FLOAT_EQ(level.finalStop->dwellSeconds, 4);
+    EXPECT_FALSE(level.checkpoints[0].animated);
+    EXPECT_FLOAT_EQ(level.checkpoints[0].zone.yawDegrees, 0);
+    ASSERT_EQ(level.weather.size(), 1u);
+    EXPECT_EQ(level.weather[0].kind, WeatherKind::Rain);
+    EXPECT_FALSE(level.pedestrians[0].loop);
+    EXPECT_FALSE(level.truck.has_value());
+    EXPECT_FALSE(level.cutScene.has_value());
+
+    const ContentResult<LevelData> truck = parse(truckLevel());
+    ASSERT_TRUE(truck.ok()) << truck.errorText();
+    EXPECT_EQ(truck.value().kind, LevelKind::AnimalTruck);
+    ASSERT_TRUE(truck.value().truck.has_value());
+    EXPECT_EQ(truck.value().truck->dropOff.center, Vector3(2, 1.5f, 120));
+    ASSERT_TRUE(truck.value().cutScene.has_value());
+    EXPECT_FALSE(truck.value().cutScene->trigger.has_value());
+    EXPECT_TRUE(truck.value().stops.empty());
+}
+
+struct BrokenLevel {
+    const char* name;
+    bool truck;  // start from the truck level instead of the bus level
+    const char* pointer;
+    const char* replacement;  // JSON text; null erases the field
+    const char* field;
+    const char* fragment;
+};
+
+const BrokenLevel kBrokenLevels[] = {
+    {"missing dwell", false, "/stops/0/dwell", nullptr, "stops[0].dwell",
+     "missing; expected a number of seconds > 0"},
+    {"dwell as text", false, "/stops/0/dwell", R"("abc")", "stops[0].dwell",
+     R"(expected a number of seconds > 0 (at most 600), got "abc")"},
+    {"negative dwell", false, "/stops/0/dwell", "-2", "stops[0].dwell", "got -2"},
+    {"zero dwell", false, "/finalStop/dwell", "0", "finalStop.dwell", "> 0"},
+    {"level number too high", false, "/number", "11", "number", "a level number from 1 to 10, got 11"},
+    {"level number zero", false, "/number", "0", "number", "got 0"},
+    {"level number as text", false, "/number", R"("2")", "number", R"(got "2")"},
+    {"level number fractional", false, "/number", "2.5", "number", "got 2.5"},
+    {"missing kind", false, "/kind", nullptr, "kind", "missing"},
+    {"unknown kind", false, "/kind", R"("tram")", "kind", R"(expected "bus" or "animalTruck", got "tram")"},
+    {"truck level number played by bus", false, "/number", "4", "kind",
+     R"(expected "animalTruck" for level 4)"},
+    {"bus level number played by truck", true, "/number", "3", "kind", R"(expected "bus" for level 3)"},
+    {"truck level without truck", true, "/truck", nullptr, "truck", "missing"},
+    {"truck without drop-off", true, "/truck/dropOff", nullptr, "truck.dropOff", "missing"},
+    {"truck level with stops", true, "/stops", "[]", "stops", "not used on animal-truck levels"},
+    {"truck level with a bus start", true, "/busStart", R"({"position": [0, 0, 0], "yaw": 0})", "busStart",
+     "not used on animal-truck levels"},
+    {"truck level seating passengers", true, "/passengers", "3", "passengers", "expected 0"},
+    {"truck cut scene with a trigger", true, "/cutScene/trigger",
+     R"({"center": [0, 2, 9], "size": [9, 4, 2]})", "cutScene.trigger", "at the start"},
+    {"truck level without cut scene", true, "/cutScene", nullptr, "cutScene", "missing"},
+    {"bus level with a truck", false, "/truck",
+     R"({"start": {"position": [2, 0, 5], "yaw": 0}, "pickUp": {"center": [2, 1.5, 60], "size": [6, 3, 10]},
+         "dropOff": {"center": [2, 1.5, 120], "size": [6, 3, 10]}})",
+     "truck", "only animal-truck"},
+    {"unknown weather", false, "/weather/0/kind", R"("fog")", "weather[0].kind", R"(got "fog")"},
+    {"weather without kind", false, "/weather/0/kind", nullptr, "weather[0].kind", "missing"},
+    {"empty route", false, "/road/points", "[]", "road.points", "at least 2 road points"},
+    {"single-point route", false, "/road/points", "[[0, 0, 0]]", "road.points", "at least 2"},
+    {"route point repeated", false, "/road/points/1", "[0, 0, 0.1]", "road.points[1]", "at least 0.5 m"},
+    {"route point far away", false, "/road/points/1", "[0, 0, 1e7]", "road.points[1]",
+     "a position [x, y, z]"},
+    {"route point with two numbers", false, "/road/points/2", "[40, 150]", "road.points[2]", "got [40,150]"},
+    {"narrow road", false, "/road/width", "2", "road.width", "from 4 to 30"},
+    {"missing road", false, "/road", nullptr, "road", "missing"},
+    {"no stops", false, "/stops", "[]", "stops", "at least one stop"},
+    {"missing final stop", false, "/finalStop", nullptr, "finalStop", "missing"},
+    {"misspelt field", false, "/stops/0/dwel", "3", "stops[0].dwel", "unknown field"},
+    {"misspelt top-level field", false, "/waters", "[]", "waters", "unknown field"},
+    {"seats above three", false, "/stops/0/passengersToPick", "4", "stops[0].passengersToPick",
+     "from 1 to 3"},
+    {"too few waiting for two seats", false, "/stops/0/waiting", "[[7, 0, 48], [7, 0, 50]]",
+     "stops[0].waiting", "at least 3 waiting passengers for passengersToPick 2, got 2"},
+    {"seat total disagrees", false, "/passengers", "5", "passengers", "expected 2, the sum"},
+    {"fuel station nobody opens", false, "/stops/-", R"({"position": [2, 0, 80], "yaw": 0, "size": [4, 3, 16],
+       "dwell": 5, "fuelStation": true})",
+     "stops", "exactly when one stop has opensFuelStation"},
+    {"fuel opener on a two-seat stop", false, "/stops/0/opensFuelStation", "true",
+     "stops[0].opensFuelStation", "passengersToPick 3"},
+    {"pose with two numbers", false, "/busStart/position", "[1, 2]", "busStart.position",
+     "a position [x, y, z]"},
+    {"missing character start", false, "/characterStart", nullptr, "characterStart", "missing"},
+    {"yaw out of range", false, "/busStart/yaw", "720", "busStart.yaw", "from -360 to 360"},
+    {"negative box size", false, "/checkpoints/0/size", "[9, -4, 2]", "checkpoints[0].size", "each > 0"},
+    {"checkpoint flag as text", false, "/checkpoints/0/animated", R"("yes")", "checkpoints[0].animated",
+     "true or false"},
+    {"water not a list", false, "/water", "{}", "water", "a list"},
+    {"water entry not an object", false, "/water/0", "3", "water[0]", "an object"},
+    {"pedestrian with one point", false, "/pedestrians/0/points", "[[7, 0, 20]]", "pedestrians[0].points",
+     "at least 2"},
+    {"pedestrian standing still", false, "/pedestrians/0/speed", "0", "pedestrians[0].speed", "> 0"},
+    {"negative timer", false, "/timerSeconds", "-1", "timerSeconds", ">= 0"},
+    {"timer as flag", false, "/timerSeconds", "true", "timerSeconds", "got true"},
+    {"desert props on a green level", false, "/desertProps", "true", "desertProps",
+     "expected false for level 2"},
+    {"sandstorm elsewhere", false, "/sandstorm", "true", "sandstorm", "expected false for level 2"},
+    {"level 6 without its cut scene", false, "/number", "6", "cutScene", "missing"},
+    {"untriggered bus cut scene", false, "/cutScene", R"({"seconds": 4})", "cutScene.trigger", "missing"},
+    {"cut scene of no length", true, "/cutScene/seconds", "0", "cutScene.seconds", "> 0"},
+    {"revealed checkpoint off level 6", false, "/cutScene",
+     R"({"seconds": 4, "trigger": {"center": [0, 2, 70], "size": [9, 4, 3]},
+         "revealedCheckpoint": {"center": [0, 2, 90], "size": [9, 4, 2]}})",
+     "cutScene.revealedCheckpoint", "reveals no checkpoint"},
+};
+
+class LevelLoaderBroken : public ::testing::TestWithParam<BrokenLevel> {};
+
+TEST_P(LevelLoaderBroken, IsRejectedNamingFileAndField) {
+    const BrokenLevel& c = GetParam();
+    json document = c.truck ? truckLevel() : busLevel();
+    const json::json_pointer pointer(c.pointer);
+    if (c.replacement == nullptr)
+        document.at(pointer.parent_pointer()).erase(pointer.back());
+    else
+        document[pointer] = json::parse(c.replacement);
+
+    const ContentResult<LevelData> result = parse(document);
+    ASSERT_FALSE(result.ok());
+    EXPECT_TRUE(hasError(result.errors(), c.field, c.fragment))
+        << "expected an error at " << c.field << " containing '" << c.fragment << "', got:\n"
+        << result.errorText();
+}
+
+INSTANTIATE_TEST_SUITE_P(Level, LevelLoaderBroken, ::testing::ValuesIn(kBrokenLevels),
+                         [](const ::testing::TestParamInfo<BrokenLevel>& info) {
+                             std::string name = info.param.name;
+                             std::replace_if(
+                                 name.begin(), name.end(), [](char ch) { return !std::isalnum(ch); }, '_');
+                             return name;
+                         });
+
+TEST(LevelLoader, ErrorLineNamesFileFieldAndExpectation) {
+    json document = busLevel();
+    document["stops"][0]["dwell"] = "abc";
+    const ContentResult<LevelData> result = parse(document);
+    ASSERT_EQ(result.errors().size(), 1u) << result.errorText();
+    EXPECT_EQ(result.errors()[0].text(),
+              R"(broken.json: stops[0].dwell: expected a number of seconds > 0 (at most 600), got "abc")");
+}
+
+TEST(LevelLoader, ReportsEveryProblemOfAFileInOnePass) {
+    json document = busLevel();
+    document["road"]["width"] = 1;
+    document["weather"][0]["kind"] = "hail";
+    document.erase("finalStop");
+    const ContentResult<LevelData> result = parse(document);
+    ASSERT_FALSE(result.ok());
+    EXPECT_TRUE(hasError(result.errors(), "road.width", "from 4 to 30"));
+    EXPECT_TRUE(hasError(result.errors(), "weather[0].kind", "hail"));
+    EXPECT_TRUE(hasError(result.errors(), "finalStop", "missing"));
+}
+
+TEST(LevelLoader, RejectsDocumentsThatAreNotLevelObjects) {
+    // Deep enough to overflow the stack of anything that walks it recursively.
+    const std::string deep = R"({"number": )" + std::string(100000, '[') + std::string(100000, ']') + "}";
+    const struct {
+        std::string text;
+        const char* field;
+        const char* fragment;
+    } cases[] = {
+        {R"({"number": 2, "kind": )", "", "expected valid JSON"},
+        {"", "", "expected valid JSON"},
+        {"[1, 2, 3]", "", "an object"},
+        {R"({"number": 2, "number": 3})", "number", "appears twice"},
+        {deep, "", "nested at most"},
+    };
+    for (const auto& c : cases) {
+        const std::string shown = c.text.substr(0, 40);
+        const ContentResult<LevelData> result = parseLevel(c.text, kFile);
+        ASSERT_FALSE(result.ok()) << shown;
+        EXPECT_TRUE(hasError(result.errors(), c.field, c.fragment)) << shown << "\n" << result.errorText();
+    }
+}
+
+TEST(LevelLoader, SyntaxErrorSaysWhere) {
+    const ContentResult<LevelData> result = parseLevel("{\n  \"number\": 2,\n  \"kind\" \"bus\"\n}", kFile);
+    ASSERT_FALSE(result.ok());
+    EXPECT_NE(result.errors()[0].message.find("line 3"), std::string::npos) << result.errorText();
+}
+
+// A scratch copy of the shipped assets that a test may break.
+class LevelAssetsCopy : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        m_dir = std::filesystem::temp_directory_path() /
+                ("busride-levels-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
+                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::remove_all(m_dir);
+        std::filesystem::copy(defaultAssetsDir(), m_dir, std::filesystem::copy_options::recursive);
+    }
+    void TearDown() override { std::filesystem::remove_all(m_dir); }
+
+    void write(const std::filesystem::path& path, const std::string& text) {
+        std::ofstream out(path, std::ios::binary | std::ios::trunc);
+        out << text;
+    }
+
+    std::filesystem::path m_dir;
+};
+
+TEST_F(LevelAssetsCopy, MissingLevelFileFailsTheWholeSetNamingIt) {
+    const std::filesystem::path gone = levelFilePath(m_dir, 7);
+    std::filesystem::remove(gone);
+    const auto result = loadAllLevels(m_dir);
+    ASSERT_FALSE(result.ok());
+    ASSERT_EQ(result.errors().size(), 1u) << result.errorText();
+    EXPECT_EQ(result.errors()[0].file, gone.string());
+    EXPECT_NE(result.errors()[0].message.find("cannot read the file"), std::string::npos);
+}
+
+TEST_F(LevelAssetsCopy, LevelNumberMustMatchItsFileName) {
+    std::ifstream in(levelFilePath(m_dir, 2));
+    json level2 = json::parse(in);
+    in.close();
+    level2["number"] = 8;  // a level-8 file under level 2's name
+    level2["timerSeconds"] = 0;
+    write(levelFilePath(m_dir, 2), level2.dump(2));
+    const auto result = loadAllLevels(m_dir);
+    ASSERT_FALSE(result.ok());
+    ASSERT_EQ(result.errors().size(), 1u) << result.errorText();
+    EXPECT_EQ(result.errors()[0].file, levelFilePath(m_dir, 2).string());
+    EXPECT_EQ(result.errors()[0].field, "number");
+    EXPECT_NE(result.errors()[0].message.find("expected 2 to match the file name, got 8"), std::string::npos);
+}
+
+TEST_F(LevelAssetsCopy, ErrorsOfSeveralFilesAreAllReported) {
+    write(levelFilePath(m_dir, 3), "{ not json");
+    write(levelFilePath(m_dir, 9), "[]");
+    const auto result = loadAllLevels(m_dir);
+    ASSERT_FALSE(result.ok());
+    ASSERT_EQ(result.errors().size(), 2u) << result.errorText();
+    EXPECT_EQ(result.errors()[0].file, levelFilePath(m_dir, 3).string());
+    EXPECT_EQ(result.errors()[1].file, levelFilePath(m_dir, 9).string());
+}
+
+TEST_F(LevelAssetsCopy, OversizedFileIsRefusedUnread) {
+    write(levelFilePath(m_dir, 1), std::string(kMaxLevelFileBytes + 1, ' '));
+    const auto result = loadLevel(levelFilePath(m_dir, 1));
+    ASSERT_FALSE(result.ok());
+    EXPECT_NE(result.errors()[0].message.find("at most"), std::string::npos) << result.errorText();
+}
+
+TEST(LevelAssetsDir, EnvironmentOverridesTheBuiltInDirectory) {
+    EXPECT_EQ(assetsDirFor(nullptr), std::filesystem::path(BUSRIDE_ASSETS_DIR));
+    EXPECT_EQ(assetsDirFor(""), std::filesystem::path(BUSRIDE_ASSETS_DIR));
+    EXPECT_EQ(assetsDirFor("/opt/busride/assets"), std::filesystem::path("/opt/busride/assets"));
+}
+
+}  // namespace
+}  // namespace br
