@@ -1,0 +1,120 @@
+#include "driving/CameraController.h"
+
+#include "driving/SmoothFollow1.h"
+#include "gameplay/SavedKeys.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+
+namespace br {
+
+SceneObject* CameraController::anchor(size_t index) const {
+    SceneObject* set = campositions.get();
+    SceneObject* a = set ? set->child(index) : nullptr;
+    if (!a)
+        Log::warning("CAMERA: the bus has no camera anchor " + std::to_string(index) + " under \"campos\"");
+    return a;
+}
+
+void CameraController::follow(SceneObject* target, float distance, float height) {
+    if (!smooth) return;
+    // A missing anchor keeps the old target but still takes the new lens values.
+    if (target) smooth->target = target;
+    smooth->distance = distance;
+    smooth->height = height;
+}
+
+void CameraController::setFollowCameraOn(bool on) {
+    if (smooth) smooth->object().setActive(on);
+}
+
+void CameraController::setInsideCameraOn(bool on) {
+    if (SceneObject* inside = anchor(1)) inside->setActive(on);
+}
+
+void CameraController::SetDefaultCam(SceneObject* obj) {
+    m_orbiting = false;
+    campositions = obj ? obj->findChild("campos") : nullptr;
+    follow(anchor(0), kFollowDistance, kFollowHeight);
+}
+
+void CameraController::SetDoorCam() {
+    m_orbiting = false;
+    setFollowCameraOn(true);
+    setInsideCameraOn(false);
+    follow(anchor(5), kDoorDistance, kDoorHeight);
+}
+
+void CameraController::ResetCamPosition() {
+    m_orbiting = false;
+    if (camnum == 1) {
+        setFollowCameraOn(false);
+        setInsideCameraOn(true);
+        return;
+    }
+    setFollowCameraOn(true);
+    setInsideCameraOn(false);
+    follow(anchor(static_cast<size_t>(camnum)), kFollowDistance, kFollowHeight);
+}
+
+void CameraController::CamBtnClick() {
+    m_orbiting = false;
+    camnum = camnum >= 1 ? 0 : camnum + 1;
+    if (camnum == 1) {
+        setFollowCameraOn(false);
+        setInsideCameraOn(true);
+        SettingsStore& store = engine().settings();
+        if (store.getInt(SavedKeys::kLevelNo, kLevelNoDefaultForOthers) == 6) {
+            int bus = store.getInt(SavedKeys::kSelectedBus, kSelectedBusDefault);
+            // A bus index beyond the table has no sandstorm object: nothing to show.
+            if (bus >= 0 && static_cast<size_t>(bus) < sandStorm.size() &&
+                sandStorm[static_cast<size_t>(bus)])
+                sandStorm[static_cast<size_t>(bus)]->setActive(true);
+        }
+        return;
+    }
+    setFollowCameraOn(true);
+    setInsideCameraOn(false);
+    follow(anchor(0), kFollowDistance, kFollowHeight);
+}
+
+void CameraController::cambtnpressed(SceneObject* obj) {
+    if (obj) obj->transform().setLocalScale({0.8f, 0.8f, 0.8f});
+}
+
+void CameraController::cambtnUnpressed(SceneObject* obj) {
+    if (obj) obj->transform().setLocalScale({1, 1, 1});
+}
+
+void CameraController::CamPosForPassengers(SceneObject* obj) {
+    if (smooth && obj) smooth->target = obj;
+}
+
+void CameraController::RotateCam(SceneObject* obj) {
+    setFollowCameraOn(true);
+    if (campositions) setInsideCameraOn(false);
+    campositions = obj ? obj->findChild("campos") : nullptr;
+    follow(anchor(4), kFollowDistance, kFollowHeight);
+    rotatecam = true;
+    invoke("RotateCamAround", 0);
+}
+
+void CameraController::RotateCamAround() {
+    if (m_orbiting) return;
+    m_orbiting = true;
+    m_orbit = startRoutine(orbit());
+}
+
+// The showcase anchor turns about the vertical axis through itself; the follow camera keeps
+// behind its heading, so it circles the bus. Runs until another view is chosen.
+Routine CameraController::orbit() {
+    while (m_orbiting) {
+        SceneObject* showcase = campositions ? campositions->child(4) : nullptr;
+        if (!showcase) break;
+        showcase->transform().rotateAround(showcase->transform().position(), Vec3::up,
+                                           kOrbitSpeed * time().deltaTime);
+        co_await NextFrame{};
+    }
+    m_orbiting = false;
+}
+
+}  // namespace br

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <vector>
+
+#include "platform/core/Component.h"
+#include "platform/core/Ref.h"
+#include "platform/core/SceneObject.h"
+
+namespace br {
+
+/// The follow camera: each frame it moves behind its target with damped heading and height,
+/// then looks at the target.
+class SmoothFollow1 : public Component {
+  public:
+    /// What the camera trails.
+    Ref<SceneObject> target;
+    /// Horizontal distance behind the target, metres.
+    float distance = 15;
+    /// Height above the target, metres.
+    float height = 5;
+    /// Height smoothing, per second.
+    float heightDamping = 3;
+    /// Heading smoothing, per second.
+    float rotationDamping = 3;
+    /// Request to step to the next entry of `cameraSwitchView`.
+    bool cameraSwitch = false;
+    /// Not used by the logic; the vehicle this camera belongs to.
+    Ref<SceneObject> vehicle;
+    /// Alternative targets cycled by CamBtn.
+    std::vector<Ref<SceneObject>> cameraSwitchView;
+    /// Index of the current alternative target.
+    int Switch = 0;
+
+    /// Asks for the next alternative target (bound to a button).
+    void CamBtn() { cameraSwitch = true; }
+
+    void onFrame() override;
+};
+
+}  // namespace br

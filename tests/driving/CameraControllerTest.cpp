@@ -1,0 +1,169 @@
+#include <gtest/gtest.h>
+
+#include "driving/CameraController.h"
+#include "driving/SmoothFollow1.h"
+#include "gameplay/SavedKeys.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+
+using namespace br;
+
+namespace {
+
+// A bus with its "campos" set of six anchors, a follow camera and the controller.
+struct CameraRig : ::testing::Test {
+    Engine engine;
+    SceneObject& bus = engine.createObject("Bus");
+    SceneObject& campos = engine.createObject("campos", &bus);
+    SceneObject& followCam = engine.createObject("FollowCam");
+    SmoothFollow1& smooth = followCam.addComponent<SmoothFollow1>();
+    CameraController& cams = engine.createObject("Cameras").addComponent<CameraController>();
+
+    void SetUp() override {
+        for (int i = 0; i < 6; ++i)
+            engine.createObject("anchor" + std::to_string(i), &campos);
+        cams.smooth = &smooth;
+        cams.SetDefaultCam(&bus);
+    }
+    SceneObject* anchor(size_t i) { return campos.child(i); }
+};
+
+}  // namespace
+
+TEST_F(CameraRig, DefaultCamTakesTheBusAnchorsWithoutSwitchingCameras) {
+    anchor(1)->setActive(false);
+    cams.SetDefaultCam(&bus);
+    EXPECT_EQ(cams.campositions.get(), &campos);
+    EXPECT_EQ(smooth.target.get(), anchor(0));
+    EXPECT_FLOAT_EQ(smooth.distance, 9.2f);
+    EXPECT_FLOAT_EQ(smooth.height, 2.36f);
+    EXPECT_TRUE(followCam.activeSelf());
+    EXPECT_FALSE(anchor(1)->activeSelf());
+    EXPECT_EQ(CameraController::instance.get(), &cams);
+}
+
+TEST_F(CameraRig, CameraButtonTogglesInsideAndBackToTheFollowLens) {
+    cams.SetDoorCam();
+    EXPECT_FLOAT_EQ(smooth.distance, 0.5f);
+    cams.CamBtnClick();
+    EXPECT_EQ(cams.camnum, 1);
+    EXPECT_FALSE(followCam.activeSelf());
+    EXPECT_TRUE(anchor(1)->activeSelf());
+    cams.CamBtnClick();
+    EXPECT_EQ(cams.camnum, 0);
+    EXPECT_TRUE(followCam.activeSelf());
+    EXPECT_FALSE(anchor(1)->activeSelf());
+    EXPECT_EQ(smooth.target.get(), anchor(0));
+    EXPECT_FLOAT_EQ(smooth.distance, 9.2f);
+    EXPECT_FLOAT_EQ(smooth.height, 2.36f);
+}
+
+TEST_F(CameraRig, DoorViewFromInsideReturnsInsideOnReset) {
+    cams.CamBtnClick();  // inside
+    cams.SetDoorCam();
+    EXPECT_TRUE(followCam.activeSelf());
+    EXPECT_FALSE(anchor(1)->activeSelf());
+    EXPECT_EQ(smooth.target.get(), anchor(5));
+    EXPECT_EQ(cams.camnum, 1);
+    cams.ResetCamPosition();
+    EXPECT_FALSE(followCam.activeSelf());
+    EXPECT_TRUE(anchor(1)->activeSelf());
+}
+
+TEST_F(CameraRig, ResetFromTheDoorViewRestoresTheFollowView) {
+    cams.SetDoorCam();
+    cams.ResetCamPosition();
+    EXPECT_EQ(smooth.target.get(), anchor(0));
+    EXPECT_FLOAT_EQ(smooth.distance, 9.2f);
+    EXPECT_TRUE(followCam.activeSelf());
+}
+
+TEST_F(CameraRig, OnLevelSixTheInsideViewShowsOnlyTheSelectedBusSandstorm) {
+    std::vector<SceneObject*> storms;
+    for (int i = 0; i < 3; ++i) {
+        storms.push_back(&engine.createObject("storm" + std::to_string(i)));
+        storms.back()->setActive(false);
+        cams.sandStorm.push_back(storms.back());
+    }
+    engine.settings().setInt(SavedKeys::kLevelNo, 6);
+    engine.settings().setInt(SavedKeys::kSelectedBus, 2);
+    cams.CamBtnClick();
+    EXPECT_FALSE(storms[0]->activeSelf());
+    EXPECT_FALSE(storms[1]->activeSelf());
+    EXPECT_TRUE(storms[2]->activeSelf());
+    cams.CamBtnClick();  // back to the follow view: the storm stays
+    EXPECT_TRUE(storms[2]->activeSelf());
+
+    engine.settings().setInt(SavedKeys::kSelectedBus, 9);  // no such bus: nothing, no crash
+    cams.CamBtnClick();
+}
+
+TEST_F(CameraRig, ABusWithoutAnchorsIsLoggedNotACrash) {
+    SceneObject& bare = engine.createObject("BareBus");
+    engine.createObject("campos", &bare);
+    LogCapture log;
+    cams.SetDefaultCam(&bare);
+    cams.SetDoorCam();
+    cams.CamBtnClick();
+    cams.ResetCamPosition();
+    EXPECT_TRUE(log.contains(LogLevel::Warning, "campos"));
+}
+
+TEST_F(CameraRig, ShowcaseOrbitTurnsTheShowcaseAnchorEachFrameUntilAnotherView) {
+    cams.RotateCam(&bus);
+    EXPECT_TRUE(cams.rotatecam);
+    EXPECT_EQ(smooth.target.get(), anchor(4));
+    for (int i = 0; i < 11; ++i)
+        engine.frame(0.1);  // the first frame only schedules the orbit
+    EXPECT_NEAR(anchor(4)->transform().eulerAngles().y, 35.0f, 4.0f);
+    cams.SetDefaultCam(&bus);
+    float stopped = anchor(4)->transform().eulerAngles().y;
+    for (int i = 0; i < 5; ++i)
+        engine.frame(0.1);
+    EXPECT_FLOAT_EQ(anchor(4)->transform().eulerAngles().y, stopped);
+}
+
+TEST(SmoothFollow, ClosesFivePercentOfHeadingAndHeightPerFrameAtSixtyFrames) {
+    Engine engine;
+    SceneObject& target = engine.createObject("target");
+    target.transform().setEulerAngles({0, 90, 0});
+    SceneObject& cam = engine.createObject("cam");
+    auto& follow = cam.addComponent<SmoothFollow1>();
+    follow.target = &target;
+    engine.frame(1.0 / 60);  // first-frame
+    cam.transform().setPosition({0, 0, -15});
+    cam.transform().setEulerAngles({0, 0, 0});
+    engine.frame(1.0 / 60);
+    // Heading 0 -> 90 at 5 %: 4.5 degrees; height 0 -> 5 at 5 %: 0.25.
+    Vector3 p = cam.transform().position();
+    EXPECT_NEAR(p.y, 0.25f, 1e-3f);
+    float heading = std::atan2(-p.x, -p.z) * Mathf::kRad2Deg;  // camera sits behind along the heading
+    EXPECT_NEAR(heading, 4.5f, 0.05f);
+    EXPECT_NEAR(std::hypot(p.x, p.z), 15.0f, 1e-3f);
+}
+
+TEST(SmoothFollow, SwitchRequestCyclesAlternativesAndIsDroppedWhenThereAreNone) {
+    Engine engine;
+    SceneObject& a = engine.createObject("a");
+    SceneObject& b = engine.createObject("b");
+    SceneObject& cam = engine.createObject("cam");
+    auto& follow = cam.addComponent<SmoothFollow1>();
+    follow.target = &a;
+    engine.frame(0.02);
+
+    follow.CamBtn();
+    Vector3 before = cam.transform().position();
+    engine.frame(0.02);
+    EXPECT_EQ(follow.target.get(), &a);
+    EXPECT_FALSE(follow.cameraSwitch);
+    EXPECT_EQ(cam.transform().position(), before);
+
+    follow.cameraSwitchView = {&a, &b};
+    follow.CamBtn();
+    engine.frame(0.02);
+    EXPECT_EQ(follow.target.get(), &b);  // the first request selects element 1
+    follow.CamBtn();
+    engine.frame(0.02);
+    EXPECT_EQ(follow.target.get(), &a);
+    EXPECT_EQ(follow.Switch, 0);
+}
