@@ -16,6 +16,10 @@ const Time& Component::time() const {
     return engine().time();
 }
 
+bool Component::isActiveAndEnabled() const {
+    return m_enabled && !m_dead && m_object->activeInHierarchy();
+}
+
 void Component::setEnabled(bool enabled) {
     if (m_enabled == enabled) return;
     m_enabled = enabled;

@@ -48,8 +48,9 @@ class Component {
     /// The component's own switch.
     bool enabled() const { return m_enabled; }
     void setEnabled(bool enabled);
-    /// Enabled and on an object active in the hierarchy: it receives handlers.
-    bool isActiveAndEnabled() const { return m_active; }
+    /// Enabled and on an object active in the hierarchy. While a scene loads this holds for every
+    /// such component, even before its own switch-on handler has run.
+    bool isActiveAndEnabled() const;
 
     // --- Delays ---------------------------------------------------------------
     /// Calls one of this component's listed methods by exact name after `seconds` of game time.

@@ -43,6 +43,12 @@ Engine::Engine(EngineConfig config)
 }
 
 Engine::~Engine() {
+    destroyAllObjects();
+    m_settings->flush();
+    if (g_current == this) g_current = nullptr;
+}
+
+void Engine::destroyAllObjects() {
     // Tear down as a scene unload would, so every destroy handler runs and routines end first.
     for (Scene* scene : {m_activeScene.get(), m_keepAliveScene.get()})
         for (auto& root : std::vector(scene->m_roots))
@@ -50,8 +56,6 @@ Engine::~Engine() {
     purgeDead();
     m_activeScene->m_roots.clear();
     m_keepAliveScene->m_roots.clear();
-    m_settings->flush();
-    if (g_current == this) g_current = nullptr;
 }
 
 Engine* Engine::current() {
@@ -188,6 +192,12 @@ void Engine::updateActivation(SceneObject& object, bool parentActive) {
         syncComponent(c);
         if (was) m_scheduler.stopAll(c);
     }
+}
+
+void Engine::markActive(SceneObject& object, bool parentActive) {
+    object.m_activeInHierarchy = parentActive && object.m_activeSelf && !object.m_destroyPending;
+    for (auto& c : object.m_children)
+        markActive(*c, object.m_activeInHierarchy);
 }
 
 void Engine::syncComponent(Component& c) {
@@ -455,8 +465,14 @@ void Engine::switchScene(const SceneEntry& entry) {
     }
     --m_building;
     Log::info("SCENE: loaded \"" + entry.name + "\"");
-    for (auto& root : std::vector(m_activeScene->m_roots))
-        updateActivation(*root, true);
+    // Every object of the scene counts as active in the hierarchy before any handler runs, so a
+    // switch-on handler finds the rest of the scene by name or tag.
+    for (auto& root : m_activeScene->m_roots)
+        markActive(*root, true);
+    // Objects the builder kept alive belong to the keep-alive scene by now; they wake with the rest.
+    for (Scene* scene : {m_activeScene.get(), m_keepAliveScene.get()})
+        for (auto& root : std::vector(scene->m_roots))
+            updateActivation(*root, true);
 }
 
 // --- App -------------------------------------------------------------------------------------

@@ -52,6 +52,9 @@ class Engine {
     void destroy(Component& component);
     /// The root object and its children survive scene loads from now on.
     void keepAlive(SceneObject& object);
+    /// Destroys every object of every scene at once, kept-alive ones too, running their
+    /// switch-off and destroy handlers (before the subsystems they use go away).
+    void destroyAllObjects();
     /// First object active in the hierarchy with this name / tag (active scene, then kept-alive).
     SceneObject* find(std::string_view name) const;
     SceneObject* findWithTag(std::string_view tag) const;
@@ -136,6 +139,7 @@ class Engine {
     void componentAdded(Component& c, bool wantsFrame, bool wantsPhysics, bool wantsAfterFrame);
     void updateActivation(SceneObject& object, bool parentActive);
     void syncComponent(Component& c);
+    void markActive(SceneObject& object, bool parentActive);
     void runFirstFrames();
     void runPhysicsSteps();
     template <class Fn>

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <memory>
+
+namespace br {
+
+class Engine;
+class PhysicsWorld;
+class RenderSettings;
+class UiSystem;
+
+/// The engine-wide subsystems every run needs beside the engine itself: the physics world, the
+/// render settings and the UI. Create one right after the engine (and destroy it before); each
+/// registers itself as the engine's service while it lives. Going away, it
+/// first destroys every object, so no component outlives the subsystem it uses.
+class PlatformServices {
+  public:
+    explicit PlatformServices(Engine& engine);
+    ~PlatformServices();
+    PlatformServices(const PlatformServices&) = delete;
+    PlatformServices& operator=(const PlatformServices&) = delete;
+
+    PhysicsWorld& physics() { return *m_physics; }
+    RenderSettings& render() { return *m_render; }
+    UiSystem& ui() { return *m_ui; }
+
+  private:
+    Engine& m_engine;
+    std::unique_ptr<PhysicsWorld> m_physics;
+    std::unique_ptr<RenderSettings> m_render;
+    std::unique_ptr<UiSystem> m_ui;
+};
+
+}  // namespace br
