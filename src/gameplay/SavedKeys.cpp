@@ -54,12 +54,15 @@ int storeNextLevel(SettingsStore& store, int playedLevel) {
 }
 
 int levelToPlay(const SettingsStore& store) {
-    return clampLevel(store.getInt(SavedKeys::kLevelNo, kLevelNoDefaultForGameplay));
+    int32_t level = store.getInt(SavedKeys::kLevelNo, kLevelNoDefaultForGameplay);
+    // A value no menu could have written plays the first level, as a fresh install does.
+    return level >= kFirstLevel && level <= kLastLevel ? level : kFirstLevel;
 }
 
 int selectedBus(const SettingsStore& store, int busCount) {
-    if (busCount <= 0) return 0;
-    return std::clamp<int32_t>(store.getInt(SavedKeys::kSelectedBus, kSelectedBusDefault), 0, busCount - 1);
+    int32_t bus = store.getInt(SavedKeys::kSelectedBus, kSelectedBusDefault);
+    // A bus the garage does not hold falls back to the free bus, which every player owns.
+    return bus >= 0 && bus < busCount ? bus : kSelectedBusDefault;
 }
 
 int32_t cash(const SettingsStore& store) {

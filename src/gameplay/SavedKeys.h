@@ -85,12 +85,12 @@ int nextLevel(const SettingsStore& store, int playedLevel);
 /// was used. Returns the stored level.
 int storeNextLevel(SettingsStore& store, int playedLevel);
 
-/// "LevelNo" for the gameplay scene (absent = 1), brought into 1..10 so that the level minus 1 always
-/// indexes the ten-entry level tables, even after the file was edited by hand.
+/// "LevelNo" for the gameplay scene (absent = 1); a value outside 1..10 (a hand-edited file) gives 1,
+/// so the level minus 1 always indexes the ten-entry level tables.
 int levelToPlay(const SettingsStore& store);
 
-/// "SelectedBus" (absent = 0), brought into 0..busCount-1 so it always indexes a bus table; 0 when
-/// busCount is not positive.
+/// "SelectedBus" (absent = 0); a bus outside 0..busCount-1 gives the free bus 0, so it always
+/// indexes a bus table.
 int selectedBus(const SettingsStore& store, int busCount);
 
 /// The player's cash, "TotalCash" with the starting cash while absent.

@@ -153,8 +153,8 @@ TEST(SavedKeys, StoredIndicesAreBroughtIntoRange) {
         std::optional<int32_t> stored;
         int expected;
     };
-    const LevelCase levels[] = {{std::nullopt, 1}, {1, 1},   {7, 7},         {10, 10}, {0, 1},
-                                {-5, 1},           {11, 10}, {INT32_MAX, 10}};
+    const LevelCase levels[] = {{std::nullopt, 1}, {1, 1},  {7, 7},        {10, 10}, {0, 1},
+                                {-5, 1},           {11, 1}, {INT32_MAX, 1}};
     for (const LevelCase& c : levels) {
         SettingsStore store = SettingsStore::memoryOnly();
         storeIfSet(store, SavedKeys::kLevelNo, c.stored);
@@ -166,8 +166,8 @@ TEST(SavedKeys, StoredIndicesAreBroughtIntoRange) {
         int busCount;
         int expected;
     };
-    const BusCase buses[] = {{std::nullopt, 6, 0}, {3, 6, 3},         {5, 6, 5}, {6, 6, 5},
-                             {-1, 6, 0},           {INT32_MAX, 6, 5}, {2, 0, 0}};
+    const BusCase buses[] = {{std::nullopt, 6, 0}, {3, 6, 3},         {5, 6, 5}, {6, 6, 0},
+                             {-1, 6, 0},           {INT32_MAX, 6, 0}, {2, 0, 0}};
     for (const BusCase& c : buses) {
         SettingsStore store = SettingsStore::memoryOnly();
         storeIfSet(store, SavedKeys::kSelectedBus, c.stored);
