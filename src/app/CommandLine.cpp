@@ -21,6 +21,12 @@ const char* CommandLine::usage() {
            "  --seed S          seed of the run's random numbers (default 1)\n"
            "  --data-dir DIR    keep saves in DIR instead of the user's data directory\n"
            "  --real-clock      headless: follow the wall clock instead of a fake one\n"
+           "  --level N         play level N (1-10) at once, skipping the menus\n"
+           "  --bus B           drive bus B (from 0) of the garage\n"
+           "  --ads MODE        how the simulated ad network answers: fill, nofill, flaky, never,\n"
+           "                    fail:N or random:P, optionally @SECONDS of latency\n"
+           "  --screenshot FILE save a PNG of the screen after the last frame\n"
+           "  --fullscreen      start in fullscreen (F11 toggles)\n"
            "  --help            show this text\n";
 }
 
@@ -63,13 +69,37 @@ std::optional<CommandLine> CommandLine::parse(int argc, const char* const* argv,
                 return std::nullopt;
             }
             cl.dataDir = std::string(v);
-        } else if (arg.starts_with("--")) {
-            // Options of later layers: keep the flag and, if it has one, its value.
-            cl.rest.emplace_back(arg);
-            if (i + 1 < argc && !std::string_view(argv[i + 1]).starts_with("--"))
-                cl.rest.emplace_back(argv[++i]);
+        } else if (arg == "--level") {
+            if (!value(v)) return std::nullopt;
+            int level = 0;
+            if (!parseNumber(v, level) || level < 1 || level > 10) {
+                error = "--level expects a level from 1 to 10, not \"" + std::string(v) + "\"";
+                return std::nullopt;
+            }
+            cl.level = level;
+        } else if (arg == "--bus") {
+            if (!value(v)) return std::nullopt;
+            int bus = 0;
+            if (!parseNumber(v, bus) || bus < 0) {
+                error = "--bus expects a bus number, 0 or more, not \"" + std::string(v) + "\"";
+                return std::nullopt;
+            }
+            cl.bus = bus;
+        } else if (arg == "--ads") {
+            if (!value(v)) return std::nullopt;
+            cl.ads = std::string(v);
+        } else if (arg == "--screenshot") {
+            if (!value(v)) return std::nullopt;
+            if (v.empty()) {
+                error = "--screenshot expects a file name";
+                return std::nullopt;
+            }
+            cl.screenshot = std::string(v);
+        } else if (arg == "--fullscreen") {
+            cl.fullscreen = true;
         } else {
-            error = "unexpected argument \"" + std::string(arg) + "\"";
+            error = (arg.starts_with("-") ? "unknown option \"" : "unexpected argument \"") +
+                    std::string(arg) + "\"";
             return std::nullopt;
         }
     }

@@ -19,8 +19,14 @@ struct CommandLine {
     std::filesystem::path dataDir;
     /// Headless runs use a fake clock unless asked for the real one.
     bool realClock = false;
-    /// Extra options a later layer understands (kept in order, e.g. "--level" "3").
-    std::vector<std::string> rest;
+    /// Level and bus to jump straight into (written to the save, then the gameplay scene opens).
+    std::optional<int> level;
+    std::optional<int> bus;
+    /// How the simulated ad network answers ("fill", "nofill", "flaky", "fail:N", ...); empty: default.
+    std::string ads;
+    /// Write a PNG of the screen after the last frame (needs a window or offscreen rendering).
+    std::filesystem::path screenshot;
+    bool fullscreen = false;
 
     /// Parses argv; on a bad option returns nothing and sets `error` to a sentence saying why.
     static std::optional<CommandLine> parse(int argc, const char* const* argv, std::string& error);

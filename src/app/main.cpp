@@ -3,11 +3,25 @@
 
 #include "app/CommandLine.h"
 #include "backends/headless/HeadlessRunner.h"
+#include "content/GameContent.h"
 #include "content/SceneCatalog.h"
+#include "gameplay/SavedKeys.h"
+#include "platform/PlatformServices.h"
+#include "platform/ads/AdsSdk.h"
+#include "platform/ads/FillSchedule.h"
 #include "platform/core/Clock.h"
 #include "platform/core/DataDir.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
+
+namespace {
+
+int fail(const std::string& message) {
+    std::fprintf(stderr, "busride: %s\n", message.c_str());
+    return 2;
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
     std::string error;
@@ -20,19 +34,37 @@ int main(int argc, char** argv) {
         std::fputs(br::CommandLine::usage(), stdout);
         return 0;
     }
-    for (size_t i = 0; i < cl->rest.size(); ++i)
-        if (cl->rest[i].starts_with("--"))
-            br::Log::warning("busride: ignoring unknown option " + cl->rest[i]);
+    std::optional<br::FillSchedule> ads;
+    if (!cl->ads.empty() && !(ads = br::parseAdsOption(cl->ads, error))) return fail(error);
+
+    // The game never starts on half-read content.
+    auto content = br::loadGameContent(br::defaultAssetsDir());
+    if (!content.ok()) return fail("the game's data files are damaged:\n" + content.errorText());
+    if (cl->bus && *cl->bus >= static_cast<int>(content.value().fleet.buses.size()))
+        return fail("--bus " + std::to_string(*cl->bus) + " is not in the garage (buses 0 to " +
+                    std::to_string(content.value().fleet.buses.size() - 1) + ")");
 
     std::filesystem::path dataDir = cl->dataDir.empty() ? br::defaultDataDir() : cl->dataDir;
     br::EngineConfig config;
     config.settingsFile = dataDir / br::kSettingsFileName;
     config.seed = cl->seed;
     br::Engine engine(config);
-    br::registerScenes(engine);
-    engine.loadScene(0);
+    br::PlatformServices services(engine);
+    if (ads) br::AdsSdk::ensure(engine).setDefaultSchedule(*ads);
+    br::registerScenes(engine, content.value());
 
-    // Only the headless runner exists so far; it also serves machines without a display.
+    // Jumping straight into a level writes what the menus would have written.
+    if (cl->level || cl->bus) {
+        if (cl->level) engine.settings().setInt(br::SavedKeys::kLevelNo, *cl->level);
+        if (cl->bus) engine.settings().setInt(br::SavedKeys::kSelectedBus, *cl->bus);
+        engine.loadScene(br::SceneName::kGamePlay);
+    } else if (engine.hasScene(br::SceneName::kMainMenu)) {
+        engine.loadScene(br::SceneIndex::kStart);
+    } else {
+        // No menus yet: go straight to the level the save says.
+        engine.loadScene(br::SceneName::kGamePlay);
+    }
+
     br::HeadlessRunner runner;
     runner.frames = cl->frames;
     br::SteadyClock wall;

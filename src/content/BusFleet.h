@@ -27,7 +27,7 @@ struct BusColours {
 };
 
 /// What the vehicle physics needs to build and drive one bus.
-struct VehicleTuning {
+struct BusTuning {
     float massKg = 11000;        ///< kg
     float topSpeedKmh = 80;      ///< km/h
     float engineForceN = 16000;  ///< N, total drive force at the driven wheels
@@ -49,7 +49,7 @@ struct BusSpec {
     int videosToUnlock = 0;  ///< completed reward videos that unlock it instead; 0 only for bus 0
     int seats = 8;           ///< seat paths inside the bus: the most passengers one level may seat
     BusColours colours;
-    VehicleTuning tuning;
+    BusTuning tuning;
 };
 
 /// Every bus, by bus index. Bus 0 is the free bus, always unlocked.

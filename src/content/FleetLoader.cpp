@@ -57,8 +57,8 @@ BusColours readColours(JsonReader& reader, Object& bus) {
     return colours;
 }
 
-VehicleTuning readTuning(JsonReader& reader, Object& bus) {
-    VehicleTuning tuning;
+BusTuning readTuning(JsonReader& reader, Object& bus) {
+    BusTuning tuning;
     Object item(reader, bus.required("tuning", "the vehicle tuning { \"massKg\", ... }"),
                 bus.pathOf("tuning"));
     if (!item.valid()) return tuning;

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <vector>
 
+#include "ads/AdsConfig.h"
 #include "content/BusFleet.h"
 #include "content/ContentResult.h"
 #include "content/LevelData.h"
@@ -13,6 +14,8 @@ namespace br {
 struct GameContent {
     std::vector<LevelData> levels;  ///< kLevelCount entries; entry i is level i + 1
     BusFleet fleet;
+    /// Ad units, privacy settings and outbound links.
+    AdsConfig ads;
 
     /// Level `number` (1..kLevelCount).
     const LevelData& level(int number) const;

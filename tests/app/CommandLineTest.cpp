@@ -20,14 +20,18 @@ std::optional<CommandLine> parse(std::vector<const char*> args, std::string& err
 
 TEST(CommandLine, ReadsTheOptionsATestOrBugReportUses) {
     std::string error;
-    auto cl = parse({"--headless", "--frames", "120", "--seed", "42", "--data-dir", "/tmp/x", "--level", "3"},
+    auto cl = parse({"--headless", "--frames", "120", "--seed", "42", "--data-dir", "/tmp/x", "--level", "3",
+                     "--bus", "2", "--ads", "fail:2", "--screenshot", "shot.png"},
                     error);
     ASSERT_TRUE(cl) << error;
     EXPECT_TRUE(cl->headless);
     EXPECT_EQ(cl->frames, 120);
     EXPECT_EQ(cl->seed, 42u);
     EXPECT_EQ(cl->dataDir, "/tmp/x");
-    EXPECT_EQ(cl->rest, (std::vector<std::string>{"--level", "3"}));
+    EXPECT_EQ(cl->level, 3);
+    EXPECT_EQ(cl->bus, 2);
+    EXPECT_EQ(cl->ads, "fail:2");
+    EXPECT_EQ(cl->screenshot, "shot.png");
 }
 
 TEST(CommandLine, RefusesBadValuesWithASentence) {

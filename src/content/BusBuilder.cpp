@@ -1,0 +1,155 @@
+#include "content/BusBuilder.h"
+
+#include <string>
+
+#include "content/BusFleet.h"
+#include "content/SceneKit.h"
+#include "driving/BusInput.h"
+#include "platform/animation/Animator.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/core/Scene.h"
+#include "platform/core/SceneObject.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Material.h"
+#include "platform/render/ParticleSystem.h"
+#include "platform/vehicle/Vehicle.h"
+#include "platform/vehicle/VehicleTuning.h"
+
+namespace br {
+
+using SceneKit::rgb;
+
+VehicleTuning BusBuilder::tuningFor(const BusSpec& spec) {
+    const BusTuning& t = spec.tuning;
+    VehicleTuning tuning = VehicleTuning::bus();
+    // Forces follow the mass, so every bus accelerates and stops like a bus of its size.
+    const float scale = t.massKg / tuning.mass;
+    tuning.mass = t.massKg;
+    tuning.maxEngineForce *= scale * (0.75f + spec.ratings.acceleration / 200.0f);
+    tuning.maxBrakeForce *= scale;
+    tuning.handbrakeForce *= scale;
+    tuning.rollingResistance *= scale;
+    tuning.maxSuspensionForce *= scale;
+    tuning.topSpeedKmh = t.topSpeedKmh;
+    tuning.maxSteerAngle = t.maxSteerDegrees;
+    const float x = t.trackM * 0.5f, front = t.wheelbaseM * 0.5f + 0.2f, rear = -t.wheelbaseM * 0.5f + 0.2f;
+    const float y = tuning.wheels.empty() ? 0.6f : tuning.wheels.front().position.y;
+    const float r = tuning.wheels.empty() ? 0.5f : tuning.wheels.front().radius;
+    tuning.wheels = {
+        {{-x, y, front}, r, true, false, true},
+        {{x, y, front}, r, true, false, true},
+        {{-x, y, rear}, r, false, true, true},
+        {{x, y, rear}, r, false, true, true},
+    };
+    return tuning;
+}
+
+SceneObject& BusBuilder::build(Scene& scene, SceneObject* parent, int busIndex, const BusSpec& spec) {
+    const BusTuning& size = spec.tuning;
+    SceneObject& bus = scene.createObject("Bus" + std::to_string(busIndex), parent);
+    bus.setTag("Player");
+
+    Rigidbody& body = bus.addComponent<Rigidbody>();
+    body.setMass(size.massKg);
+    BoxCollider& hull = bus.addComponent<BoxCollider>();
+    hull.setSize({size.widthM, size.heightM - 0.6f, size.lengthM});
+    hull.setCenter({0, 0.6f + (size.heightM - 0.6f) * 0.5f, 0});
+    Vehicle& vehicle = bus.addComponent<Vehicle>();
+    vehicle.setTuning(tuningFor(spec));
+    BusInput& input = bus.addComponent<BusInput>();
+    input.continuousForwardAndReverse = true;
+
+    auto paint = SceneKit::material("BusBody" + std::to_string(busIndex), spec.colours.body, "bus");
+    SceneObject& look = SceneKit::place(scene, &bus, "Body", {0, 0, 0});
+    SceneKit::named(look, "bus", paint, {size.widthM, size.heightM, size.lengthM});
+    look.getComponent<MeshRenderer>()->material().setColor(spec.colours.body);
+    SceneObject& stripe = SceneKit::place(scene, &look, "Stripe", {0, size.heightM * 0.42f, 0});
+    SceneKit::mesh(stripe, MeshKind::Box, {size.widthM + 0.02f, 0.25f, size.lengthM * 0.98f},
+                   SceneKit::material("Stripe", spec.colours.stripe));
+    SceneObject& windows = SceneKit::place(scene, &look, "Windows", {0, size.heightM * 0.68f, 0});
+    SceneKit::mesh(windows, MeshKind::Box, {size.widthM + 0.03f, size.heightM * 0.3f, size.lengthM * 0.9f},
+                   SceneKit::material("Windows", spec.colours.windows, "windows"));
+
+    // Camera anchors, by position: 0 follow, 1 inside camera, 4 showcase, 5 door.
+    SceneObject& campos = scene.createObject("campos", &bus);
+    SceneKit::place(scene, &campos, "FollowAnchor", {0, 1.2f, 0});
+    SceneObject& inside =
+        SceneKit::place(scene, &campos, "InsideCamera", {-0.6f, 2.1f, size.lengthM * 0.5f - 1.2f});
+    inside.addComponent<Camera>().setFieldOfView(70);
+    inside.getComponent<Camera>()->setDepth(2);
+    inside.setActive(false);
+    SceneKit::place(scene, &campos, "Spare2", {0, 3, -size.lengthM});
+    SceneKit::place(scene, &campos, "Spare3", {0, 3, size.lengthM});
+    SceneKit::place(scene, &campos, "ShowcaseAnchor", {0, 1.2f, 0});
+    SceneKit::place(scene, &campos, "DoorAnchor",
+                    {size.widthM * 0.5f + 3.0f, 1.6f, size.lengthM * 0.5f - 1.5f}, -90);
+
+    SceneObject& audio = scene.createObject("Audio", &bus);
+    AudioSource& engine = audio.addComponent<AudioSource>();
+    engine.setClip(AudioClip::make("engine", 2.0f));
+    engine.setLoop(true);
+    engine.setPlayOnWake(true);
+
+    SceneObject& backlights = scene.createObject("backlights", &bus);
+    auto red = SceneKit::material("BrakeLight", rgb(255, 40, 30));
+    for (float side : {-1.0f, 1.0f}) {
+        SceneObject& lamp =
+            SceneKit::place(scene, &backlights, side < 0 ? "Left" : "Right",
+                            {side * (size.widthM * 0.5f - 0.3f), 1.0f, -size.lengthM * 0.5f - 0.02f});
+        SceneKit::mesh(lamp, MeshKind::Box, {0.4f, 0.25f, 0.05f}, red);
+    }
+    backlights.setActive(false);
+
+    // Doors on the kerb side (right): front and rear, each opened by its animator's "open".
+    auto doorLook = SceneKit::material("Door", rgb(30, 40, 50), "windows");
+    const float doorX = size.widthM * 0.5f + 0.01f;
+    for (auto [name, z] :
+         {std::pair{"FrontDoor", size.lengthM * 0.5f - 1.3f}, std::pair{"BackDoor", -0.5f}}) {
+        SceneObject& door = SceneKit::place(scene, &bus, name, {doorX, 1.3f, z});
+        SceneKit::named(door, "door", doorLook, {0.05f, 2.2f, 1.2f});
+        door.addComponent<Animator>().setBool("open", false);
+    }
+
+    // Seat paths: from the front door along the aisle to a seat, one per seat.
+    SceneObject& seats = scene.createObject("SeatPaths", &bus);
+    for (int s = 0; s < spec.seats; ++s) {
+        SceneObject& path = scene.createObject("Seat" + std::to_string(s + 1), &seats);
+        const float row = size.lengthM * 0.5f - 3.0f - static_cast<float>(s / 2) * 1.1f;
+        const float seatX = (s % 2 == 0 ? 0.6f : -0.6f);
+        const Vector3 points[] = {{doorX + 1.5f, 0, size.lengthM * 0.5f - 1.3f},
+                                  {doorX - 0.3f, 0.6f, size.lengthM * 0.5f - 1.3f},
+                                  {0, 0.6f, size.lengthM * 0.5f - 1.8f},
+                                  {0, 0.6f, row},
+                                  {seatX, 0.6f, row}};
+        for (size_t p = 0; p < std::size(points); ++p)
+            SceneKit::place(scene, &path, "Waypoint" + std::to_string(p), points[p]);
+    }
+
+    SceneObject& driver = SceneKit::place(scene, &bus, "Driver", {-0.6f, 0.9f, size.lengthM * 0.5f - 1.4f});
+    SceneKit::named(driver, "driver", SceneKit::material("Uniform", rgb(30, 60, 120)), {0.5f, 1.75f, 0.35f});
+    driver.addComponent<Animator>().setState("sitting");
+    driver.setActive(false);
+
+    SceneObject& wheelModel =
+        SceneKit::place(scene, &bus, "SteeringWheelModel", {-0.6f, 1.6f, size.lengthM * 0.5f - 0.9f});
+    SceneKit::named(wheelModel, "steeringwheel", SceneKit::material("Wheel", rgb(25, 25, 25)),
+                    {0.45f, 0.45f, 0.05f});
+    input.steeringWheelModel = &wheelModel;
+
+    for (auto [name, kind] : {std::pair{"RainInside", "rain"}, std::pair{"SnowInside", "snow"},
+                              std::pair{"SandstormInside", "sand"}}) {
+        SceneObject& fx = SceneKit::place(scene, &bus, name, {0, 3, size.lengthM * 0.5f + 2});
+        ParticleSystem& p = fx.addComponent<ParticleSystem>();
+        p.setEmissionKind(kind);
+        p.setLoop(true);
+        p.setPlayOnWake(true);
+        fx.setActive(false);
+    }
+
+    // The bus's trigger interactor (route triggers, stops, hazards) joins the bus root here.
+    return bus;
+}
+
+}  // namespace br

@@ -1,0 +1,21 @@
+#pragma once
+
+namespace br {
+
+class Scene;
+class SceneObject;
+struct BusSpec;
+struct VehicleTuning;
+
+/// Builds one player bus of the fleet: the chassis with its vehicle, input and body collider,
+/// and the children the controllers find by name: "campos" (six camera anchors; 1 is the
+/// inside camera), "Audio" (the engine sound), "backlights", the door animators, seat paths, a
+/// driver, the interior steering-wheel model and the weather and sandstorm effects inside.
+class BusBuilder {
+  public:
+    static SceneObject& build(Scene& scene, SceneObject* parent, int busIndex, const BusSpec& spec);
+    /// The physics tuning of a bus from its fleet entry.
+    static VehicleTuning tuningFor(const BusSpec& spec);
+};
+
+}  // namespace br

@@ -1,0 +1,573 @@
+#include "content/GamePlayScene.h"
+
+#include <string>
+
+#include "content/BusBuilder.h"
+#include "content/GameContent.h"
+#include "content/LevelBuilder.h"
+#include "content/SceneKit.h"
+#include "content/UiFactory.h"
+#include "driving/CameraController.h"
+#include "driving/Constants.h"
+#include "driving/GameControl.h"
+#include "driving/SmoothFollow1.h"
+#include "driving/SteeringWheel.h"
+#include "gameplay/GameManager.h"
+#include "platform/animation/Animator.h"
+#include "platform/animation/TimelinePlayer.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/core/Scene.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/CapsuleCollider.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/render/Camera.h"
+#include "platform/render/CinematicCamera.h"
+#include "platform/render/FollowCamera.h"
+#include "platform/render/Light.h"
+#include "platform/render/Material.h"
+#include "platform/render/ParticleSystem.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/FilledImage.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/OnScreenJoystick.h"
+#include "platform/ui/Slider.h"
+#include "platform/ui/UiText.h"
+#include "platform/vehicle/TruckMobileControls.h"
+#include "platform/vehicle/Vehicle.h"
+#include "platform/vehicle/VehicleInput.h"
+#include "platform/vehicle/VehicleTuning.h"
+
+namespace br {
+namespace {
+
+using SceneKit::rgb;
+
+constexpr Color kSky = rgb(135, 190, 235);
+constexpr Color kPanel = rgb(20, 30, 45, 225);
+constexpr Color kGood = rgb(40, 170, 80, 235);
+constexpr Color kWarn = rgb(220, 60, 50, 235);
+
+AudioClipPtr clip(const char* name, float seconds) {
+    return AudioClip::make(name, seconds);
+}
+
+// Everything the builder makes that other parts of the scene refer to.
+struct Build {
+    Scene& scene;
+    const GameContent& content;
+    GameManager* gm = nullptr;
+    GameControl* control = nullptr;
+    TruckMobileControls* truckControls = nullptr;
+    CameraController* cameras = nullptr;
+    SceneObject* canvas = nullptr;
+};
+
+void buildControllers(Build& b) {
+    SceneObject& root = b.scene.createObject("GameManager");
+    b.gm = &root.addComponent<GameManager>();
+    // Entry 0 plays the level music, entry 1 one-shot effects.
+    AudioSource& music = root.addComponent<AudioSource>();
+    music.setClip(clip("music-radio1", 24));
+    music.setLoop(true);
+    root.addComponent<AudioSource>();
+    b.gm->gp = &music;
+
+    b.scene.createObject("Constants").addComponent<Constants>();
+    b.control = &b.scene.createObject("GameControl").addComponent<GameControl>();
+    b.cameras = &b.scene.createObject("CameraController").addComponent<CameraController>();
+    b.gm->controls = b.control;
+    b.gm->campos = b.cameras;
+
+    GameManager& gm = *b.gm;
+    gm.hornClip = clip("horn", 0.8f);
+    gm.clickClip = clip("click", 0.08f);
+    gm.doorOpenCloseClip = clip("door", 1.2f);
+    gm.complete_clip = clip("complete", 2.5f);
+    gm.walkieTalkie = clip("walkie-talkie", 1.5f);
+    gm.music1 = clip("music-radio1", 24);
+    gm.music2 = clip("music-radio2", 24);
+    gm.typingClip = clip("typing", 1.0f);
+    gm.countingClip = clip("counting", 1.0f);
+
+    SceneObject& sfx = b.scene.createObject("BusSounds");
+    gm.thisSource = &sfx.addComponent<AudioSource>();
+    gm.typingSource = &b.scene.createObject("TypingSound").addComponent<AudioSource>();
+    gm.typingSource->setLoop(true);
+
+    SceneObject& sounds = b.scene.createObject("Sounds");
+    AudioSource& ambience = sounds.addComponent<AudioSource>();
+    ambience.setClip(clip("ambience", 8));
+    ambience.setLoop(true);
+    ambience.setPlayOnWake(true);
+    gm.sounds = &sounds;
+    SceneObject& rain = b.scene.createObject("RainSound");
+    AudioSource& rainLoop = rain.addComponent<AudioSource>();
+    rainLoop.setClip(clip("rain", 4));
+    rainLoop.setLoop(true);
+    rainLoop.setPlayOnWake(true);
+    rain.setActive(false);
+    gm.rainSound = &rain;
+    SceneObject& checkpoint = b.scene.createObject("CheckpointSound");
+    checkpoint.addComponent<AudioSource>().setClip(gm.walkieTalkie);
+    checkpoint.setActive(false);
+    gm.checkpointSound = &checkpoint;
+}
+
+void buildEnvironment(Build& b) {
+    GameManager& gm = *b.gm;
+    SceneObject& env = b.scene.createObject("Environment");
+    SceneObject& sun = SceneKit::place(b.scene, &env, "Sun", {0, 100, 0});
+    sun.transform().setEulerAngles({50, 30, 0});
+    Light& light = sun.addComponent<Light>();
+    light.setColor(rgb(255, 246, 228));
+    light.setIntensity(1.1f);
+
+    SceneObject& ground = SceneKit::place(b.scene, &env, "Ground", {100, -0.5f, 200});
+    BoxCollider& floor = ground.addComponent<BoxCollider>();
+    floor.setSize({3000, 1, 3000});
+    SceneObject& grass = SceneKit::place(b.scene, &ground, "Grass", {0, 0.5f, 0});
+    SceneKit::mesh(grass, MeshKind::Plane, {3000, 1, 3000},
+                   SceneKit::material("Grass", rgb(112, 160, 80), "grass"));
+
+    auto sky = [&](const char* name, Color colour, bool on) -> SceneObject& {
+        SceneObject& s = SceneKit::place(b.scene, &env, name, {0, 0, 0});
+        SceneKit::named(s, "sky", SceneKit::material(name, colour), {1, 1, 1});
+        s.setActive(on);
+        return s;
+    };
+    gm.SimpleSkyBox = &sky("SimpleSkyBox", kSky, true);
+    gm.RainSkyBox = &sky("RainSkyBox", rgb(110, 120, 130), false);
+    gm.SnowFallSkyBox = &sky("SnowFallSkyBox", rgb(200, 210, 222), false);
+    gm.SimpleLightingColor = rgb(150, 150, 150);
+    gm.SnowFallLighingColor = rgb(190, 200, 215);
+
+    auto weather = [&](const char* name, const char* kind) -> SceneObject& {
+        SceneObject& w = SceneKit::place(b.scene, &env, name, {0, 12, 0});
+        ParticleSystem& p = w.addComponent<ParticleSystem>();
+        p.setEmissionKind(kind);
+        p.setLoop(true);
+        p.setPlayOnWake(true);
+        w.setActive(false);
+        return w;
+    };
+    gm.RainObj = &weather("RainObj", "rain");
+    gm.SnowFallObj = &weather("SnowFallObj", "snow");
+    gm.sandStorm = &weather("SandStorm", "sand");
+    SceneObject& burst = weather("CheckpointParticles", "checkpoint");
+    burst.getComponent<ParticleSystem>()->setLoop(false);
+    gm.particleCP = &burst;
+
+    // Desert props line the first stretch of the desert routes.
+    SceneObject& desert = b.scene.createObject("Desert Props", &env);
+    auto sand = SceneKit::material("Sand", rgb(214, 190, 130), "sand");
+    auto cactus = SceneKit::material("Cactus", rgb(70, 130, 70));
+    for (int i = 0; i < 24; ++i) {
+        float side = i % 2 ? 1.0f : -1.0f;
+        Vector3 at{side * (16.0f + static_cast<float>((i * 7) % 11)), 0, -40.0f + static_cast<float>(i) * 12};
+        SceneObject& prop =
+            SceneKit::place(b.scene, &desert, i % 3 ? "Cactus" : "Rock", at, static_cast<float>(i * 37));
+        SceneKit::named(prop, i % 3 ? "cactus" : "rock", i % 3 ? cactus : sand, {1.5f, 3, 1.5f});
+    }
+    SceneObject& dunes = SceneKit::place(b.scene, &desert, "Dunes", {100, 0.01f, 200});
+    SceneKit::mesh(dunes, MeshKind::Plane, {2000, 1, 2000}, sand);
+    desert.setActive(false);
+    gm.objectinDeserts = &desert;
+}
+
+void buildLevels(Build& b) {
+    GameManager& gm = *b.gm;
+    SceneObject& levels = b.scene.createObject("LevelsParent");
+    SceneObject& busStarts = b.scene.createObject("PlayerTransform");
+    SceneObject& walkStarts = b.scene.createObject("CharacterPositions");
+    SceneObject& cutScenes = b.scene.createObject("CutScenes");
+    for (const LevelData& level : b.content.levels) {
+        LevelBuilder::build(b.scene, levels, level);
+        // Truck levels start with the truck at its own pose; their bus entries are never used.
+        Pose busPose = level.truck ? level.truck->start : level.busStart;
+        Pose walkPose = level.truck ? level.truck->start : level.characterStart;
+        SceneKit::pose(b.scene, &busStarts, "Level" + std::to_string(level.number), busPose);
+        SceneKit::pose(b.scene, &walkStarts, "Level" + std::to_string(level.number), walkPose);
+        gm.LevelsPassengers.push_back(level.passengers);
+
+        SceneObject& cut = b.scene.createObject("CutScene" + std::to_string(level.number), &cutScenes);
+        TimelinePlayer& timeline = cut.addComponent<TimelinePlayer>();
+        timeline.setDuration(level.cutScene ? level.cutScene->seconds : 1.0f);
+        cut.setActive(false);
+        gm.allCutScenes.push_back(&cut);
+
+        if (level.cutScene && level.cutScene->revealedCheckpoint) {
+            SceneObject* levelRoot = levels.child(levels.childCount() - 1);
+            SceneObject& reveal =
+                SceneKit::volume(b.scene, levelRoot, "RevealedCheckPoint",
+                                 *level.cutScene->revealedCheckpoint, true, LevelBuilder::kCheckPointTag);
+            SceneKit::named(reveal, "checkpoint", SceneKit::material("Checkpoint", rgb(255, 140, 0, 180)),
+                            level.cutScene->revealedCheckpoint->size);
+            reveal.setActive(false);
+            gm.chkPointAndArrowToOn = &reveal;
+        }
+    }
+    gm.LevelsParent = &levels;
+    gm.PlayerTransform = &busStarts;
+    gm.CharacterPositions = &walkStarts;
+}
+
+void buildBuses(Build& b) {
+    GameManager& gm = *b.gm;
+    SceneObject& root = b.scene.createObject("PlayerBusses");
+    const auto& buses = b.content.fleet.buses;
+    for (size_t i = 0; i < buses.size(); ++i) {
+        SceneObject& bus = BusBuilder::build(b.scene, &root, static_cast<int>(i), buses[i]);
+        gm.PlayerBusses.push_back(&bus);
+        gm.rainInside.push_back(bus.findChild("RainInside"));
+        gm.snowInside.push_back(bus.findChild("SnowInside"));
+        b.cameras->sandStorm.push_back(bus.findChild("SandstormInside"));
+        bus.setActive(false);
+    }
+}
+
+void buildCameras(Build& b) {
+    GameManager& gm = *b.gm;
+    SceneObject& follow = b.scene.createObject("BusCamera");
+    Camera& camera = follow.addComponent<Camera>();
+    camera.setBackgroundColor(kSky);
+    camera.setDepth(1);
+    SmoothFollow1& smooth = follow.addComponent<SmoothFollow1>();
+    follow.setActive(false);
+    b.cameras->smooth = &smooth;
+    gm.cameraBus = &follow;
+
+    SceneObject& cinematic = b.scene.createObject("CinematicCamera");
+    cinematic.addComponent<Camera>().setDepth(5);
+    cinematic.addComponent<CinematicCamera>();
+    SceneObject& dust = b.scene.createObject("SandLook", &cinematic);
+    ParticleSystem& p = dust.addComponent<ParticleSystem>();
+    p.setEmissionKind("sand");
+    p.setLoop(true);
+    p.setPlayOnWake(true);
+    dust.setActive(false);
+    cinematic.setActive(false);
+    gm.cinematicCam = &cinematic;
+}
+
+void buildCharacter(Build& b) {
+    GameManager& gm = *b.gm;
+    SceneObject& walker = b.scene.createObject("Character");
+    walker.setTag("Player");
+    Rigidbody& body = walker.addComponent<Rigidbody>();
+    body.setMass(75);
+    body.setKinematic(true);
+    CapsuleCollider& capsule = walker.addComponent<CapsuleCollider>();
+    capsule.setCenter({0, 0.9f, 0});
+    SceneObject& model = b.scene.createObject("Model", &walker);
+    SceneKit::named(model, "driver", SceneKit::material("Uniform", rgb(30, 60, 120)), {0.5f, 1.75f, 0.35f});
+    model.addComponent<Animator>().setState("standing");
+    AudioSource& steps = walker.addComponent<AudioSource>();
+    steps.setClip(clip("footsteps", 0.6f));
+    steps.setLoop(true);
+    gm.walking = &steps;
+    gm.CharacterObj = &walker;
+
+    SceneObject& eye = b.scene.createObject("CharacterCamera");
+    Camera& camera = eye.addComponent<Camera>();
+    camera.setBackgroundColor(kSky);
+    FollowCamera& follow = eye.addComponent<FollowCamera>();
+    follow.setTarget(&walker);
+    follow.distance = 5;
+    follow.height = 2.2f;
+    // The on-foot phase: its camera first, then the driver himself; its controls follow.
+    gm.CharacterPlayerObjects.push_back(&eye);
+    gm.CharacterPlayerObjects.push_back(&walker);
+}
+
+void buildTruck(Build& b) {
+    GameManager& gm = *b.gm;
+    SceneObject& objs = b.scene.createObject("TruckObjects");
+    SceneObject& truck = b.scene.createObject("AnimalTruck", &objs);
+    truck.setTag("Player");
+    Rigidbody& body = truck.addComponent<Rigidbody>();
+    body.setMass(7500);
+    BoxCollider& hull = truck.addComponent<BoxCollider>();
+    hull.setSize({2.5f, 2.6f, 9});
+    hull.setCenter({0, 1.9f, 0});
+    truck.addComponent<Vehicle>().setTuning(VehicleTuning::truck());
+    TruckMobileControls& controls = truck.addComponent<TruckMobileControls>();
+    SceneObject& look = b.scene.createObject("Body", &truck);
+    SceneKit::named(look, "truck", SceneKit::material("Truck", rgb(200, 60, 40), "truck"), {2.5f, 3.2f, 9});
+    SceneObject& sounds = b.scene.createObject("All Audio Sources", &truck);
+    AudioSource& engine = sounds.addComponent<AudioSource>();
+    engine.setClip(clip("engine", 2));
+    engine.setLoop(true);
+    engine.setPlayOnWake(true);
+    for (const char* name : {"level4Animals", "level7Animals"}) {
+        SceneObject& herd = b.scene.createObject(name, &truck);
+        for (int i = 0; i < 4; ++i) {
+            SceneObject& animal =
+                SceneKit::place(b.scene, &herd, "Animal" + std::to_string(i + 1),
+                                {i % 2 ? 0.6f : -0.6f, 1.4f, -1.0f - 1.6f * static_cast<float>(i / 2)});
+            SceneKit::named(animal, "animal", SceneKit::material("Animal", rgb(240, 235, 225)),
+                            {0.8f, 1.1f, 1.5f});
+            animal.setActive(false);
+        }
+    }
+    gm.level4Animals = truck.findChild("level4Animals");
+    gm.level7Animals = truck.findChild("level7Animals");
+
+    SceneObject& eye = b.scene.createObject("TruckCamera", &objs);
+    Camera& camera = eye.addComponent<Camera>();
+    camera.setBackgroundColor(kSky);
+    camera.setDepth(1);
+    eye.addComponent<FollowCamera>().setTarget(&truck);
+    gm.vehicleCamObj = &camera;
+    objs.setActive(false);
+    gm.truckObjs = &objs;
+    gm.animalTruck = &truck;
+    b.control->mobileButtons = &controls;
+    b.truckControls = &controls;
+
+    for (const LevelData& level : b.content.levels)
+        if (level.truck) {
+            SceneObject& pose = SceneKit::pose(
+                b.scene, nullptr, level.number == 4 ? "level4Pos" : "level7Pos", level.truck->start);
+            (level.number == 4 ? gm.level4Pos : gm.level7Pos) = &pose;
+        }
+}
+
+// --- HUD ---------------------------------------------------------------------------------------
+
+void bindHold(Button& button, GameControl* control, void (GameControl::*press)(),
+              void (GameControl::*release)()) {
+    Ref<GameControl> target(control);
+    button.onPress.add([target, press] {
+        if (target) (target.get()->*press)();
+    });
+    button.onRelease.add([target, release] {
+        if (target) (target.get()->*release)();
+    });
+}
+
+void buildDrivingHud(Build& b, UiFactory& ui) {
+    GameManager& gm = *b.gm;
+    GameControl* control = b.control;
+    SceneObject& driving = ui.group(b.canvas, "DrivingControls");
+    Button& race = ui.button(&driving, GamePlayScene::kRaceButton, "GO", {1180, 120}, {150, 150}, kGood);
+    bindHold(race, control, &GameControl::RaceButtonPressed, &GameControl::RaceButtonReleased);
+    Button& brake = ui.button(&driving, GamePlayScene::kBrakeButton, "BRAKE", {1020, 90}, {130, 110}, kWarn);
+    bindHold(brake, control, &GameControl::BreakButtonPressed, &GameControl::BreakButtonReleased);
+    Button& back = ui.button(&driving, GamePlayScene::kReverseButton, "R", {1020, 220}, {90, 80});
+    bindHold(back, control, &GameControl::ReverseButtonPressed, &GameControl::ReverseButtonReleased);
+
+    SceneObject& buttons = ui.group(&driving, "SteerButtons");
+    Button& left = ui.button(&buttons, GamePlayScene::kLeftButton, "<", {100, 110}, {140, 140});
+    bindHold(left, control, &GameControl::LeftButtonPressed, &GameControl::LeftButtonReleased);
+    Button& right = ui.button(&buttons, GamePlayScene::kRightButton, ">", {270, 110}, {140, 140});
+    bindHold(right, control, &GameControl::RightButtonPressed, &GameControl::RightButtonReleased);
+    control->steercontrols = &buttons;
+
+    SceneObject& wheelUi = ui.group(&driving, "SteerWheelUI");
+    Image& wheelImage =
+        ui.image(&wheelUi, "Wheel", {190, 150}, {240, 240}, rgb(255, 255, 255), "steeringwheel");
+    SteeringWheel& wheel = wheelUi.addComponent<SteeringWheel>();
+    wheel.UI_Element = &wheelImage;
+    wheelUi.setActive(false);
+    control->steerWheelUI = &wheelUi;
+    for (auto& bus : gm.PlayerBusses)
+        if (auto* input = bus->getComponent<VehicleInput>()) input->steerWheel = &wheelUi;
+    gm.BusControlObjects.push_back(&driving);
+}
+
+void buildTopHud(Build& b, UiFactory& ui) {
+    GameManager& gm = *b.gm;
+    SceneObject& top = ui.group(b.canvas, "TopControls");
+    ui.button(&top, GamePlayScene::kPauseButton, "II", {50, 670}, {70, 70});
+    Button& cam = ui.button(&top, GamePlayScene::kCameraButton, "CAM", {140, 670}, {80, 70});
+    Ref<CameraController> cams(b.cameras);
+    Ref<SceneObject> camObject(&cam.object());
+    cam.onClick.add([cams] {
+        if (cams) cams->CamBtnClick();
+    });
+    cam.onPress.add([cams, camObject] {
+        if (cams) cams->cambtnpressed(camObject.get());
+    });
+    cam.onRelease.add([cams, camObject] {
+        if (cams) cams->cambtnUnpressed(camObject.get());
+    });
+    ui.button(&top, GamePlayScene::kHornButton, "HORN", {240, 670}, {90, 70});
+    ui.button(&top, "RadioBtn", "RADIO", {340, 670}, {90, 70});
+    SceneObject& musicOff = ui.panel(&top, "MusicOff", {340, 670}, {90, 6}, kWarn);
+    musicOff.setActive(false);
+    gm.musicOff = &musicOff;
+
+    Ref<GameControl> control(b.control);
+    Button& wheelScheme = ui.button(&top, "WheelSchemeBtn", "WHEEL", {1040, 670}, {100, 60});
+    wheelScheme.onClick.add([control] {
+        if (control) control->SteeringControl();
+    });
+    Button& buttonScheme = ui.button(&top, "ButtonSchemeBtn", "< >", {1150, 670}, {100, 60});
+    buttonScheme.onClick.add([control] {
+        if (control) control->ButtonControl();
+    });
+
+    gm.LevelNo = &ui.text(&top, "LevelNo", "", {640, 690}, {300, 40}, 26);
+    Slider& progress = ui.slider(&top, "Progress", {640, 600}, {420, 26});
+    progress.object().setActive(false);
+    gm.progressSlider = &progress;
+
+    SceneObject& fuel = ui.panel(&top, "FuelPanel", {1180, 560}, {170, 50}, kPanel);
+    FilledImage& fill = ui.filled(&fuel, "FuelFill", {1180, 560}, {160, 40}, rgb(250, 180, 40));
+    fill.setFillAmount(1);
+    gm.fuelfill = &fill.object();
+    gm.fuelpercent = &ui.text(&fuel, "FuelPercent", "100%", {1180, 560}, {160, 40}, 22).object();
+    gm.fuelPanel = &fuel;
+
+    SceneObject& doorOpen = ui.button(&top, "DoorOpenBtn", "OPEN", {640, 120}, {160, 80}, kGood).object();
+    SceneObject& doorClose = ui.button(&top, "DoorCloseBtn", "CLOSE", {640, 120}, {160, 80}, kWarn).object();
+    SceneObject& fast =
+        ui.button(&top, GamePlayScene::kFastForwardButton, ">>", {820, 120}, {110, 80}).object();
+    doorOpen.setActive(false);
+    doorClose.setActive(false);
+    fast.setActive(false);
+    gm.DoorOpenBtn = &doorOpen;
+    gm.DoorCloseBtn = &doorClose;
+    gm.FastForwardBtn = &fast;
+
+    SceneObject& alert = ui.panel(&top, "Alert", {640, 520}, {420, 60}, kWarn);
+    ui.text(&alert, "Text", "WATCH OUT!", {640, 520}, {400, 50}, 28);
+    alert.setActive(false);
+    gm.alert = &alert;
+    SceneObject& alertSound = b.scene.createObject("AlertSound");
+    alertSound.addComponent<AudioSource>().setClip(clip("alert", 1));
+    alertSound.setActive(false);
+    gm.alertSound = &alertSound;
+    SceneObject& wrongWay = ui.panel(&top, "WrongWay", {640, 460}, {420, 60}, kWarn);
+    ui.text(&wrongWay, "Text", "PARK FACING THE ARROW", {640, 460}, {400, 50}, 24);
+    wrongWay.setActive(false);
+    gm.reverse = &wrongWay;
+    for (auto [name, label, field] : {std::tuple{"RainAlert", "RAIN AHEAD", &gm.rainAlert},
+                                      std::tuple{"SnowAlert", "SNOW AHEAD", &gm.snowAlert}}) {
+        SceneObject& warn = ui.panel(&top, name, {640, 400}, {360, 56}, kPanel);
+        ui.text(&warn, "Text", label, {640, 400}, {340, 50}, 26);
+        warn.setActive(false);
+        *field = &warn;
+    }
+    top.setActive(false);
+    gm.BusControlObjects.push_back(&top);
+}
+
+void buildOnFootHud(Build& b, UiFactory& ui) {
+    SceneObject& foot = ui.group(b.canvas, "OnFootControls");
+    SceneObject& stick = b.scene.createObject("Joystick", &foot);
+    OnScreenJoystick& joystick = stick.addComponent<OnScreenJoystick>();
+    joystick.setRect({170, 170}, {220, 220});
+    joystick.setRadius(90);
+    ui.text(&foot, "Hint", "WALK TO THE BUS", {640, 120}, {500, 40}, 26);
+    b.gm->CharacterPlayerObjects.push_back(&foot);
+}
+
+void buildPanels(Build& b, UiFactory& ui) {
+    GameManager& gm = *b.gm;
+    ui.setDrawOrder(10);
+    auto panel = [&](const char* name, const char* title) -> SceneObject& {
+        SceneObject& p = ui.panel(b.canvas, name, {640, 360}, {620, 420}, kPanel);
+        ui.text(&p, "Title", title, {640, 520}, {560, 60}, 40);
+        p.setActive(false);
+        return p;
+    };
+    SceneObject& pause = panel("PausePanel", "PAUSED");
+    ui.button(&pause, "resume", "RESUME", {640, 400}, {260, 70}, kGood);
+    ui.button(&pause, "restart", "RESTART", {640, 310}, {260, 70});
+    ui.button(&pause, "home", "HOME", {640, 220}, {260, 70});
+    gm.PausePanel = &pause;
+
+    SceneObject& complete = panel("MissionCompletePanel", "MISSION COMPLETE");
+    gm.totalCashLCText = &ui.text(&complete, "Reward", "0", {640, 430}, {400, 60}, 44, rgb(255, 220, 80));
+    gm.rewardedBtn = &ui.button(&complete, "rewarded", "x2 CASH (AD)", {640, 330}, {300, 70}).object();
+    ui.button(&complete, "next", "NEXT", {540, 220}, {180, 70}, kGood);
+    ui.button(&complete, "home", "HOME", {740, 220}, {180, 70});
+    gm.MissioncompletePanel = &complete;
+
+    SceneObject& fail = panel("MissionFailPanel", "MISSION FAILED");
+    gm.totalCashLFText = &ui.text(&fail, "Reward", "0", {640, 430}, {400, 60}, 44, rgb(255, 220, 80));
+    ui.button(&fail, "restart", "RESTART", {540, 260}, {180, 70}, kGood);
+    ui.button(&fail, "home", "HOME", {740, 260}, {180, 70});
+    gm.MissionFailPanel = &fail;
+
+    SceneObject& rate = panel("RateUsPanel", "ENJOYING THE RIDE?");
+    ui.button(&rate, "rateNow", "RATE NOW", {540, 260}, {200, 70}, kGood);
+    ui.button(&rate, "later", "LATER", {760, 260}, {180, 70});
+    gm.RateUsPanel = &rate;
+
+    SceneObject& objective = ui.panel(b.canvas, "ObjectivePanel", {640, 380}, {760, 300}, kPanel);
+    ui.text(&objective, "Title", "OBJECTIVE", {640, 490}, {600, 50}, 36, rgb(255, 220, 80));
+    gm.objectiveTxt = &ui.text(&objective, "ObjectiveText", "", {640, 400}, {700, 120}, 26);
+    Button& ok = ui.button(&objective, "OkBtn", "OK", {640, 280}, {180, 64}, kGood);
+    Ref<GameManager> manager(b.gm);
+    ok.onClick.add([manager] {
+        if (manager) manager->ObjectiveOkBtnClick();
+    });
+    objective.setActive(false);
+    gm.objectivePanel = &objective;
+    gm.okBtnObjective = &ok.object();
+
+    SceneObject& loading = ui.panel(b.canvas, "LoadingPanel", {640, 360}, {1280, 720}, rgb(10, 14, 20));
+    ui.text(&loading, "Text", "LOADING...", {640, 360}, {500, 60}, 40);
+    loading.setActive(false);
+    gm.loadingpnl = &loading;
+
+    ui.setDrawOrder(20);
+    SceneObject& black = ui.panel(b.canvas, "BlackImage", {640, 360}, {1280, 720}, rgb(0, 0, 0));
+    black.setActive(false);
+    gm.blackImage = &black;
+
+    SceneObject& truckControls = ui.group(b.canvas, "TruckControls");
+    Ref<TruckMobileControls> truck(b.truckControls);
+    auto hold = [&](const char* name, const char* caption, Vector2 at, Vector2 size, Color colour,
+                    MobileButton which) -> SceneObject& {
+        Button& button = ui.button(&truckControls, name, caption, at, size, colour);
+        button.onPress.add([truck, which] {
+            if (truck) truck->press(which);
+        });
+        button.onRelease.add([truck, which] {
+            if (truck) truck->release(which);
+        });
+        return button.object();
+    };
+    hold("TruckGas", "GO", {1180, 120}, {150, 150}, kGood, MobileButton::Gas);
+    hold("TruckBrake", "BRAKE", {1020, 90}, {130, 110}, kWarn, MobileButton::Brake);
+    SceneObject& steer = ui.group(&truckControls, "TruckSteerButtons");
+    Button& left = ui.button(&steer, "TruckLeft", "<", {100, 110}, {140, 140});
+    Button& right = ui.button(&steer, "TruckRight", ">", {270, 110}, {140, 140});
+    for (auto [button, which] :
+         {std::pair{&left, MobileButton::Left}, std::pair{&right, MobileButton::Right}}) {
+        button->onPress.add([truck, which] {
+            if (truck) truck->press(which);
+        });
+        button->onRelease.add([truck, which] {
+            if (truck) truck->release(which);
+        });
+    }
+    if (b.truckControls) b.truckControls->touchButtonsUI = &steer;
+    truckControls.setActive(false);
+    gm.truckControls = &truckControls;
+}
+
+}  // namespace
+
+void GamePlayScene::build(Scene& scene, const GameContent& content) {
+    Build b{scene, content};
+    buildControllers(b);
+    buildEnvironment(b);
+    buildLevels(b);
+    buildBuses(b);
+    buildCameras(b);
+    buildCharacter(b);
+    buildTruck(b);
+
+    b.canvas = &scene.createObject("Canvas");
+    UiFactory ui(scene);
+    buildDrivingHud(b, ui);
+    buildTopHud(b, ui);
+    buildOnFootHud(b, ui);
+    buildPanels(b, ui);
+}
+
+}  // namespace br

@@ -1,0 +1,230 @@
+#include "content/LevelBuilder.h"
+
+#include <cmath>
+#include <string>
+
+#include "content/LevelData.h"
+#include "content/SceneKit.h"
+#include "platform/animation/Animator.h"
+#include "platform/animation/PathMover.h"
+#include "platform/core/Scene.h"
+#include "platform/core/SceneObject.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/render/Material.h"
+
+namespace br {
+namespace {
+
+using SceneKit::rgb;
+
+struct Looks {
+    std::shared_ptr<Material> asphalt = SceneKit::material("Asphalt", rgb(58, 60, 66), "asphalt");
+    std::shared_ptr<Material> marking = SceneKit::material("Marking", rgb(240, 240, 230));
+    std::shared_ptr<Material> kerb = SceneKit::material("Kerb", rgb(170, 168, 160));
+    std::shared_ptr<Material> zone = SceneKit::material("StopZone", rgb(250, 200, 40, 200), "zone");
+    std::shared_ptr<Material> finalZone = SceneKit::material("FinalZone", rgb(60, 200, 90, 200), "zone");
+    std::shared_ptr<Material> shelter = SceneKit::material("Shelter", rgb(40, 120, 200));
+    std::shared_ptr<Material> arrow = SceneKit::material("Arrow", rgb(255, 255, 255));
+    std::shared_ptr<Material> checkpoint = SceneKit::material("Checkpoint", rgb(255, 140, 0, 180));
+    std::shared_ptr<Material> water = SceneKit::material("Water", rgb(40, 110, 190, 220), "water");
+    std::shared_ptr<Material> barrier = SceneKit::material("Barrier", rgb(220, 50, 40), "stripes");
+    std::shared_ptr<Material> passenger = SceneKit::material("Passenger", rgb(200, 90, 60));
+    std::shared_ptr<Material> pedestrian = SceneKit::material("Pedestrian", rgb(90, 80, 170));
+    std::shared_ptr<Material> building = SceneKit::material("Building", rgb(196, 180, 150), "windows");
+    std::shared_ptr<Material> tree = SceneKit::material("Tree", rgb(50, 140, 60));
+    std::shared_ptr<Material> fuel = SceneKit::material("Fuel", rgb(220, 40, 40));
+    std::shared_ptr<Material> pen = SceneKit::material("Pen", rgb(140, 100, 60));
+};
+
+const Looks& looks() {
+    static const Looks l;
+    return l;
+}
+
+float yawAlong(const Vector3& from, const Vector3& to) {
+    return std::atan2(to.x - from.x, to.z - from.z) * Mathf::kRad2Deg;
+}
+
+void buildRoad(Scene& scene, SceneObject& level, const Road& road) {
+    SceneObject& root = scene.createObject("Road", &level);
+    for (size_t i = 0; i + 1 < road.points.size(); ++i) {
+        const Vector3 a = road.points[i], b = road.points[i + 1];
+        const float length = glm::length(b - a);
+        const Vector3 mid = (a + b) * 0.5f;
+        const float yaw = yawAlong(a, b);
+        // Each slab overlaps its neighbours by half the width so bends have no gaps.
+        SceneObject& slab =
+            SceneKit::place(scene, &root, "Segment" + std::to_string(i), {mid.x, 0.02f, mid.z}, yaw);
+        SceneKit::mesh(slab, MeshKind::Box, {road.width, 0.04f, length + road.width * 0.5f}, looks().asphalt);
+        SceneObject& line = SceneKit::place(scene, &slab, "CentreLine", {0, 0.025f, 0});
+        SceneKit::mesh(line, MeshKind::Box, {0.18f, 0.01f, length}, looks().marking)
+            .material()
+            .setMainTextureName("dashes");
+        for (float side : {-1.0f, 1.0f}) {
+            SceneObject& edge = SceneKit::place(scene, &slab, side < 0 ? "LeftEdge" : "RightEdge",
+                                                {side * (road.width * 0.5f - 0.3f), 0.025f, 0});
+            SceneKit::mesh(edge, MeshKind::Box, {0.15f, 0.01f, length}, looks().marking);
+        }
+    }
+}
+
+// Buildings and trees along the road, placed by a fixed rule so every run looks the same.
+void buildScenery(Scene& scene, SceneObject& level, const LevelData& data) {
+    SceneObject& root = scene.createObject("Scenery", &level);
+    const Road& road = data.road;
+    int n = 0;
+    for (size_t i = 0; i + 1 < road.points.size(); ++i) {
+        const Vector3 a = road.points[i], b = road.points[i + 1];
+        const float length = glm::length(b - a);
+        const Vector3 dir = (b - a) / std::max(length, 0.01f);
+        const Vector3 right{dir.z, 0, -dir.x};
+        for (float s = 10; s < length; s += 24, ++n) {
+            for (float side : {-1.0f, 1.0f}) {
+                const bool isBuilding = (n + (side > 0 ? 1 : 0)) % 3 == 0;
+                const float offset =
+                    road.width * 0.5f + (isBuilding ? 14.0f : 6.0f) + static_cast<float>(n % 4);
+                const Vector3 at = a + dir * s + right * (side * offset);
+                if (distanceToRoad(road, at) < road.width * 0.5f + 4.0f) continue;
+                bool wet = false;
+                for (const Box& w : data.water)
+                    wet = wet || glm::length(Vector2(at.x - w.center.x, at.z - w.center.z)) <
+                                     std::max(w.size.x, w.size.z) * 0.75f + 4.0f;
+                if (wet) continue;
+                SceneObject& prop =
+                    SceneKit::place(scene, &root, isBuilding ? "Building" : "Tree", at, yawAlong(a, b));
+                if (isBuilding) {
+                    const float h = 8.0f + static_cast<float>((n * 7) % 13);
+                    SceneKit::named(prop, "building", looks().building, {10, h, 10});
+                    prop.addComponent<BoxCollider>().setSize({10, h, 10});
+                    prop.getComponent<BoxCollider>()->setCenter({0, h * 0.5f, 0});
+                } else {
+                    SceneKit::named(prop, "tree", looks().tree, {3, 6 + static_cast<float>(n % 3), 3});
+                }
+            }
+        }
+    }
+}
+
+SceneObject& buildZone(Scene& scene, SceneObject& parent, std::string name, const ParkingZone& zone,
+                       bool final) {
+    // The zone's local right axis points along the heading the bus must face.
+    SceneObject& root = SceneKit::place(scene, &parent, std::move(name), zone.position, zone.yawDegrees - 90);
+    BoxCollider& trigger = root.addComponent<BoxCollider>();
+    trigger.setSize({zone.size.z, zone.size.y, zone.size.x});
+    trigger.setCenter({0, zone.size.y * 0.5f, 0});
+    trigger.setTrigger(true);
+    SceneObject& marking = SceneKit::place(scene, &root, "ZoneMarking", {0, 0.05f, 0});
+    SceneKit::mesh(marking, MeshKind::Box, {zone.size.z, 0.01f, zone.size.x},
+                   final ? looks().finalZone : looks().zone);
+    SceneObject& arrow = SceneKit::place(scene, &root, "Arrow", {0, 0.08f, 0}, 90);
+    SceneKit::named(arrow, "arrow", looks().arrow, {1.6f, 0.02f, 3.0f});
+    // The shelter stands on the kerb, to the right of a bus facing the heading.
+    SceneObject& shelter = SceneKit::place(scene, &root, "Shelter", {0, 0, -(zone.size.x * 0.5f + 3.2f)}, 90);
+    SceneKit::named(shelter, "shelter", looks().shelter, {4, 2.8f, 1.6f});
+    return root;
+}
+
+void buildStops(Scene& scene, SceneObject& level, const LevelData& data) {
+    SceneObject& root = scene.createObject("Stops", &level);
+    for (size_t i = 0; i < data.stops.size(); ++i) {
+        const StopData& stop = data.stops[i];
+        std::string name = (stop.fuelStation ? "FuelStation" : "Stop") + std::to_string(i + 1);
+        SceneObject& zone = buildZone(scene, root, name, stop.zone, false);
+        if (stop.fuelStation) {
+            SceneObject& pump =
+                SceneKit::place(scene, &zone, "Pump", {0, 0, -(stop.zone.size.x * 0.5f + 1.5f)});
+            SceneKit::named(pump, "fuelpump", looks().fuel, {1, 2, 0.8f});
+            // Hidden until the stop that opens it has been served.
+            zone.setActive(false);
+        }
+        SceneObject& waiting = scene.createObject("Passengers", &zone);
+        for (size_t p = 0; p < stop.waitingPassengers.size(); ++p) {
+            SceneObject& figure = scene.createObject("Passenger" + std::to_string(p + 1), &waiting);
+            figure.transform().setPosition(stop.waitingPassengers[p]);
+            figure.transform().setRotation(Quat::euler(0, stop.zone.yawDegrees - 90, 0));
+            figure.setTag(LevelBuilder::kPassengerTag);
+            SceneKit::named(figure, "passenger", looks().passenger, {0.5f, 1.75f, 0.35f});
+            figure.addComponent<Animator>().setState("standing");
+        }
+    }
+    if (data.finalStop)
+        buildZone(scene, root, "FinalStop", *data.finalStop, true).setTag(LevelBuilder::kFinalPointTag);
+}
+
+void buildVolumes(Scene& scene, SceneObject& level, const LevelData& data) {
+    SceneObject& root = scene.createObject("Route", &level);
+    for (size_t i = 0; i < data.checkpoints.size(); ++i) {
+        const CheckpointData& c = data.checkpoints[i];
+        SceneObject& cp = SceneKit::volume(
+            scene, &root, "CheckPoint" + std::to_string(i + 1), c.zone, true,
+            c.animated ? LevelBuilder::kAnimatedCheckPointTag : LevelBuilder::kCheckPointTag);
+        SceneObject& arch = SceneKit::place(scene, &cp, "Arch", {0, -c.zone.size.y * 0.5f, 0});
+        SceneKit::named(arch, c.animated ? "gate" : "checkpoint", looks().checkpoint, c.zone.size);
+        if (c.animated) arch.addComponent<Animator>().setBool("open", false);
+    }
+    for (size_t i = 0; i < data.water.size(); ++i) {
+        SceneObject& w = SceneKit::volume(scene, &root, "Water" + std::to_string(i + 1), data.water[i], true,
+                                          LevelBuilder::kWaterTag);
+        SceneObject& surface =
+            SceneKit::place(scene, &w, "Surface", {0, data.water[i].size.y * 0.5f - 0.05f, 0});
+        SceneKit::mesh(surface, MeshKind::Plane, {data.water[i].size.x, 1, data.water[i].size.z},
+                       looks().water);
+    }
+    for (size_t i = 0; i < data.obstacles.size(); ++i) {
+        SceneObject& o = SceneKit::volume(scene, &root, "Obstacle" + std::to_string(i + 1), data.obstacles[i],
+                                          false, LevelBuilder::kGameOverTag);
+        SceneKit::named(o, "barrier", looks().barrier, data.obstacles[i].size);
+    }
+    if (data.cutScene && data.cutScene->trigger)
+        SceneKit::volume(scene, &root, "CutSceneTrigger", *data.cutScene->trigger, true,
+                         LevelBuilder::kCutSceneTag);
+    for (size_t i = 0; i < data.weather.size(); ++i) {
+        const WeatherZone& z = data.weather[i];
+        bool rain = z.kind == WeatherKind::Rain;
+        SceneKit::volume(scene, &root, (rain ? "RainZone" : "SnowZone") + std::to_string(i + 1), z.zone, true,
+                         rain ? LevelBuilder::kRainTag : LevelBuilder::kSnowTag);
+    }
+    if (data.truck) {
+        SceneObject& pick =
+            SceneKit::volume(scene, &root, "PickUp", data.truck->pickUp, true, LevelBuilder::kAnimalPointTag);
+        SceneKit::named(pick, "pen", looks().pen, data.truck->pickUp.size);
+        SceneObject& drop = SceneKit::volume(scene, &root, "DropOff", data.truck->dropOff, true,
+                                             LevelBuilder::kAnimalPointTag);
+        SceneKit::named(drop, "pen", looks().pen, data.truck->dropOff.size);
+    }
+}
+
+void buildPedestrians(Scene& scene, SceneObject& level, const LevelData& data) {
+    SceneObject& root = scene.createObject("Pedestrians", &level);
+    for (size_t i = 0; i < data.pedestrians.size(); ++i) {
+        const PedestrianPath& walk = data.pedestrians[i];
+        SceneObject& path = scene.createObject("Path" + std::to_string(i + 1), &root);
+        for (size_t p = 0; p < walk.points.size(); ++p) {
+            SceneObject& point = scene.createObject("Waypoint" + std::to_string(p), &path);
+            point.transform().setPosition(walk.points[p]);
+        }
+        SceneObject& walker = scene.createObject("Pedestrian" + std::to_string(i + 1), &root);
+        walker.transform().setPosition(walk.points.front());
+        SceneKit::named(walker, "pedestrian", looks().pedestrian, {0.5f, 1.75f, 0.35f});
+        walker.addComponent<Animator>().setState("walking");
+        PathMover& mover = walker.addComponent<PathMover>();
+        mover.setPath(&path);
+        mover.setSpeed(walk.speed);
+        mover.setEndMode(walk.loop ? PathEndMode::Loop : PathEndMode::PingPong);
+    }
+}
+
+}  // namespace
+
+SceneObject& LevelBuilder::build(Scene& scene, SceneObject& levelsParent, const LevelData& data) {
+    SceneObject& level = scene.createObject("Level" + std::to_string(data.number), &levelsParent);
+    buildRoad(scene, level, data.road);
+    buildScenery(scene, level, data);
+    buildStops(scene, level, data);
+    buildVolumes(scene, level, data);
+    buildPedestrians(scene, level, data);
+    level.setActive(false);
+    return level;
+}
+
+}  // namespace br
