@@ -53,6 +53,8 @@ SceneObject& BusBuilder::build(Scene& scene, SceneObject* parent, int busIndex, 
 
     Rigidbody& body = bus.addComponent<Rigidbody>();
     body.setMass(size.massKg);
+    // Held still until the driver gets in.
+    body.setConstraints(RigidbodyConstraints::FreezeAll);
     BoxCollider& hull = bus.addComponent<BoxCollider>();
     hull.setSize({size.widthM, size.heightM - 0.6f, size.lengthM});
     hull.setCenter({0, 0.6f + (size.heightM - 0.6f) * 0.5f, 0});
@@ -147,6 +149,14 @@ SceneObject& BusBuilder::build(Scene& scene, SceneObject* parent, int busIndex, 
         p.setPlayOnWake(true);
         fx.setActive(false);
     }
+
+    // The driver gets in at the front door.
+    SceneObject& entry = SceneKit::place(scene, &bus, "DriveIn",
+                                         {size.widthM * 0.5f + 1.2f, 1.0f, size.lengthM * 0.5f - 1.3f});
+    entry.setTag("DriveIn");
+    BoxCollider& entryZone = entry.addComponent<BoxCollider>();
+    entryZone.setSize({1.6f, 2.0f, 2.0f});
+    entryZone.setTrigger(true);
 
     // The bus's trigger interactor (route triggers, stops, hazards) joins the bus root here.
     return bus;

@@ -10,6 +10,8 @@
 #include "driving/CameraController.h"
 #include "driving/Constants.h"
 #include "driving/GameControl.h"
+#include "driving/LeftJoystickPlayerController.h"
+#include "driving/MouseOrbitImproved.h"
 #include "driving/SmoothFollow1.h"
 #include "driving/SteeringWheel.h"
 #include "gameplay/GameManager.h"
@@ -31,6 +33,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/OnScreenJoystick.h"
 #include "platform/ui/Slider.h"
+#include "platform/ui/TouchPad.h"
 #include "platform/ui/UiText.h"
 #include "platform/vehicle/TruckMobileControls.h"
 #include "platform/vehicle/Vehicle.h"
@@ -58,6 +61,7 @@ struct Build {
     GameManager* gm = nullptr;
     GameControl* control = nullptr;
     TruckMobileControls* truckControls = nullptr;
+    LeftJoystickPlayerController* walker = nullptr;
     CameraController* cameras = nullptr;
     SceneObject* canvas = nullptr;
 };
@@ -267,13 +271,27 @@ void buildCharacter(Build& b) {
     gm.walking = &steps;
     gm.CharacterObj = &walker;
 
+    LeftJoystickPlayerController& legs = walker.addComponent<LeftJoystickPlayerController>();
+    legs.rotationTarget = &model;
+    legs.animator = model.getComponent<Animator>();
+    b.walker = &legs;
+    SceneObject* levels = gm.LevelsParent.get();
+    for (size_t i = 0; levels && i < levels->childCount(); ++i)
+        legs.parkingPoints.push_back(levels->child(i)->findDescendant("ParkingPoint"));
+
     SceneObject& eye = b.scene.createObject("CharacterCamera");
+    eye.transform().setEulerAngles({15, 0, 0});
     Camera& camera = eye.addComponent<Camera>();
     camera.setBackgroundColor(kSky);
-    FollowCamera& follow = eye.addComponent<FollowCamera>();
-    follow.setTarget(&walker);
-    follow.distance = 5;
-    follow.height = 2.2f;
+    MouseOrbitImproved& orbit = eye.addComponent<MouseOrbitImproved>();
+    orbit.target = &walker;
+    orbit.player = &walker;
+    SceneObject& level10 = b.scene.createObject("Level10Look", &eye);
+    ParticleSystem& dust = level10.addComponent<ParticleSystem>();
+    dust.setEmissionKind("snow");
+    dust.setLoop(true);
+    dust.setPlayOnWake(true);
+    level10.setActive(false);
     // The on-foot phase: its camera first, then the driver himself; its controls follow.
     gm.CharacterPlayerObjects.push_back(&eye);
     gm.CharacterPlayerObjects.push_back(&walker);
@@ -459,6 +477,11 @@ void buildOnFootHud(Build& b, UiFactory& ui) {
     OnScreenJoystick& joystick = stick.addComponent<OnScreenJoystick>();
     joystick.setRect({170, 170}, {220, 220});
     joystick.setRadius(90);
+    if (b.walker) b.walker->leftJoystick = &joystick;
+    // The right half of the screen turns the orbit camera.
+    SceneObject& look = b.scene.createObject("LookPad", &foot);
+    TouchPad& pad = look.addComponent<TouchPad>();
+    pad.setRect({960, 330}, {640, 500});
     ui.text(&foot, "Hint", "WALK TO THE BUS", {640, 120}, {500, 40}, 26);
     b.gm->CharacterPlayerObjects.push_back(&foot);
 }

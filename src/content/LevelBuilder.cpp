@@ -149,6 +149,17 @@ void buildStops(Scene& scene, SceneObject& level, const LevelData& data) {
     }
     if (data.finalStop)
         buildZone(scene, root, "FinalStop", *data.finalStop, true).setTag(LevelBuilder::kFinalPointTag);
+
+    // The marker that points the way once the driver is at the wheel: over the first stop.
+    const ParkingZone* first = !data.stops.empty() ? &data.stops.front().zone
+                               : data.finalStop    ? &*data.finalStop
+                                                   : nullptr;
+    if (first) {
+        SceneObject& marker =
+            SceneKit::place(scene, &root, "ParkingPoint", first->position + Vector3(0, 5, 0));
+        SceneKit::named(marker, "marker", looks().checkpoint, {1.5f, 2.5f, 1.5f});
+        marker.setActive(false);
+    }
 }
 
 void buildVolumes(Scene& scene, SceneObject& level, const LevelData& data) {

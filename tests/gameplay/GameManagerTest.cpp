@@ -11,6 +11,7 @@
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
+#include "platform/physics/Rigidbody.h"
 #include "platform/render/Camera.h"
 #include "platform/ui/UiText.h"
 #include "platform/vehicle/Vehicle.h"
@@ -200,6 +201,10 @@ TEST_F(GamePlay, HandOverGivesTheBusTheCamerasAndControlsAndItDrives) {
               gm->selectedVehicle->findChild("campos")->child(0));
     EXPECT_FALSE(on(gm->CharacterPlayerObjects[0]));
 
+    // Getting in releases the parked bus.
+    Rigidbody* body = gm->selectedVehicle->getComponent<Rigidbody>();
+    EXPECT_EQ(body->constraints(), RigidbodyConstraints::FreezeAll);
+    body->setConstraints(RigidbodyConstraints::None);
     Vector3 start = gm->selectedVehicle->transform().position();
     Vector3 ahead = gm->selectedVehicle->transform().forward();
     GameControl::instance->RaceButtonPressed();
