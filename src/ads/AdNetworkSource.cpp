@@ -303,7 +303,14 @@ bool AdNetworkSource::isRewardVideoAvailable() const {
 }
 
 void AdNetworkSource::showRewardVideo(RewardVideoCallback onClosed) {
-    if (!isRewardVideoAvailable()) return;
+    if (!isRewardVideoAvailable()) {
+        // No video to play: the caller still hears back, as for a video that could not show,
+        // so nothing waits on an answer that never comes.
+        if (onClosed)
+            startRoutine(nextFrameThen(
+                [callback = std::move(onClosed)] { callback(false, std::string(kAdvertiserName)); }));
+        return;
+    }
     // The tier that answered the availability check serves the video.
     Tier tier = kLow;
     if (m_reward[kHigh].ad && !m_rewardFailHigh)
