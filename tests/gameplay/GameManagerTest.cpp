@@ -5,6 +5,7 @@
 #include "driving/CameraController.h"
 #include "driving/GameControl.h"
 #include "driving/SmoothFollow1.h"
+#include "driving/SteeringWheel.h"
 #include "gameplay/GameManager.h"
 #include "gameplay/SavedKeys.h"
 #include "platform/PlatformServices.h"
@@ -162,7 +163,14 @@ TEST_F(GamePlay, ObjectiveTypesOutAndOkClosesIt) {
 TEST_F(GamePlay, TheTopRightBannerIsAskedForThreeTimesPerVisit) {
     LogCapture log;
     start(2);
-    run(5.0);
+    EXPECT_EQ(log.count("loop ander"), 1);  // at once
+    run(1.9);
+    EXPECT_EQ(log.count("loop ander"), 1);
+    run(0.2);
+    EXPECT_EQ(log.count("loop ander"), 2);  // at 2 s
+    run(2.0);
+    EXPECT_EQ(log.count("loop ander"), 3);  // at 4 s
+    run(1.0);
     EXPECT_EQ(gm->bannercounter, 3);
     EXPECT_EQ(log.count("loop ander"), 3);
     EXPECT_EQ(log.count("loop bahr"), 3);
@@ -205,11 +213,11 @@ TEST_F(GamePlay, HandOverGivesTheBusTheCamerasAndControlsAndItDrives) {
     Rigidbody* body = gm->selectedVehicle->getComponent<Rigidbody>();
     EXPECT_EQ(body->constraints(), RigidbodyConstraints::FreezeAll);
     body->setConstraints(RigidbodyConstraints::None);
+    Vehicle* bus = gm->selectedVehicle->getComponent<Vehicle>();
     Vector3 start = gm->selectedVehicle->transform().position();
     Vector3 ahead = gm->selectedVehicle->transform().forward();
     GameControl::instance->RaceButtonPressed();
     run(4.0);
-    Vehicle* bus = gm->selectedVehicle->getComponent<Vehicle>();
     EXPECT_GT(bus->speedKmh(), 10.0f);
     EXPECT_GT(glm::dot(gm->selectedVehicle->transform().position() - start, ahead), 5.0f);
     // The follow camera trails behind the bus.
@@ -222,6 +230,41 @@ TEST_F(GamePlay, HandOverGivesTheBusTheCamerasAndControlsAndItDrives) {
     GameControl::instance->BreakButtonPressed();
     run(4.0);
     EXPECT_LT(std::fabs(bus->speedKmh()), 1.0f);
+}
+
+TEST_F(GamePlay, SteeringButtonsAndTheWheelTurnTheBus) {
+    struct Case {
+        const char* name;
+        std::function<void()> steer;
+        float sign;
+    };
+    const Case cases[] = {
+        {"right button", [] { GameControl::instance->RightButtonPressed(); }, 1},
+        {"left button", [] { GameControl::instance->LeftButtonPressed(); }, -1},
+        {"wheel turned right",
+         [] {
+             GameControl::instance->SteeringControl();
+             auto* wheel = GameControl::instance->steerWheelUI->getComponentInChildren<SteeringWheel>();
+             wheel->wheelBeingHeld = true;
+             wheel->wheelAngle = 50;
+         },
+         1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        start(1, 0);
+        gm->CharacterPlayerObjectsSetter(false);
+        gm->EnableBusControls(true);
+        gm->CamActive();
+        gm->selectedVehicle->getComponent<Rigidbody>()->setConstraints(RigidbodyConstraints::None);
+        GameControl::instance->RaceButtonPressed();
+        run(2.0);
+        float heading = gm->selectedVehicle->transform().eulerAngles().y;
+        c.steer();
+        run(1.0);
+        float turned = Mathf::deltaAngle(heading, gm->selectedVehicle->transform().eulerAngles().y);
+        EXPECT_GT(turned * c.sign, 3.0f) << turned;
+    }
 }
 
 TEST_F(GamePlay, RamCheckSetsTheKitCameraRangeOnPhonesOnly) {
