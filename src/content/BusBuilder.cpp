@@ -21,13 +21,13 @@ namespace br {
 
 using SceneKit::rgb;
 
-VehicleTuning BusBuilder::tuningFor(const BusSpec& spec) {
-    const BusTuning& t = spec.tuning;
+VehicleTuning BusBuilder::tuningFor(const BusSpec& model) {
+    const BusTuning& t = model.tuning;
     VehicleTuning tuning = VehicleTuning::bus();
     // Forces follow the mass, so every bus accelerates and stops like a bus of its size.
     const float scale = t.massKg / tuning.mass;
     tuning.mass = t.massKg;
-    tuning.maxEngineForce *= scale * (0.75f + spec.ratings.acceleration / 200.0f);
+    tuning.maxEngineForce *= scale * (0.75f + model.ratings.acceleration / 200.0f);
     tuning.maxBrakeForce *= scale;
     tuning.handbrakeForce *= scale;
     tuning.rollingResistance *= scale;
@@ -46,8 +46,8 @@ VehicleTuning BusBuilder::tuningFor(const BusSpec& spec) {
     return tuning;
 }
 
-SceneObject& BusBuilder::build(Scene& scene, SceneObject* parent, int busIndex, const BusSpec& spec) {
-    const BusTuning& size = spec.tuning;
+SceneObject& BusBuilder::build(Scene& scene, SceneObject* parent, int busIndex, const BusSpec& model) {
+    const BusTuning& size = model.tuning;
     SceneObject& bus = scene.createObject("Bus" + std::to_string(busIndex), parent);
     bus.setTag("Player");
 
@@ -59,20 +59,20 @@ SceneObject& BusBuilder::build(Scene& scene, SceneObject* parent, int busIndex, 
     hull.setSize({size.widthM, size.heightM - 0.6f, size.lengthM});
     hull.setCenter({0, 0.6f + (size.heightM - 0.6f) * 0.5f, 0});
     Vehicle& vehicle = bus.addComponent<Vehicle>();
-    vehicle.setTuning(tuningFor(spec));
+    vehicle.setTuning(tuningFor(model));
     BusInput& input = bus.addComponent<BusInput>();
     input.continuousForwardAndReverse = true;
 
-    auto paint = SceneKit::material("BusBody" + std::to_string(busIndex), spec.colours.body, "bus");
+    auto paint = SceneKit::material("BusBody" + std::to_string(busIndex), model.colours.body, "bus");
     SceneObject& look = SceneKit::place(scene, &bus, "Body", {0, 0, 0});
     SceneKit::named(look, "bus", paint, {size.widthM, size.heightM, size.lengthM});
-    look.getComponent<MeshRenderer>()->material().setColor(spec.colours.body);
+    look.getComponent<MeshRenderer>()->material().setColor(model.colours.body);
     SceneObject& stripe = SceneKit::place(scene, &look, "Stripe", {0, size.heightM * 0.42f, 0});
     SceneKit::mesh(stripe, MeshKind::Box, {size.widthM + 0.02f, 0.25f, size.lengthM * 0.98f},
-                   SceneKit::material("Stripe", spec.colours.stripe));
+                   SceneKit::material("Stripe", model.colours.stripe));
     SceneObject& windows = SceneKit::place(scene, &look, "Windows", {0, size.heightM * 0.68f, 0});
     SceneKit::mesh(windows, MeshKind::Box, {size.widthM + 0.03f, size.heightM * 0.3f, size.lengthM * 0.9f},
-                   SceneKit::material("Windows", spec.colours.windows, "windows"));
+                   SceneKit::material("Windows", model.colours.windows, "windows"));
 
     // Camera anchors, by position: 0 follow, 1 inside camera, 4 showcase, 5 door.
     SceneObject& campos = scene.createObject("campos", &bus);
@@ -116,7 +116,7 @@ SceneObject& BusBuilder::build(Scene& scene, SceneObject* parent, int busIndex, 
 
     // Seat paths: from the front door along the aisle to a seat, one per seat.
     SceneObject& seats = scene.createObject("SeatPaths", &bus);
-    for (int s = 0; s < spec.seats; ++s) {
+    for (int s = 0; s < model.seats; ++s) {
         SceneObject& path = scene.createObject("Seat" + std::to_string(s + 1), &seats);
         const float row = size.lengthM * 0.5f - 3.0f - static_cast<float>(s / 2) * 1.1f;
         const float seatX = (s % 2 == 0 ? 0.6f : -0.6f);

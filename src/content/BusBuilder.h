@@ -13,9 +13,9 @@ struct VehicleTuning;
 /// driver, the interior steering-wheel model and the weather and sandstorm effects inside.
 class BusBuilder {
   public:
-    static SceneObject& build(Scene& scene, SceneObject* parent, int busIndex, const BusSpec& spec);
+    static SceneObject& build(Scene& scene, SceneObject* parent, int busIndex, const BusSpec& model);
     /// The physics tuning of a bus from its fleet entry.
-    static VehicleTuning tuningFor(const BusSpec& spec);
+    static VehicleTuning tuningFor(const BusSpec& model);
 };
 
 }  // namespace br
