@@ -395,9 +395,12 @@ void buildDrivingHud(Build& b, UiFactory& ui) {
 
 void buildTopHud(Build& b, UiFactory& ui) {
     GameManager& gm = *b.gm;
+    // Always on from the start: pause, the level caption, the stop progress and the warnings.
     SceneObject& top = ui.group(b.canvas, "TopControls");
+    // Only while driving: camera, horn, radio, the scheme buttons and the fuel gauge.
+    SceneObject& drive = *gm.BusControlObjects[0];
     ui.button(&top, GamePlayScene::kPauseButton, "II", {50, 670}, {70, 70});
-    Button& cam = ui.button(&top, GamePlayScene::kCameraButton, "CAM", {140, 670}, {80, 70});
+    Button& cam = ui.button(&drive, GamePlayScene::kCameraButton, "CAM", {140, 670}, {90, 70});
     Ref<CameraController> cams(b.cameras);
     Ref<SceneObject> camObject(&cam.object());
     cam.onClick.add([cams] {
@@ -409,18 +412,18 @@ void buildTopHud(Build& b, UiFactory& ui) {
     cam.onRelease.add([cams, camObject] {
         if (cams) cams->cambtnUnpressed(camObject.get());
     });
-    ui.button(&top, GamePlayScene::kHornButton, "HORN", {240, 670}, {90, 70});
-    ui.button(&top, "RadioBtn", "RADIO", {340, 670}, {90, 70});
-    SceneObject& musicOff = ui.panel(&top, "MusicOff", {340, 670}, {90, 6}, kWarn);
+    ui.button(&drive, GamePlayScene::kHornButton, "HORN", {240, 670}, {90, 70});
+    ui.button(&drive, "RadioBtn", "RADIO", {340, 670}, {90, 70});
+    SceneObject& musicOff = ui.panel(&drive, "MusicOff", {340, 632}, {90, 6}, kWarn);
     musicOff.setActive(false);
     gm.musicOff = &musicOff;
 
     Ref<GameControl> control(b.control);
-    Button& wheelScheme = ui.button(&top, "WheelSchemeBtn", "WHEEL", {1040, 670}, {100, 60});
+    Button& wheelScheme = ui.button(&drive, "WheelSchemeBtn", "WHEEL", {1070, 590}, {110, 56});
     wheelScheme.onClick.add([control] {
         if (control) control->SteeringControl();
     });
-    Button& buttonScheme = ui.button(&top, "ButtonSchemeBtn", "< >", {1150, 670}, {100, 60});
+    Button& buttonScheme = ui.button(&drive, "ButtonSchemeBtn", "< >", {1190, 590}, {110, 56});
     buttonScheme.onClick.add([control] {
         if (control) control->ButtonControl();
     });
@@ -430,11 +433,11 @@ void buildTopHud(Build& b, UiFactory& ui) {
     progress.object().setActive(false);
     gm.progressSlider = &progress;
 
-    SceneObject& fuel = ui.panel(&top, "FuelPanel", {1180, 560}, {170, 50}, kPanel);
-    FilledImage& fill = ui.filled(&fuel, "FuelFill", {1180, 560}, {160, 40}, rgb(250, 180, 40));
+    SceneObject& fuel = ui.panel(&drive, "FuelPanel", {1150, 510}, {220, 46}, kPanel);
+    FilledImage& fill = ui.filled(&fuel, "FuelFill", {1150, 510}, {210, 36}, rgb(250, 180, 40));
     fill.setFillAmount(1);
     gm.fuelfill = &fill.object();
-    gm.fuelpercent = &ui.text(&fuel, "FuelPercent", "100%", {1180, 560}, {160, 40}, 22).object();
+    gm.fuelpercent = &ui.text(&fuel, "FuelPercent", "100%", {1150, 510}, {210, 36}, 22).object();
     gm.fuelPanel = &fuel;
 
     SceneObject& doorOpen = ui.button(&top, "DoorOpenBtn", "OPEN", {640, 120}, {160, 80}, kGood).object();

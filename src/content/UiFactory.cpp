@@ -1,5 +1,7 @@
 #include "content/UiFactory.h"
 
+#include <algorithm>
+
 #include "platform/core/Scene.h"
 #include "platform/core/SceneObject.h"
 #include "platform/ui/Button.h"
@@ -40,7 +42,12 @@ Button& UiFactory::button(SceneObject* parent, std::string name, std::string cap
         Image& icon = image(&o, "Icon", at, size * 0.7f, {1, 1, 1, 1}, std::move(sprite));
         icon.setRaycastTarget(false);
     }
-    if (!caption.empty()) text(&o, "Caption", std::move(caption), at, size, static_cast<int>(size.y * 0.4f));
+    if (!caption.empty()) {
+        // Letters about 0.65 of their height wide: keep the caption on one line inside the button.
+        const float fit = size.x * 0.85f / (0.65f * static_cast<float>(caption.size()));
+        const int fontSize = static_cast<int>(std::min(size.y * 0.4f, fit));
+        text(&o, "Caption", std::move(caption), at, size, fontSize);
+    }
     return b;
 }
 
