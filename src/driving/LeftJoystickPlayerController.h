@@ -37,6 +37,9 @@ class LeftJoystickPlayerController : public Component {
     /// Tag of the bus's entry trigger.
     static constexpr const char* kDriveInTag = "DriveIn";
 
+    /// Gets in at `trigger` (the bus's entry): hands over to driving and releases the bus.
+    void getIn(SceneObject& trigger);
+
     void onFirstFrame() override;
     void onPhysicsStep() override;
     void onTriggerEntered(Collider& other) override;
@@ -44,7 +47,6 @@ class LeftJoystickPlayerController : public Component {
   private:
     /// The stick's deflection, or on a desktop the device's own axes while the stick is idle.
     Vector2 stick() const;
-    void getIn(SceneObject& trigger);
 };
 
 }  // namespace br

@@ -1,0 +1,21 @@
+#include "driving/StartAtTheWheel.h"
+
+#include "driving/GameControl.h"
+#include "driving/LeftJoystickPlayerController.h"
+#include "gameplay/GameManager.h"
+#include "platform/core/SceneObject.h"
+
+namespace br {
+
+void StartAtTheWheel::onFrame() {
+    GameManager* gm = GameManager::instance.get();
+    if (!gm || gm == m_done || !gm->CharacterObj || !gm->selectedVehicle) return;
+    auto* walker = gm->CharacterObj->getComponent<LeftJoystickPlayerController>();
+    SceneObject* door = gm->selectedVehicle->findChild(LeftJoystickPlayerController::kDriveInTag);
+    if (!walker || !door || !gm->CharacterObj->activeInHierarchy()) return;
+    m_done = gm;
+    walker->getIn(*door);
+    if (cruise && GameControl::instance) GameControl::instance->RaceButtonPressed();
+}
+
+}  // namespace br
