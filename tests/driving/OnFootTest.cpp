@@ -4,6 +4,7 @@
 #include "content/SceneCatalog.h"
 #include "driving/LeftJoystickPlayerController.h"
 #include "driving/MouseOrbitImproved.h"
+#include "driving/StartAtTheWheel.h"
 #include "gameplay/GameManager.h"
 #include "gameplay/SavedKeys.h"
 #include "platform/PlatformServices.h"
@@ -119,4 +120,17 @@ TEST_F(OnFoot, OrbitPitchStaysWithinItsLimitsWhileHeadingIsFree) {
     }
     EXPECT_FLOAT_EQ(orbit->y, 80);
     EXPECT_GT(orbit->x, 360);
+}
+
+TEST_F(OnFoot, StartingAtTheWheelGetsInOnEveryGameplayStart) {
+    SceneObject& quick = engine.createObject("StartAtTheWheel");
+    quick.addComponent<StartAtTheWheel>();
+    engine.keepAlive(quick);
+    for (int visit = 0; visit < 2; ++visit) {
+        start(1);
+        run(0.1);
+        EXPECT_FALSE(gm->CharacterObj->activeSelf());
+        EXPECT_TRUE(gm->cameraBus->activeSelf());
+        EXPECT_EQ(gm->selectedVehicle->getComponent<Rigidbody>()->constraints(), RigidbodyConstraints::None);
+    }
 }
