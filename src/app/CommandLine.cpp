@@ -27,6 +27,10 @@ const char* CommandLine::usage() {
            "                    fail:N or random:P, optionally @SECONDS of latency\n"
            "  --screenshot FILE save a PNG of the screen after the last frame\n"
            "  --fullscreen      start in fullscreen (F11 toggles)\n"
+           "  --drive           start at the wheel instead of walking to the bus\n"
+           "  --cruise          start at the wheel and drive off by itself (screenshots, benchmarks)\n"
+           "  --bench           print frame times, frames per second and peak memory at the end\n"
+           "  --demo            show the renderer's demo street instead of the game\n"
            "  --help            show this text\n";
 }
 
@@ -97,11 +101,25 @@ std::optional<CommandLine> CommandLine::parse(int argc, const char* const* argv,
             cl.screenshot = std::string(v);
         } else if (arg == "--fullscreen") {
             cl.fullscreen = true;
+        } else if (arg == "--drive") {
+            cl.drive = true;
+        } else if (arg == "--cruise") {
+            cl.drive = cl.cruise = true;
+        } else if (arg == "--bench") {
+            cl.bench = true;
+        } else if (arg == "--demo") {
+            cl.demo = true;
         } else {
             error = (arg.starts_with("-") ? "unknown option \"" : "unexpected argument \"") +
                     std::string(arg) + "\"";
             return std::nullopt;
         }
+    }
+    if (cl.headless && !cl.screenshot.empty()) {
+        error =
+            "--screenshot needs the renderer; leave out --headless (with no display, set "
+            "SDL_VIDEODRIVER=offscreen)";
+        return std::nullopt;
     }
     return cl;
 }

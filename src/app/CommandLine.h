@@ -27,6 +27,13 @@ struct CommandLine {
     /// Write a PNG of the screen after the last frame (needs a window or offscreen rendering).
     std::filesystem::path screenshot;
     bool fullscreen = false;
+    /// Start at the wheel instead of walking to the bus; `cruise` also holds the race button.
+    bool drive = false;
+    bool cruise = false;
+    /// Print frame-time percentiles, frames per second and peak memory at the end.
+    bool bench = false;
+    /// Open the built-in demo street instead of the game (a check of the renderer).
+    bool demo = false;
 
     /// Parses argv; on a bad option returns nothing and sets `error` to a sentence saying why.
     static std::optional<CommandLine> parse(int argc, const char* const* argv, std::string& error);

@@ -2,9 +2,11 @@
 #include <string>
 
 #include "app/CommandLine.h"
+#include "backends/desktop/DesktopRunner.h"
 #include "backends/headless/HeadlessRunner.h"
 #include "content/GameContent.h"
 #include "content/SceneCatalog.h"
+#include "driving/StartAtTheWheel.h"
 #include "gameplay/SavedKeys.h"
 #include "platform/PlatformServices.h"
 #include "platform/ads/AdsSdk.h"
@@ -63,6 +65,26 @@ int main(int argc, char** argv) {
     } else {
         // No menus yet: go straight to the level the save says.
         engine.loadScene(br::SceneName::kGamePlay);
+    }
+
+    if (cl->drive) {
+        br::SceneObject& quick = engine.createObject("StartAtTheWheel");
+        quick.addComponent<br::StartAtTheWheel>().cruise = cl->cruise;
+        engine.keepAlive(quick);
+    }
+
+    if (!cl->headless) {
+        br::DesktopRunner desktop;
+        desktop.frames = cl->frames;
+        desktop.screenshot = cl->screenshot;
+        desktop.dataDir = dataDir;
+        desktop.fullscreen = cl->fullscreen;
+        desktop.printStats = cl->bench;
+        desktop.demo = cl->demo;
+        int code = desktop.run(engine);
+        if (code != br::DesktopRunner::kNoVideo) return code;
+        if (!cl->screenshot.empty()) return fail("no display to take the screenshot on");
+        br::Log::warning("busride: no display; running headless");
     }
 
     br::HeadlessRunner runner;

@@ -64,15 +64,10 @@ SceneObject& BusBuilder::build(Scene& scene, SceneObject* parent, int busIndex, 
     input.continuousForwardAndReverse = true;
 
     auto paint = SceneKit::material("BusBody" + std::to_string(busIndex), model.colours.body, "bus");
-    SceneObject& look = SceneKit::place(scene, &bus, "Body", {0, 0, 0});
+    // The chassis rides on its suspension a little above the road; the model stands on the road.
+    SceneObject& look = SceneKit::place(scene, &bus, "Body", {0, -0.2f, 0});
     SceneKit::named(look, "bus", paint, {size.widthM, size.heightM, size.lengthM});
     look.getComponent<MeshRenderer>()->material().setColor(model.colours.body);
-    SceneObject& stripe = SceneKit::place(scene, &look, "Stripe", {0, size.heightM * 0.42f, 0});
-    SceneKit::mesh(stripe, MeshKind::Box, {size.widthM + 0.02f, 0.25f, size.lengthM * 0.98f},
-                   SceneKit::material("Stripe", model.colours.stripe));
-    SceneObject& windows = SceneKit::place(scene, &look, "Windows", {0, size.heightM * 0.68f, 0});
-    SceneKit::mesh(windows, MeshKind::Box, {size.widthM + 0.03f, size.heightM * 0.3f, size.lengthM * 0.9f},
-                   SceneKit::material("Windows", model.colours.windows, "windows"));
 
     // Camera anchors, by position: 0 follow, 1 inside camera, 4 showcase, 5 door.
     SceneObject& campos = scene.createObject("campos", &bus);
@@ -104,14 +99,14 @@ SceneObject& BusBuilder::build(Scene& scene, SceneObject* parent, int busIndex, 
     }
     backlights.setActive(false);
 
-    // Doors on the kerb side (right): front and rear, each opened by its animator's "open".
+    // Doors on the kerb side (right): front and rear, each opened by its animator's "isOpen".
     auto doorLook = SceneKit::material("Door", rgb(30, 40, 50), "windows");
     const float doorX = size.widthM * 0.5f + 0.01f;
     for (auto [name, z] :
          {std::pair{"FrontDoor", size.lengthM * 0.5f - 1.3f}, std::pair{"BackDoor", -0.5f}}) {
         SceneObject& door = SceneKit::place(scene, &bus, name, {doorX, 1.3f, z});
         SceneKit::named(door, "door", doorLook, {0.05f, 2.2f, 1.2f});
-        door.addComponent<Animator>().setBool("open", false);
+        door.addComponent<Animator>().setBool("isOpen", false);
     }
 
     // Seat paths: from the front door along the aisle to a seat, one per seat.

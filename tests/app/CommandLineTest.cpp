@@ -20,11 +20,13 @@ std::optional<CommandLine> parse(std::vector<const char*> args, std::string& err
 
 TEST(CommandLine, ReadsTheOptionsATestOrBugReportUses) {
     std::string error;
-    auto cl = parse({"--headless", "--frames", "120", "--seed", "42", "--data-dir", "/tmp/x", "--level", "3",
+    auto cl = parse({"--drive", "--frames", "120", "--seed", "42", "--data-dir", "/tmp/x", "--level", "3",
                      "--bus", "2", "--ads", "fail:2", "--screenshot", "shot.png"},
                     error);
     ASSERT_TRUE(cl) << error;
-    EXPECT_TRUE(cl->headless);
+    EXPECT_FALSE(cl->headless);
+    EXPECT_TRUE(cl->drive);
+    EXPECT_FALSE(cl->cruise);
     EXPECT_EQ(cl->frames, 120);
     EXPECT_EQ(cl->seed, 42u);
     EXPECT_EQ(cl->dataDir, "/tmp/x");
@@ -35,9 +37,17 @@ TEST(CommandLine, ReadsTheOptionsATestOrBugReportUses) {
 }
 
 TEST(CommandLine, RefusesBadValuesWithASentence) {
-    const std::vector<std::vector<const char*>> bad = {{"--frames"},       {"--frames", "ten"},
-                                                       {"--frames", "-3"}, {"--seed", "1x"},
-                                                       {"--data-dir", ""}, {"stray"}};
+    const std::vector<std::vector<const char*>> bad = {{"--frames"},
+                                                       {"--frames", "ten"},
+                                                       {"--frames", "-3"},
+                                                       {"--seed", "1x"},
+                                                       {"--data-dir", ""},
+                                                       {"stray"},
+                                                       {"--level", "0"},
+                                                       {"--level", "11"},
+                                                       {"--bus", "-1"},
+                                                       {"--bogus"},
+                                                       {"--headless", "--screenshot", "shot.png"}};
     for (const auto& args : bad) {
         std::string error;
         EXPECT_FALSE(parse(args, error)) << args.front();

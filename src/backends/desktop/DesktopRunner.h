@@ -1,0 +1,46 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+
+namespace br {
+
+class Engine;
+
+/// Runs the game in a desktop window: SDL2 window and input, the OpenGL renderer over the
+/// scene's state, sound through SDL2_mixer. Creates the engine's RenderSettings and UiSystem
+/// when nobody has, and keeps them for the run.
+class DesktopRunner {
+  public:
+    /// Exit code when no window can be opened (no display, no GL): fall back to headless.
+    static constexpr int kNoVideo = 3;
+
+    /// Frames to run; -1 runs until the player quits.
+    int64_t frames = -1;
+    /// Writes a PNG of the last frame (after `frames` frames) to this file, then exits.
+    std::filesystem::path screenshot;
+    /// Where F12 screenshots go (a "screenshots" folder inside it).
+    std::filesystem::path dataDir;
+    /// Window size in pixels.
+    int width = 1280, height = 720;
+    bool fullscreen = false;
+    /// Frames per second: 30, 60, or 0 for unlimited.
+    int fpsCap = 60;
+    bool vsync = true;
+    /// Loads the built-in demo street instead of the current scene.
+    bool demo = false;
+    /// Real seconds per frame given to the engine; 0 uses the wall clock. Screenshots taken
+    /// with `frames` use 1/60 so the picture is the same every run.
+    double fixedStep = 0;
+    /// Prints frame-time figures and peak memory at the end (benchmarks).
+    bool printStats = false;
+    /// Called before each frame with the number of frames run so far: scripted input for
+    /// benchmarks and picture tests (pressing a button, holding a key).
+    std::function<void(Engine&, int64_t)> beforeFrame;
+
+    /// Runs the loop; returns the process exit code (0, or kNoVideo when there is no display).
+    int run(Engine& engine);
+};
+
+}  // namespace br

@@ -1,0 +1,49 @@
+#pragma once
+
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <string_view>
+
+#include "backends/desktop/Model.h"
+#include "platform/render/MeshRenderer.h"
+
+namespace br {
+
+/// Builds every mesh the game draws, in code, and keeps each one once it is made.
+///
+/// Primitives take the renderer's size: a Box is centred on the object; a Cylinder (diameter x,
+/// height y) and a Sphere (diameter x) are centred too; a Plane (x by z) and a Ribbon (x wide,
+/// z long, texture drawn across its width so road markings line up) lie flat at y = 0.
+///
+/// Named meshes stand on y = 0 at the object's origin and face +Z. A name is matched by its
+/// leading word, ignoring case, and a trailing number picks a variant: "bus0".."bus5" are the
+/// six buses of the fleet, "building3" a building style, "tree2" a kind of tree. Known words:
+/// bus, truck, passenger (also pedestrian, driver, character, person, figure, civilian),
+/// animal (also cow, sheep, goat, camel), tree, pine, palm, cactus, bush, rock, dune, building
+/// (also house, shop, tower), shelter, zone, arrow, checkpoint, gate, water, road, terrain
+/// (also ground), fence, barrier, cone, lamp, sign, fuelpump, bench, steeringwheel and sky (the
+/// backdrop: sky, sky_rain, sky_snow, sky_sandstorm). An unknown name draws a plain box.
+class MeshLibrary {
+  public:
+    /// Number of distinct buses.
+    static constexpr int kBusVariants = 6;
+
+    /// The model of a primitive of the given size (metres).
+    const Model& primitive(MeshKind kind, const Vector3& size);
+    /// The named model; `variantHint` picks a style when the name carries no number.
+    const Model& named(std::string_view name, int variantHint = 0);
+    /// Whether the library knows the name (anything else is drawn as a box).
+    static bool knowsName(std::string_view name);
+
+    /// Key a model is kept under (the GPU cache uses the same key).
+    static std::string primitiveKey(MeshKind kind, const Vector3& size);
+    static std::string namedKey(std::string_view name, int variantHint);
+
+  private:
+    std::map<std::string, std::unique_ptr<Model>, std::less<>> m_models;
+    std::set<std::string, std::less<>> m_warned;
+};
+
+}  // namespace br

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "platform/core/Math.h"
+
+namespace br {
+
+/// An RGBA picture in memory, 8 bits a channel, rows from the top.
+struct Pixmap {
+    int width = 0;
+    int height = 0;
+    std::vector<uint8_t> rgba;
+
+    Pixmap() = default;
+    Pixmap(int w, int h)
+        : width(w), height(h), rgba(static_cast<size_t>(w) * static_cast<size_t>(h) * 4, 0) {}
+
+    bool empty() const { return width <= 0 || height <= 0; }
+    uint8_t* at(int x, int y) {
+        return &rgba[(static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)) * 4];
+    }
+    const uint8_t* at(int x, int y) const {
+        return &rgba[(static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)) * 4];
+    }
+    /// Writes a colour (components 0..1) at a pixel.
+    void set(int x, int y, const Color& c);
+    /// Blends a colour over a pixel by `coverage` (0..1) times the colour's alpha.
+    void blend(int x, int y, const Color& c, float coverage);
+    Color get(int x, int y) const;
+};
+
+}  // namespace br

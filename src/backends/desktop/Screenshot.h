@@ -1,0 +1,23 @@
+#pragma once
+
+#include <filesystem>
+#include <string>
+
+#include "backends/desktop/Pixmap.h"
+
+namespace br {
+
+/// Saves what is on screen as PNG pictures.
+class Screenshot {
+  public:
+    /// Reads the current framebuffer (`width` x `height` pixels) into a picture, top row first.
+    static Pixmap capture(int width, int height);
+    /// Writes a picture as PNG, making its folder; false with a sentence in `error` on failure.
+    static bool writePng(const Pixmap& image, const std::filesystem::path& file, std::string& error);
+    /// Reads a PNG back (tests of the pictures); an empty picture when it cannot be read.
+    static Pixmap readPng(const std::filesystem::path& file);
+    /// A fresh file name for a screenshot taken in play, in `folder`.
+    static std::filesystem::path nextPath(const std::filesystem::path& folder);
+};
+
+}  // namespace br

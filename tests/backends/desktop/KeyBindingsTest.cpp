@@ -1,0 +1,160 @@
+#include "backends/desktop/KeyBindings.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/core/Engine.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/OnScreenJoystick.h"
+#include "platform/ui/UiSystem.h"
+
+namespace br {
+namespace {
+
+struct Hud {
+    Engine engine;
+    UiSystem ui{engine};
+    KeyBindings keys;
+    struct Counts {
+        int press = 0, release = 0, click = 0;
+    };
+    std::map<std::string, Counts> counts;
+
+    Button& button(const std::string& name) {
+        Button& b = engine.createObject(name).addComponent<Button>();
+        Counts& c = counts[name];
+        b.onPress.add([&c] { ++c.press; });
+        b.onRelease.add([&c] { ++c.release; });
+        b.onClick.add([&c] { ++c.click; });
+        return b;
+    }
+};
+
+TEST(KeyBindings, HeldKeysHoldTheirOnScreenButtons) {
+    struct Case {
+        int key;
+        const char* button;
+    };
+    const Case cases[] = {{Keys::Up, "RaceBtn"},
+                          {'W', "RaceBtn"},
+                          {Keys::Down, "BrakeBtn"},
+                          {Keys::Space, "BrakeBtn"},
+                          {Keys::Left, "LeftBtn"},
+                          {'D', "RightBtn"},
+                          {'R', "ReverseBtn"},
+                          {'H', "HornBtn"},
+                          {'F', "FastForwardBtn"},
+                          {KeyBindings::kPadRightTrigger, "RaceBtn"},
+                          {KeyBindings::kPadA, "BrakeBtn"}};
+    for (const Case& c : cases) {
+        Hud h;
+        Button& b = h.button(c.button);
+        h.keys.keyDown(h.engine, c.key);
+        EXPECT_TRUE(b.pressed()) << c.button;
+        EXPECT_EQ(h.counts[c.button].press, 1) << c.button;
+        EXPECT_EQ(h.counts[c.button].release, 0) << c.button;
+        h.keys.keyUp(h.engine, c.key);
+        EXPECT_FALSE(b.pressed()) << c.button;
+        EXPECT_EQ(h.counts[c.button].release, 1) << c.button;
+    }
+}
+
+TEST(KeyBindings, ClickKeysTapOnRelease) {
+    Hud h;
+    h.button("CameraBtn");
+    h.keys.keyDown(h.engine, 'C');
+    EXPECT_EQ(h.counts["CameraBtn"].click, 0);
+    h.keys.keyUp(h.engine, 'C');
+    EXPECT_EQ(h.counts["CameraBtn"].click, 1);
+}
+
+TEST(KeyBindings, EscapePicksTheFirstActiveButtonOfItsList) {
+    Hud h;
+    Button& pause = h.button("PauseBtn");
+    h.button("resume");
+    pause.object().setActive(false);  // the pause panel is up: Esc resumes
+    h.keys.keyDown(h.engine, Keys::Escape);
+    h.keys.keyUp(h.engine, Keys::Escape);
+    EXPECT_EQ(h.counts["resume"].click, 1);
+    EXPECT_EQ(h.counts["PauseBtn"].click, 0);
+}
+
+TEST(KeyBindings, TwoKeysOnOneButtonReleaseItOnlyWhenBothAreUp) {
+    Hud h;
+    Button& race = h.button("RaceBtn");
+    h.keys.keyDown(h.engine, 'W');
+    h.keys.keyDown(h.engine, Keys::Up);
+    h.keys.keyUp(h.engine, 'W');
+    EXPECT_TRUE(race.pressed());
+    h.keys.keyUp(h.engine, Keys::Up);
+    EXPECT_FALSE(race.pressed());
+    EXPECT_EQ(h.counts["RaceBtn"].release, 1);
+}
+
+TEST(KeyBindings, RepeatsAndStrayReleasesDoNothing) {
+    Hud h;
+    h.button("HornBtn");
+    h.keys.keyUp(h.engine, 'H');
+    h.keys.keyDown(h.engine, 'H');
+    h.keys.keyDown(h.engine, 'H');
+    EXPECT_EQ(h.counts["HornBtn"].press, 1);
+    EXPECT_EQ(h.counts["HornBtn"].release, 0);
+}
+
+TEST(KeyBindings, SteeringKeysAndTheStickWriteTheAxes) {
+    Hud h;
+    h.keys.keyDown(h.engine, 'A');
+    EXPECT_FLOAT_EQ(h.engine.input().axis("Horizontal"), -1);
+    EXPECT_TRUE(h.engine.input().keyHeld('A'));
+    h.keys.keyDown(h.engine, Keys::Right);
+    EXPECT_FLOAT_EQ(h.engine.input().axis("Horizontal"), 0);
+    h.keys.keyUp(h.engine, 'A');
+    h.keys.keyUp(h.engine, Keys::Right);
+    h.keys.setStickSteer(h.engine, 0.4f);
+    EXPECT_FLOAT_EQ(h.engine.input().axis("Horizontal"), 0.4f);
+    h.keys.keyDown(h.engine, 'W');
+    EXPECT_FLOAT_EQ(h.engine.input().axis("Vertical"), 1);
+}
+
+TEST(KeyBindings, KeysMoveTheJoystickOnlyWhileNoFingerHoldsIt) {
+    Hud h;
+    auto& stick = h.engine.createObject("Stick").addComponent<OnScreenJoystick>();
+    stick.setRect({100, 100}, {200, 200});
+    stick.horizontalAxis = "MoveX";
+    stick.verticalAxis = "MoveY";
+    h.keys.keyDown(h.engine, 'W');
+    EXPECT_FLOAT_EQ(h.ui.axes().get("MoveY"), 1);
+    h.keys.keyUp(h.engine, 'W');
+    EXPECT_FLOAT_EQ(h.ui.axes().get("MoveY"), 0);
+    // A finger on the stick wins over the keyboard.
+    h.ui.pointerDown(1, {100, 100});
+    h.ui.pointerMove(1, {100, 40});
+    const float fromFinger = h.ui.axes().get("MoveY");
+    h.keys.keyDown(h.engine, 'W');
+    EXPECT_FLOAT_EQ(h.ui.axes().get("MoveY"), fromFinger);
+}
+
+TEST(KeyBindings, ReleaseAllLetsGoOfEverything) {
+    Hud h;
+    Button& race = h.button("RaceBtn");
+    h.keys.keyDown(h.engine, 'W');
+    h.keys.keyDown(h.engine, 'D');
+    h.keys.releaseAll(h.engine);
+    EXPECT_FALSE(race.pressed());
+    EXPECT_FALSE(h.engine.input().keyHeld('W'));
+    EXPECT_FLOAT_EQ(h.engine.input().axis("Horizontal"), 0);
+}
+
+TEST(KeyBindings, ButtonsThatAreHiddenOrMissingAreLeftAlone) {
+    Hud h;
+    Button& race = h.button("RaceBtn");
+    race.object().setActive(false);
+    h.keys.keyDown(h.engine, 'W');
+    h.keys.keyUp(h.engine, 'W');
+    EXPECT_EQ(h.counts["RaceBtn"].press, 0);
+    // No button of the name at all: the key still reaches the input state.
+    h.keys.keyDown(h.engine, 'R');
+    EXPECT_TRUE(h.engine.input().keyHeld('R'));
+}
+
+}  // namespace
+}  // namespace br
