@@ -9,7 +9,7 @@ namespace br {
 /// screenshots of the driving view; kept alive, it acts on every gameplay scene start.
 class StartAtTheWheel : public Component {
   public:
-    /// Also hold the race button, so the bus drives off by itself.
+    /// Also hold the race button, so the bus drives off by itself, and acknowledge the objective.
     bool cruise = false;
 
     void onFrame() override;
