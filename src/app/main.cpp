@@ -80,6 +80,11 @@ int main(int argc, char** argv) {
         desktop.dataDir = dataDir;
         desktop.fullscreen = cl->fullscreen;
         desktop.printStats = cl->bench;
+        if (cl->bench) {
+            // Measure what the machine can do, not the frame cap.
+            desktop.fpsCap = 0;
+            desktop.vsync = false;
+        }
         desktop.demo = cl->demo;
         int code = desktop.run(engine);
         if (code != br::DesktopRunner::kNoVideo) return code;
