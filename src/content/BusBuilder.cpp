@@ -105,7 +105,7 @@ SceneObject& BusBuilder::build(Scene& scene, SceneObject* parent, int busIndex, 
     for (auto [name, z] :
          {std::pair{"FrontDoor", size.lengthM * 0.5f - 1.3f}, std::pair{"BackDoor", -0.5f}}) {
         SceneObject& door = SceneKit::place(scene, &bus, name, {doorX, 1.3f, z});
-        SceneKit::named(door, "door", doorLook, {0.05f, 2.2f, 1.2f});
+        SceneKit::mesh(door, MeshKind::Box, {0.05f, 2.2f, 1.2f}, doorLook);
         door.addComponent<Animator>().setBool("isOpen", false);
     }
 

@@ -157,7 +157,9 @@ void buildStops(Scene& scene, SceneObject& level, const LevelData& data) {
     if (first) {
         SceneObject& marker =
             SceneKit::place(scene, &root, "ParkingPoint", first->position + Vector3(0, 5, 0));
-        SceneKit::named(marker, "marker", looks().checkpoint, {1.5f, 2.5f, 1.5f});
+        // An upturned cone hanging over the stop points down at it.
+        marker.transform().setLocalRotation(Quat::euler(180, 0, 0));
+        SceneKit::named(marker, "cone", looks().checkpoint, {1.5f, 2.5f, 1.5f});
         marker.setActive(false);
     }
 }
@@ -198,10 +200,10 @@ void buildVolumes(Scene& scene, SceneObject& level, const LevelData& data) {
     if (data.truck) {
         SceneObject& pick =
             SceneKit::volume(scene, &root, "PickUp", data.truck->pickUp, true, LevelBuilder::kAnimalPointTag);
-        SceneKit::named(pick, "pen", looks().pen, data.truck->pickUp.size);
+        SceneKit::named(pick, "fence", looks().pen, data.truck->pickUp.size);
         SceneObject& drop = SceneKit::volume(scene, &root, "DropOff", data.truck->dropOff, true,
                                              LevelBuilder::kAnimalPointTag);
-        SceneKit::named(drop, "pen", looks().pen, data.truck->dropOff.size);
+        SceneKit::named(drop, "fence", looks().pen, data.truck->dropOff.size);
     }
 }
 
