@@ -1,5 +1,7 @@
 #include "backends/desktop/DesktopRunner.h"
 
+#include "platform/ads/AdsSdk.h"
+
 #include <SDL.h>
 #include <epoxy/gl.h>
 #include <sys/resource.h>
@@ -181,7 +183,9 @@ int DesktopRunner::run(Engine& engine) {
                            ev == SDL_WINDOWEVENT_MAXIMIZED) {
                     if (minimised) {
                         minimised = false;
-                        engine.setAppInBackground(false);
+                        // A full-screen ad holds the app's focus until it closes; it gives it back.
+                        const AdsSdk* ads = AdsSdk::find(engine);
+                        if (!ads || !ads->fullScreenAd()) engine.setAppInBackground(false);
                         last = nowSeconds();
                     }
                 } else if (ev == SDL_WINDOWEVENT_FOCUS_LOST) {
