@@ -16,7 +16,9 @@ namespace {
 constexpr const char* kFontFaces[] = {"/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf",
                                       "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"};
 // Textures unused for this many frames are dropped (objective texts type out a letter a frame).
-constexpr int64_t kKeepFrames = 120;
+// Texts not drawn for this many frames give their texture back. Short, because a text that
+// changes every frame (the objective typing out, the speedometer) leaves one texture per frame.
+constexpr int64_t kKeepFrames = 10;
 }  // namespace
 
 TextCache::TextCache() = default;
@@ -94,7 +96,6 @@ const GlTexture* TextCache::get(const std::string& text, int pixelSize, int wrap
 
 void TextCache::endFrame() {
     ++m_frame;
-    if (m_frame % 30 != 0) return;
     std::erase_if(m_entries, [this](const auto& kv) { return m_frame - kv.second.lastUsed > kKeepFrames; });
 }
 
