@@ -18,9 +18,7 @@ namespace {
 using SceneKit::rgb;
 
 struct Looks {
-    std::shared_ptr<Material> asphalt = SceneKit::material("Asphalt", rgb(58, 60, 66), "asphalt");
-    std::shared_ptr<Material> marking = SceneKit::material("Marking", rgb(240, 240, 230));
-    std::shared_ptr<Material> kerb = SceneKit::material("Kerb", rgb(170, 168, 160));
+    std::shared_ptr<Material> asphalt = SceneKit::material("Road", rgb(255, 255, 255), "road");
     std::shared_ptr<Material> zone = SceneKit::material("StopZone", rgb(250, 200, 40, 200), "zone");
     std::shared_ptr<Material> finalZone = SceneKit::material("FinalZone", rgb(60, 200, 90, 200), "zone");
     std::shared_ptr<Material> shelter = SceneKit::material("Shelter", rgb(40, 120, 200));
@@ -52,23 +50,17 @@ void buildRoad(Scene& scene, SceneObject& level, const Road& road) {
         const float length = glm::length(b - a);
         const Vector3 mid = (a + b) * 0.5f;
         const float yaw = yawAlong(a, b);
-        // Each slab overlaps its neighbours by half the width so bends have no gaps.
+        // Each stretch overlaps its neighbours by half the width so bends have no gaps. The road
+        // texture carries the edge lines and the dashed centre line, one dash every 12 m.
+        const float span = length + road.width * 0.5f;
         SceneObject& slab =
-            SceneKit::place(scene, &root, "Segment" + std::to_string(i), {mid.x, 0.02f, mid.z}, yaw);
-        SceneKit::mesh(slab, MeshKind::Box, {road.width, 0.04f, length + road.width * 0.5f}, looks().asphalt);
-        SceneObject& line = SceneKit::place(scene, &slab, "CentreLine", {0, 0.025f, 0});
-        SceneKit::mesh(line, MeshKind::Box, {0.18f, 0.01f, length}, looks().marking)
-            .material()
-            .setMainTextureName("dashes");
-        for (float side : {-1.0f, 1.0f}) {
-            SceneObject& edge = SceneKit::place(scene, &slab, side < 0 ? "LeftEdge" : "RightEdge",
-                                                {side * (road.width * 0.5f - 0.3f), 0.025f, 0});
-            SceneKit::mesh(edge, MeshKind::Box, {0.15f, 0.01f, length}, looks().marking);
-        }
+            SceneKit::place(scene, &root, "Segment" + std::to_string(i), {mid.x, 0.03f, mid.z}, yaw);
+        MeshRenderer& surface =
+            SceneKit::mesh(slab, MeshKind::Ribbon, {road.width, 1, span}, looks().asphalt);
+        surface.material().setTextureScale(Material::kMainTexture, {1, span / 12.0f});
     }
 }
 
-// Buildings and trees along the road, placed by a fixed rule so every run looks the same.
 void buildScenery(Scene& scene, SceneObject& level, const LevelData& data) {
     SceneObject& root = scene.createObject("Scenery", &level);
     const Road& road = data.road;
