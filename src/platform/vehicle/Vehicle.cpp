@@ -110,10 +110,10 @@ struct Vehicle::Native : public btActionInterface {
         raycaster = std::make_unique<WheelRaycaster>(w.impl().world, *body);
         vehicle = std::make_unique<btRaycastVehicle>(bt, body, raycaster.get());
         vehicle->setCoordinateSystem(0, 1, 2);
-        for (const WheelSpec& spec : t.wheels) {
+        for (const WheelSpec& wheel : t.wheels) {
             btWheelInfo& info =
-                vehicle->addWheel(toBt(spec.position - t.centerOfMass), btVector3(0, -1, 0),
-                                  btVector3(-1, 0, 0), t.suspensionRestLength, spec.radius, bt, spec.steer);
+                vehicle->addWheel(toBt(wheel.position - t.centerOfMass), btVector3(0, -1, 0),
+                                  btVector3(-1, 0, 0), t.suspensionRestLength, wheel.radius, bt, wheel.steer);
             info.m_rollInfluence = t.rollInfluence;
         }
         vehicle->resetSuspension();
