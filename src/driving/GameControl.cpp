@@ -19,7 +19,6 @@ bool GameControl::onTruckLevel() const {
 }
 
 void GameControl::onFirstFrame() {
-    instance = this;
     if (onTruckLevel()) return;
     Constants::starttime = true;
     Constants::tiltcontrol = false;

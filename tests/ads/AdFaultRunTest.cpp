@@ -4,13 +4,13 @@
 #include "ads/AdsWrapper.h"
 #include "ads/SideBannerAds.h"
 #include "content/AdsSetup.h"
-#include "content/GameContent.h"
 #include "menus/LoadingSecne.h"
 #include "platform/PlatformServices.h"
 #include "platform/ads/AdsSdk.h"
 #include "platform/ads/FillSchedule.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
+#include "support/ShippedContent.h"
 
 using namespace br;
 
@@ -46,8 +46,7 @@ struct Flow : Component {
 }  // namespace
 
 TEST(AdFaultRun, TenMinutesOfFailingOrSilentAdsNeverBlockTheGame) {
-    const auto content = loadGameContent(defaultAssetsDir());
-    ASSERT_TRUE(content.ok());
+    ASSERT_TRUE(test::shippedContentLoads()) << test::shippedContentResult().errorText();
     for (const char* mode : {"nofill", "never"}) {
         SCOPED_TRACE(mode);
         LogCapture log;
@@ -55,7 +54,8 @@ TEST(AdFaultRun, TenMinutesOfFailingOrSilentAdsNeverBlockTheGame) {
         PlatformServices services(engine);
         std::string error;
         AdsSdk::ensure(engine).setDefaultSchedule(*parseAdsOption(mode, error));
-        engine.registerScene("Start", 0, [&](Scene& scene) { AdsSetup::ensure(scene, content.value().ads); });
+        engine.registerScene("Start", 0,
+                             [&](Scene& scene) { AdsSetup::ensure(scene, test::shippedContent().ads); });
         engine.loadScene(0);
         engine.frame(0.1);
         Flow& flow = engine.createObject("Flow").addComponent<Flow>();

@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include "content/GameContent.h"
 #include "content/SceneCatalog.h"
 #include "driving/LeftJoystickPlayerController.h"
 #include "driving/MouseOrbitImproved.h"
@@ -14,15 +13,12 @@
 #include "platform/ui/OnScreenJoystick.h"
 #include "platform/ui/UiElement.h"
 #include "platform/ui/UiSystem.h"
+#include "support/ShippedContent.h"
 
 using namespace br;
+using br::test::shippedContent;
 
 namespace {
-
-const GameContent& content() {
-    static const ContentResult<GameContent> loaded = loadGameContent(defaultAssetsDir());
-    return loaded.value();
-}
 
 // The gameplay scene on a bus level, in its on-foot phase.
 struct OnFoot : ::testing::Test {
@@ -32,9 +28,12 @@ struct OnFoot : ::testing::Test {
     LeftJoystickPlayerController* walker = nullptr;
     OnScreenJoystick* stick = nullptr;
 
+    void SetUp() override {
+        ASSERT_TRUE(test::shippedContentLoads()) << test::shippedContentResult().errorText();
+        registerScenes(engine, shippedContent());
+    }
     void start(int level) {
         engine.settings().setInt(SavedKeys::kLevelNo, level);
-        registerScenes(engine, content());
         engine.loadScene("GamePlay");
         engine.frame(0.02);
         engine.frame(0.02);

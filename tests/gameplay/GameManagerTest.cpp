@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include "content/GameContent.h"
 #include "content/SceneCatalog.h"
 #include "driving/CameraController.h"
 #include "driving/GameControl.h"
@@ -17,15 +16,12 @@
 #include "platform/ui/UiText.h"
 #include "platform/vehicle/Vehicle.h"
 #include "platform/vehicle/VehicleInput.h"
+#include "support/ShippedContent.h"
 
 using namespace br;
+using br::test::shippedContent;
 
 namespace {
-
-const GameContent& content() {
-    static const ContentResult<GameContent> loaded = loadGameContent(defaultAssetsDir());
-    return loaded.value();
-}
 
 // The real gameplay scene, built from the shipped content, on a fake clock.
 struct GamePlay : ::testing::Test {
@@ -33,11 +29,13 @@ struct GamePlay : ::testing::Test {
     PlatformServices services{engine};
     GameManager* gm = nullptr;
 
-    void SetUp() override { ASSERT_TRUE(loadGameContent(defaultAssetsDir()).ok()); }
+    void SetUp() override {
+        ASSERT_TRUE(test::shippedContentLoads()) << test::shippedContentResult().errorText();
+        registerScenes(engine, shippedContent());
+    }
     void start(std::optional<int> level, std::optional<int> bus = std::nullopt) {
         if (level) engine.settings().setInt(SavedKeys::kLevelNo, *level);
         if (bus) engine.settings().setInt(SavedKeys::kSelectedBus, *bus);
-        registerScenes(engine, content());
         engine.loadScene("Gameplay");
         engine.frame(1.0 / 60);  // builds the scene at the end of the frame
         engine.frame(1.0 / 60);  // first frames

@@ -11,8 +11,10 @@
 #include "backends/desktop/Screenshot.h"
 #include "content/GameContent.h"
 #include "content/SceneCatalog.h"
+#include "platform/PlatformServices.h"
 #include "platform/core/Engine.h"
 #include "platform/ui/Button.h"
+#include "support/ShippedContent.h"
 
 namespace br {
 namespace {
@@ -113,11 +115,10 @@ TEST(DesktopRender, PressedButtonsLookPressed) {
 }
 
 TEST(DesktopRender, GamePlaySceneShowsSkyRoadAndHud) {
-    static auto content = loadGameContent(defaultAssetsDir());
-    if (!content.ok()) GTEST_SKIP() << "the game's content does not load yet";
+    ASSERT_TRUE(test::shippedContentLoads()) << test::shippedContentResult().errorText();
     Engine engine;
-    registerScenes(engine, content.value());
-    if (!engine.hasScene(SceneName::kGamePlay)) GTEST_SKIP() << "no gameplay scene yet";
+    PlatformServices services(engine);
+    registerScenes(engine, test::shippedContent());
     engine.settings().setInt("LevelNo", 1);
     engine.loadScene(SceneName::kGamePlay);
     const Shot shot = render(engine, "gameplay-level1", 90);
@@ -132,11 +133,10 @@ TEST(DesktopRender, GamePlaySceneShowsSkyRoadAndHud) {
 }
 
 TEST(DesktopRender, EveryRegisteredSceneRendersOffscreen) {
-    static auto content = loadGameContent(defaultAssetsDir());
-    if (!content.ok()) GTEST_SKIP() << "the game's content does not load yet";
+    ASSERT_TRUE(test::shippedContentLoads()) << test::shippedContentResult().errorText();
     for (const char* name : {SceneName::kStart, SceneName::kMainMenu, SceneName::kGamePlay}) {
         Engine engine;
-        registerScenes(engine, content.value());
+        registerScenes(engine, test::shippedContent());
         if (!engine.hasScene(name)) continue;
         engine.loadScene(name);
         const Shot shot = render(engine, std::string("scene-") + name, 30);
