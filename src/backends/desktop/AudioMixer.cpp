@@ -7,7 +7,7 @@
 #include <cmath>
 #include <tuple>
 
-#include "backends/desktop/ClipSynth.h"
+#include "art/ClipSynth.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Engine.h"

@@ -17,7 +17,7 @@
 #include <thread>
 
 #include "backends/desktop/AudioMixer.h"
-#include "backends/desktop/DemoScene.h"
+#include "art/DemoScene.h"
 #include "backends/desktop/DesktopInput.h"
 #include "backends/desktop/FramePacer.h"
 #include "backends/desktop/FrameStats.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "backends/desktop/Pixmap.h"
+#include "art/Pixmap.h"
 
 namespace br {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "backends/desktop/MeshData.h"
+#include "art/MeshData.h"
 
 namespace br {
 

@@ -8,9 +8,9 @@
 #include <cmath>
 #include <functional>
 
-#include "backends/desktop/FigurePose.h"
+#include "art/FigurePose.h"
 #include "backends/desktop/ShaderSources.h"
-#include "backends/desktop/TextureFactory.h"
+#include "art/TextureFactory.h"
 #include "platform/animation/Animator.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"

@@ -9,9 +9,9 @@
 #include "backends/desktop/GlProgram.h"
 #include "backends/desktop/GlTexture.h"
 #include "backends/desktop/GpuMesh.h"
-#include "backends/desktop/MeshLibrary.h"
-#include "backends/desktop/ParticleField.h"
-#include "backends/desktop/SkyLook.h"
+#include "art/MeshLibrary.h"
+#include "art/ParticleField.h"
+#include "art/SkyLook.h"
 
 namespace br {
 

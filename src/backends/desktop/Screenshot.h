@@ -3,7 +3,7 @@
 #include <filesystem>
 #include <string>
 
-#include "backends/desktop/Pixmap.h"
+#include "art/Pixmap.h"
 
 namespace br {
 

@@ -5,7 +5,7 @@
 
 #include "backends/desktop/Canvas2D.h"
 #include "backends/desktop/GlTexture.h"
-#include "backends/desktop/SpriteFactory.h"
+#include "art/SpriteFactory.h"
 #include "backends/desktop/TextCache.h"
 
 namespace br {

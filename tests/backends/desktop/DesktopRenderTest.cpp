@@ -5,7 +5,7 @@
 #include <set>
 #include <string>
 
-#include "backends/desktop/DemoScene.h"
+#include "art/DemoScene.h"
 #include "backends/desktop/DesktopRunner.h"
 #include "backends/desktop/KeyBindings.h"
 #include "backends/desktop/Screenshot.h"

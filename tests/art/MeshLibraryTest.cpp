@@ -1,4 +1,4 @@
-#include "backends/desktop/MeshLibrary.h"
+#include "art/MeshLibrary.h"
 
 #include <gtest/gtest.h>
 

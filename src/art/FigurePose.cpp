@@ -1,4 +1,4 @@
-#include "backends/desktop/FigurePose.h"
+#include "art/FigurePose.h"
 
 #include <array>
 #include <cctype>

@@ -2,7 +2,7 @@
 
 #include <span>
 
-#include "backends/desktop/MeshData.h"
+#include "art/MeshData.h"
 
 namespace br {
 

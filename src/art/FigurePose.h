@@ -1,6 +1,6 @@
 #pragma once
 
-#include "backends/desktop/Model.h"
+#include "art/Model.h"
 
 namespace br {
 

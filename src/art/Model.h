@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "backends/desktop/MeshData.h"
+#include "art/MeshData.h"
 
 namespace br {
 

@@ -1,4 +1,4 @@
-#include "backends/desktop/SpriteFactory.h"
+#include "art/SpriteFactory.h"
 
 #include <algorithm>
 #include <array>

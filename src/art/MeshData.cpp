@@ -1,4 +1,4 @@
-#include "backends/desktop/MeshData.h"
+#include "art/MeshData.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "backends/desktop/Model.h"
+#include "art/Model.h"
 
 #include <limits>
 

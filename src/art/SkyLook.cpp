@@ -1,4 +1,4 @@
-#include "backends/desktop/SkyLook.h"
+#include "art/SkyLook.h"
 
 #include <cctype>
 #include <string>

@@ -1,4 +1,4 @@
-#include "backends/desktop/MeshLibrary.h"
+#include "art/MeshLibrary.h"
 
 #include <array>
 #include <cctype>
@@ -7,7 +7,7 @@
 #include <cstdlib>
 #include <functional>
 
-#include "backends/desktop/MeshBuilder.h"
+#include "art/MeshBuilder.h"
 #include "platform/core/Log.h"
 
 namespace br {

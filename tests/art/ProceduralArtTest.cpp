@@ -3,8 +3,8 @@
 #include <cmath>
 #include <string>
 
-#include "backends/desktop/SpriteFactory.h"
-#include "backends/desktop/TextureFactory.h"
+#include "art/SpriteFactory.h"
+#include "art/TextureFactory.h"
 
 namespace br {
 namespace {

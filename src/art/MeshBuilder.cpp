@@ -1,4 +1,4 @@
-#include "backends/desktop/MeshBuilder.h"
+#include "art/MeshBuilder.h"
 
 #include <cmath>
 

@@ -1,4 +1,4 @@
-#include "backends/desktop/ClipSynth.h"
+#include "art/ClipSynth.h"
 
 #include <algorithm>
 #include <array>

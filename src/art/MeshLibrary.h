@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "backends/desktop/Model.h"
+#include "art/Model.h"
 #include "platform/render/MeshRenderer.h"
 
 namespace br {

@@ -1,4 +1,4 @@
-#include "backends/desktop/Pixmap.h"
+#include "art/Pixmap.h"
 
 #include <cmath>
 

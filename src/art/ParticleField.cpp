@@ -1,4 +1,4 @@
-#include "backends/desktop/ParticleField.h"
+#include "art/ParticleField.h"
 
 #include <cctype>
 #include <cmath>

@@ -2,7 +2,7 @@
 
 #include <string_view>
 
-#include "backends/desktop/Pixmap.h"
+#include "art/Pixmap.h"
 
 namespace br {
 

@@ -1,4 +1,4 @@
-#include "backends/desktop/TextureFactory.h"
+#include "art/TextureFactory.h"
 
 #include <array>
 #include <cctype>

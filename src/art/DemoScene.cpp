@@ -1,4 +1,4 @@
-#include "backends/desktop/DemoScene.h"
+#include "art/DemoScene.h"
 
 #include <memory>
 #include <string>
