@@ -1,5 +1,6 @@
 #include "art/DemoScene.h"
 
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -24,6 +25,11 @@ namespace br {
 
 namespace {
 
+constexpr Color rgbHex(uint32_t rgb) {
+    return {static_cast<float>((rgb >> 16) & 0xFF) / 255.0f, static_cast<float>((rgb >> 8) & 0xFF) / 255.0f,
+            static_cast<float>(rgb & 0xFF) / 255.0f, 1};
+}
+
 std::shared_ptr<Material> look(const char* name, Color c, const char* texture = "") {
     auto m = std::make_shared<Material>(name);
     m->setColor(c);
@@ -44,6 +50,12 @@ void mesh(SceneObject& o, MeshKind kind, Vector3 size, std::shared_ptr<Material>
     r.setPrimitive(kind, size);
     r.setSharedMaterial(std::move(m));
 }
+
+// The street's two buses: a yellow city bus at the stop and an orange coach passing.
+const VehicleLook kCityBus{
+    {2.55f, 3.1f, 12.0f}, rgbHex(0xF2C230), rgbHex(0x1F3A93), rgbHex(0x22313F), false, false, false, true, 6};
+const VehicleLook kCoach{
+    {2.55f, 3.6f, 13.0f}, rgbHex(0xD35400), rgbHex(0xF4D03F), rgbHex(0x1C2833), true, false, false, false, 7};
 
 void named(SceneObject& o, const char* name, std::shared_ptr<Material> m, Vector3 size = {1, 1, 1}) {
     MeshRenderer& r = o.addComponent<MeshRenderer>();
@@ -121,7 +133,8 @@ void DemoScene::build(Scene& scene) {
 
     // The bus, doors open at the stop.
     SceneObject& bus = place(scene, "Bus", {2.2f, 0, 28});
-    named(bus, "bus0", look("BusBody0", {0.95f, 0.76f, 0.19f, 1}, "bus"));
+    named(bus, "bus", look("BusBody", {0.95f, 0.76f, 0.19f, 1}, "bus"));
+    bus.getComponent<MeshRenderer>()->setVehicleLook(kCityBus);
     bus.addComponent<Animator>().setBool("isOpen", true);
     SceneObject& sound = place(scene, "Audio", {0, 0, 0}, 0, &bus);
     AudioSource& engineSound = sound.addComponent<AudioSource>();
@@ -132,7 +145,8 @@ void DemoScene::build(Scene& scene) {
     engineSound.play();
 
     SceneObject& other = place(scene, "OtherBus", {-2.2f, 0, 70}, 180);
-    named(other, "bus3", look("BusBody3", {0.83f, 0.33f, 0.0f, 1}, "bus"));
+    named(other, "bus", look("CoachBody", {0.83f, 0.33f, 0.0f, 1}, "bus"));
+    other.getComponent<MeshRenderer>()->setVehicleLook(kCoach);
 
     // Buildings and trees along both sides.
     for (int i = 0; i < 12; ++i) {

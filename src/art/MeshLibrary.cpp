@@ -89,24 +89,26 @@ void wheel(MeshBuilder& b, const Vector3& c, float diameter, float width) {
 
 // --- Buses ------------------------------------------------------------------------------
 
+/// A vehicle look with the derived names the bus builder reads.
 struct BusStyle {
     float length, width, height;
     Color body, stripe, windows;
-    bool coach;       // raised floor, luggage bays, tall windscreen
-    bool doubleDeck;  // two rows of windows
-    bool vanFront;    // sloped bonnet
-    bool middleDoor;
+    bool coach, doubleDeck, vanFront, middleDoor;
     int seatRows;
-};
 
-const std::array<BusStyle, MeshLibrary::kBusVariants> kBusStyles{{
-    {12.0f, 2.55f, 3.1f, hex(0xF2C230), hex(0x1F3A93), hex(0x22313F), false, false, false, true, 6},
-    {9.5f, 2.4f, 3.0f, hex(0x2E8B57), hex(0xF5F5F5), hex(0x1B2631), false, false, false, true, 5},
-    {7.0f, 2.2f, 2.8f, hex(0xE74C3C), hex(0xFDFEFE), hex(0x17202A), false, false, true, false, 3},
-    {13.0f, 2.55f, 3.6f, hex(0xD35400), hex(0xF4D03F), hex(0x1C2833), true, false, false, false, 7},
-    {12.5f, 2.55f, 3.2f, hex(0x2471A3), hex(0xAED6F1), hex(0x1B2631), false, false, false, true, 6},
-    {13.5f, 2.55f, 3.7f, hex(0x7D3C98), hex(0xF7DC6F), hex(0x17202A), true, true, false, false, 7},
-}};
+    explicit BusStyle(const VehicleLook& look)
+        : length(look.size.z),
+          width(look.size.x),
+          height(look.size.y),
+          body(look.body),
+          stripe(look.stripe),
+          windows(look.windows),
+          coach(look.coach),
+          doubleDeck(look.doubleDeck),
+          vanFront(look.vanFront),
+          middleDoor(look.middleDoor),
+          seatRows(std::max(1, look.seatRows)) {}
+};
 
 void windowRow(MeshBuilder& b, float side, float zFrom, float zTo, float y0, float y1, const BusStyle& s,
                float skipFrom, float skipTo) {
@@ -130,8 +132,8 @@ void windowRow(MeshBuilder& b, float side, float zFrom, float zTo, float y0, flo
     b.box({side * (s.width / 2 - 0.03f), (y0 + y1) / 2, zFrom + 0.03f}, {0.06f, y1 - y0, 0.06f});
 }
 
-Model buildBus(int variant) {
-    const BusStyle& s = kBusStyles[static_cast<size_t>(variant) % kBusStyles.size()];
+Model buildBus(const VehicleLook& look) {
+    const BusStyle s(look);
     Model m;
     PartMaker parts{m};
     const float L = s.length, W = s.width, H = s.height, hw = W / 2, front = L / 2, back = -L / 2;
@@ -861,85 +863,119 @@ Model buildBoxModel() {
     return single([](MeshBuilder& b) { b.box({0, 0.5f, 0}, {1, 1, 1}); });
 }
 
-Model buildNamed(const ParsedName& n, int variant) {
-    const std::string& w = n.word;
-    if (w == "sky" || w == "skybox") {
-        Model m;
-        m.sky = true;
-        return m;
-    }
-    if (w == "bus") return buildBus(variant);
-    if (w == "truck" || w == "animaltruck") return buildTruck();
-    if (w == "driver") return buildFigure(variant, true);
-    if (w == "passenger" || w == "pedestrian" || w == "character" || w == "person" || w == "figure" ||
-        w == "civilian" || w == "man" || w == "woman" || w == "player")
-        return buildFigure(variant, false);
-    if (w == "animal" || w == "cow") return buildAnimal(w == "cow" ? 0 : variant);
-    if (w == "sheep") return buildAnimal(1);
-    if (w == "goat") return buildAnimal(2);
-    if (w == "camel") return buildAnimal(3);
-    if (w == "tree") return buildTree(variant);
-    if (w == "pine") return buildTree(variant * 2 + 1);
-    if (w == "palm") return buildPalm();
-    if (w == "cactus") return buildCactus();
-    if (w == "bush") return buildBush();
-    if (w == "rock") return buildRock(variant);
-    if (w == "dune") return buildDune();
-    if (w == "building" || w == "house" || w == "shop" || w == "tower") return buildBuilding(variant);
-    if (w == "shelter" || w == "busstop") return buildShelter();
-    if (w == "zone" || w == "stopzone" || w == "parking") return buildZone();
-    if (w == "arrow") return buildArrow();
-    if (w == "checkpoint") return buildCheckpoint();
-    if (w == "gate") return buildGate();
-    if (w == "water") {
-        Model m = buildWater();
-        m.worldUv = true;
-        m.defaultTexture = "waves";
-        return m;
-    }
-    if (w == "road") {
-        Model m = buildRoad();
-        m.defaultTexture = "road";
-        return m;
-    }
-    if (w == "terrain" || w == "ground") {
-        Model m = buildTerrain();
-        m.worldUv = true;
-        m.defaultTexture = "grass";
-        return m;
-    }
-    if (w == "fence") return buildFence();
-    if (w == "barrier") return buildBarrier();
-    if (w == "cone") return buildCone();
-    if (w == "lamp" || w == "streetlight") return buildLamp();
-    if (w == "sign") return buildSign();
-    if (w == "fuelpump" || w == "fuelstation" || w == "pump") return buildFuelPump();
-    if (w == "bench") return buildBench();
-    if (w == "door") return buildDoor();
-    if (w == "pen") return buildPen();
-    if (w == "steeringwheel") return buildSteeringWheel();
-    if (w == "wheel") return buildWheel();
-    return buildBoxModel();
+Model skyModel() {
+    Model m;
+    m.sky = true;
+    return m;
 }
 
-const std::array<std::string_view, 57> kKnownWords{
-    "sky",        "skybox",      "bus",        "truck",   "animaltruck",   "driver",      "passenger",
-    "pedestrian", "character",   "person",     "figure",  "civilian",      "man",         "woman",
-    "player",     "animal",      "cow",        "sheep",   "goat",          "camel",       "tree",
-    "pine",       "palm",        "cactus",     "bush",    "rock",          "dune",        "building",
-    "house",      "shop",        "tower",      "shelter", "busstop",       "zone",        "stopzone",
-    "parking",    "arrow",       "checkpoint", "gate",    "water",         "road",        "terrain",
-    "ground",     "fence",       "barrier",    "cone",    "lamp",          "streetlight", "sign",
-    "fuelpump",   "fuelstation", "pump",       "bench",   "steeringwheel", "wheel",       "door",
-    "pen"};
+Model withTexture(Model m, std::string texture, bool worldUv) {
+    m.defaultTexture = std::move(texture);
+    m.worldUv = worldUv;
+    return m;
+}
+
+/// What a builder is given: the variant picked by the name's number (or the hint) and, for a
+/// vehicle body, its look.
+struct BuildArgs {
+    int variant;
+    const VehicleLook& look;
+};
+
+using Builder = Model (*)(const BuildArgs&);
+
+/// Every word a named mesh may start with, and what it builds.
+const std::array<std::pair<std::string_view, Builder>, 57> kBuilders{{
+    {"sky", [](const BuildArgs&) { return skyModel(); }},
+    {"skybox", [](const BuildArgs&) { return skyModel(); }},
+    {"bus", [](const BuildArgs& a) { return buildBus(a.look); }},
+    {"truck", [](const BuildArgs&) { return buildTruck(); }},
+    {"animaltruck", [](const BuildArgs&) { return buildTruck(); }},
+    {"driver", [](const BuildArgs& a) { return buildFigure(a.variant, true); }},
+    {"passenger", [](const BuildArgs& a) { return buildFigure(a.variant, false); }},
+    {"pedestrian", [](const BuildArgs& a) { return buildFigure(a.variant, false); }},
+    {"character", [](const BuildArgs& a) { return buildFigure(a.variant, false); }},
+    {"person", [](const BuildArgs& a) { return buildFigure(a.variant, false); }},
+    {"figure", [](const BuildArgs& a) { return buildFigure(a.variant, false); }},
+    {"civilian", [](const BuildArgs& a) { return buildFigure(a.variant, false); }},
+    {"man", [](const BuildArgs& a) { return buildFigure(a.variant, false); }},
+    {"woman", [](const BuildArgs& a) { return buildFigure(a.variant, false); }},
+    {"player", [](const BuildArgs& a) { return buildFigure(a.variant, false); }},
+    {"animal", [](const BuildArgs& a) { return buildAnimal(a.variant); }},
+    {"cow", [](const BuildArgs&) { return buildAnimal(0); }},
+    {"sheep", [](const BuildArgs&) { return buildAnimal(1); }},
+    {"goat", [](const BuildArgs&) { return buildAnimal(2); }},
+    {"camel", [](const BuildArgs&) { return buildAnimal(3); }},
+    {"tree", [](const BuildArgs& a) { return buildTree(a.variant); }},
+    {"pine", [](const BuildArgs& a) { return buildTree(a.variant * 2 + 1); }},
+    {"palm", [](const BuildArgs&) { return buildPalm(); }},
+    {"cactus", [](const BuildArgs&) { return buildCactus(); }},
+    {"bush", [](const BuildArgs&) { return buildBush(); }},
+    {"rock", [](const BuildArgs& a) { return buildRock(a.variant); }},
+    {"dune", [](const BuildArgs&) { return buildDune(); }},
+    {"building", [](const BuildArgs& a) { return buildBuilding(a.variant); }},
+    {"house", [](const BuildArgs& a) { return buildBuilding(a.variant); }},
+    {"shop", [](const BuildArgs& a) { return buildBuilding(a.variant); }},
+    {"tower", [](const BuildArgs& a) { return buildBuilding(a.variant); }},
+    {"shelter", [](const BuildArgs&) { return buildShelter(); }},
+    {"busstop", [](const BuildArgs&) { return buildShelter(); }},
+    {"zone", [](const BuildArgs&) { return buildZone(); }},
+    {"stopzone", [](const BuildArgs&) { return buildZone(); }},
+    {"parking", [](const BuildArgs&) { return buildZone(); }},
+    {"arrow", [](const BuildArgs&) { return buildArrow(); }},
+    {"checkpoint", [](const BuildArgs&) { return buildCheckpoint(); }},
+    {"gate", [](const BuildArgs&) { return buildGate(); }},
+    {"water", [](const BuildArgs&) { return withTexture(buildWater(), "waves", true); }},
+    {"road", [](const BuildArgs&) { return withTexture(buildRoad(), "road", false); }},
+    {"terrain", [](const BuildArgs&) { return withTexture(buildTerrain(), "grass", true); }},
+    {"ground", [](const BuildArgs&) { return withTexture(buildTerrain(), "grass", true); }},
+    {"fence", [](const BuildArgs&) { return buildFence(); }},
+    {"barrier", [](const BuildArgs&) { return buildBarrier(); }},
+    {"cone", [](const BuildArgs&) { return buildCone(); }},
+    {"lamp", [](const BuildArgs&) { return buildLamp(); }},
+    {"streetlight", [](const BuildArgs&) { return buildLamp(); }},
+    {"sign", [](const BuildArgs&) { return buildSign(); }},
+    {"fuelpump", [](const BuildArgs&) { return buildFuelPump(); }},
+    {"fuelstation", [](const BuildArgs&) { return buildFuelPump(); }},
+    {"pump", [](const BuildArgs&) { return buildFuelPump(); }},
+    {"bench", [](const BuildArgs&) { return buildBench(); }},
+    {"door", [](const BuildArgs&) { return buildDoor(); }},
+    {"pen", [](const BuildArgs&) { return buildPen(); }},
+    {"steeringwheel", [](const BuildArgs&) { return buildSteeringWheel(); }},
+    {"wheel", [](const BuildArgs&) { return buildWheel(); }},
+}};
+
+Builder builderFor(std::string_view word) {
+    for (const auto& [w, build] : kBuilders)
+        if (w == word) return build;
+    return nullptr;
+}
+
+// The look a vehicle body is drawn with, as text for the cache key.
+std::string lookKey(const VehicleLook& l) {
+    const auto rgb = [](const Color& c) {
+        char buf[40];
+        std::snprintf(buf, sizeof buf, "%.3f,%.3f,%.3f", c.r, c.g, c.b);
+        return std::string(buf);
+    };
+    char size[64];
+    std::snprintf(size, sizeof size, "%.3f,%.3f,%.3f", l.size.x, l.size.y, l.size.z);
+    return std::string(size) + ":" + rgb(l.body) + ":" + rgb(l.stripe) + ":" + rgb(l.windows) + ":" +
+           (l.coach ? "c" : "-") + (l.doubleDeck ? "d" : "-") + (l.vanFront ? "v" : "-") +
+           (l.middleDoor ? "m" : "-") + std::to_string(l.seatRows);
+}
 
 }  // namespace
 
 bool MeshLibrary::knowsName(std::string_view name) {
-    const ParsedName n = parseName(name);
-    for (std::string_view w : kKnownWords)
-        if (n.word == w) return true;
-    return false;
+    return builderFor(parseName(name).word) != nullptr;
+}
+
+std::vector<std::string_view> MeshLibrary::knownWords() {
+    std::vector<std::string_view> words;
+    for (const auto& entry : kBuilders)
+        words.push_back(entry.first);
+    return words;
 }
 
 std::string MeshLibrary::primitiveKey(MeshKind kind, const Vector3& size) {
@@ -948,10 +984,13 @@ std::string MeshLibrary::primitiveKey(MeshKind kind, const Vector3& size) {
     return buf;
 }
 
-std::string MeshLibrary::namedKey(std::string_view name, int variantHint) {
+std::string MeshLibrary::namedKey(std::string_view name, int variantHint, const VehicleLook* look) {
     const ParsedName n = parseName(name);
     const int variant = n.variant >= 0 ? n.variant : variantHint;
-    return n.word + "/" + n.suffix + "/" + std::to_string(variant);
+    std::string key = n.word + "/" + n.suffix + "/" + std::to_string(variant);
+    // Only a vehicle body reads the look; every other mesh stays shared whatever look it carries.
+    if (look && n.word == "bus") key += "/" + lookKey(*look);
+    return key;
 }
 
 const Model& MeshLibrary::primitive(MeshKind kind, const Vector3& size) {
@@ -986,14 +1025,16 @@ const Model& MeshLibrary::primitive(MeshKind kind, const Vector3& size) {
     return ref;
 }
 
-const Model& MeshLibrary::named(std::string_view name, int variantHint) {
-    const std::string key = namedKey(name, variantHint);
+const Model& MeshLibrary::named(std::string_view name, int variantHint, const VehicleLook* look) {
+    const std::string key = namedKey(name, variantHint, look);
     if (auto it = m_models.find(key); it != m_models.end()) return *it->second;
     const ParsedName n = parseName(name);
     const int variant = std::max(0, n.variant >= 0 ? n.variant : variantHint);
     if (!knowsName(name) && m_warned.insert(std::string(name)).second)
         Log::warning("RENDER: no mesh is made for the name \"" + std::string(name) + "\"; drawing a box");
-    auto model = std::make_unique<Model>(buildNamed(n, variant));
+    const Builder build = builderFor(n.word);
+    const VehicleLook plain;
+    auto model = std::make_unique<Model>(build ? build({variant, look ? *look : plain}) : buildBoxModel());
     const Model& ref = *model;
     m_models.emplace(key, std::move(model));
     return ref;

@@ -5,9 +5,11 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "art/Model.h"
 #include "platform/render/MeshRenderer.h"
+#include "platform/render/VehicleLook.h"
 
 namespace br {
 
@@ -18,8 +20,9 @@ namespace br {
 /// z long, texture drawn across its width so road markings line up) lie flat at y = 0.
 ///
 /// Named meshes stand on y = 0 at the object's origin and face +Z. A name is matched by its
-/// leading word, ignoring case, and a trailing number picks a variant: "bus0".."bus5" are the
-/// six buses of the fleet, "building3" a building style, "tree2" a kind of tree. Known words:
+/// leading word, ignoring case, and a trailing number picks a variant: "building3" a building
+/// style, "tree2" a kind of tree. A bus is shaped and painted by the VehicleLook it is given (its
+/// fleet entry), never by its number. Known words (knownWords() lists them all):
 /// bus, truck, passenger (also pedestrian, driver, character, person, figure, civilian),
 /// animal (also cow, sheep, goat, camel), tree, pine, palm, cactus, bush, rock, dune, building
 /// (also house, shop, tower), shelter, zone, arrow, checkpoint, gate, water, road, terrain
@@ -27,19 +30,19 @@ namespace br {
 /// backdrop: sky, sky_rain, sky_snow, sky_sandstorm). An unknown name draws a plain box.
 class MeshLibrary {
   public:
-    /// Number of distinct buses.
-    static constexpr int kBusVariants = 6;
-
     /// The model of a primitive of the given size (metres).
     const Model& primitive(MeshKind kind, const Vector3& size);
-    /// The named model; `variantHint` picks a style when the name carries no number.
-    const Model& named(std::string_view name, int variantHint = 0);
+    /// The named model; `variantHint` picks a style when the name carries no number. A vehicle
+    /// body ("bus") is built to `look` (none: a plain bus).
+    const Model& named(std::string_view name, int variantHint = 0, const VehicleLook* look = nullptr);
     /// Whether the library knows the name (anything else is drawn as a box).
     static bool knowsName(std::string_view name);
+    /// Every leading word a name may have, from the same table the models are built from.
+    static std::vector<std::string_view> knownWords();
 
     /// Key a model is kept under (the GPU cache uses the same key).
     static std::string primitiveKey(MeshKind kind, const Vector3& size);
-    static std::string namedKey(std::string_view name, int variantHint);
+    static std::string namedKey(std::string_view name, int variantHint, const VehicleLook* look = nullptr);
 
   private:
     std::map<std::string, std::unique_ptr<Model>, std::less<>> m_models;

@@ -9,8 +9,8 @@
 #include <functional>
 
 #include "art/FigurePose.h"
-#include "backends/desktop/ShaderSources.h"
 #include "art/TextureFactory.h"
+#include "backends/desktop/ShaderSources.h"
 #include "platform/animation/Animator.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
@@ -208,8 +208,10 @@ void SceneRenderer::collect(const Engine& engine, const Matrix4& viewProj, const
     for (MeshRenderer* r : activeComponents<MeshRenderer>(engine)) {
         if (r->meshKind() == MeshKind::None) continue;
         RendererState& state = stateFor(*r);
-        const Model& model = r->meshKind() == MeshKind::Named ? m_library.named(r->meshName(), state.variant)
-                                                              : m_library.primitive(r->meshKind(), r->size());
+        const std::optional<VehicleLook>& look = r->vehicleLook();
+        const Model& model = r->meshKind() == MeshKind::Named
+                                 ? m_library.named(r->meshName(), state.variant, look ? &*look : nullptr)
+                                 : m_library.primitive(r->meshKind(), r->size());
         if (model.sky) continue;
         const Material* material = r->sharedMaterial().get();
         const Matrix4 world = objectMatrix(r->transform()) * fitScale(model, *r);
