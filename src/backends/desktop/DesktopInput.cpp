@@ -98,31 +98,59 @@ void DesktopInput::openControllers() {
 void DesktopInput::releaseAll() {
     m_bindings.releaseAll(m_engine);
     m_stickX = 0;
+    for (const auto& [id, at] : std::map<int, Vector2>(m_down))
+        releaseLost(id);
+    // Anything still held (a press the UI took before this input saw it) goes without a release.
     if (UiSystem* ui = UiSystem::of(m_engine)) ui->cancelPointers();
+    endOrbit();
     m_swallowed.clear();
+    m_down.clear();
     m_fingers.clear();
     m_mouseDown = false;
+}
+
+void DesktopInput::endOrbit() {
+    if (!m_orbiting) return;
     m_orbiting = false;
+    for (TouchPad* pad : activeComponents<TouchPad>(m_engine)) {
+        pad->onPointerUp({kOrbitPointer, m_orbitLast, m_orbitLast, {0, 0}});
+        break;
+    }
 }
 
 void DesktopInput::pointerDown(int id, const Vector2& p) {
+    if (m_down.contains(id) || m_swallowed.contains(id)) releaseLost(id);
     UiSystem* ui = UiSystem::of(m_engine);
     if (!ui) return;
     if (AdOverlay::pointerDown(AdsSdk::find(m_engine), p, ui->screenSize())) {
         m_swallowed[id] = true;
         return;
     }
+    m_down[id] = p;
     ui->pointerDown(id, p);
 }
 
 void DesktopInput::pointerMove(int id, const Vector2& p) {
     if (m_swallowed.contains(id)) return;
+    auto it = m_down.find(id);
+    if (it == m_down.end()) return;
+    it->second = p;
     if (UiSystem* ui = UiSystem::of(m_engine)) ui->pointerMove(id, p);
 }
 
 void DesktopInput::pointerUp(int id, const Vector2& p) {
     if (m_swallowed.erase(id)) return;
+    if (!m_down.erase(id)) return;
     if (UiSystem* ui = UiSystem::of(m_engine)) ui->pointerUp(id, p);
+}
+
+void DesktopInput::releaseLost(int id) {
+    if (m_swallowed.erase(id)) return;
+    auto it = m_down.find(id);
+    if (it == m_down.end()) return;
+    const Vector2 at = it->second;
+    m_down.erase(it);
+    if (UiSystem* ui = UiSystem::of(m_engine)) ui->pointerUp(id, at);
 }
 
 int DesktopInput::fingerPointer(int64_t fingerId, bool create) {
@@ -187,6 +215,8 @@ void DesktopInput::handle(const SDL_Event& e, const UiViewport& vp) {
                 m_mouseDown = true;
                 pointerDown(0, vp.toUnits({static_cast<float>(e.button.x), static_cast<float>(e.button.y)}));
             } else if (e.button.button == SDL_BUTTON_RIGHT) {
+                // A second press without a release ends the first drag before a new one starts.
+                endOrbit();
                 // Looking around: the drag goes to the touch pad as a finger would.
                 for (TouchPad* pad : activeComponents<TouchPad>(m_engine))
                     if (!pad->held()) {
@@ -202,6 +232,12 @@ void DesktopInput::handle(const SDL_Event& e, const UiViewport& vp) {
         case SDL_MOUSEMOTION: {
             if (e.motion.which == SDL_TOUCH_MOUSEID) break;
             const Vector2 p = vp.toUnits({static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)});
+            // A button let go outside the window sends no release; the next move shows it is up.
+            if (m_mouseDown && !(e.motion.state & SDL_BUTTON_LMASK)) {
+                m_mouseDown = false;
+                releaseLost(0);
+            }
+            if (m_orbiting && !(e.motion.state & SDL_BUTTON_RMASK)) endOrbit();
             if (m_mouseDown) pointerMove(0, p);
             if (m_orbiting)
                 for (TouchPad* pad : activeComponents<TouchPad>(m_engine)) {
@@ -216,15 +252,12 @@ void DesktopInput::handle(const SDL_Event& e, const UiViewport& vp) {
             if (e.button.button == SDL_BUTTON_LEFT && m_mouseDown) {
                 m_mouseDown = false;
                 pointerUp(0, vp.toUnits({static_cast<float>(e.button.x), static_cast<float>(e.button.y)}));
-            } else if (e.button.button == SDL_BUTTON_RIGHT && m_orbiting) {
-                m_orbiting = false;
-                for (TouchPad* pad : activeComponents<TouchPad>(m_engine)) {
-                    pad->onPointerUp({kOrbitPointer, m_orbitLast, m_orbitLast, {0, 0}});
-                    break;
-                }
+            } else if (e.button.button == SDL_BUTTON_RIGHT) {
+                endOrbit();
             }
             break;
         case SDL_FINGERDOWN:
+            // A finger already down (its lift was lost) is let go first, by pointerDown.
             pointerDown(fingerPointer(e.tfinger.fingerId, true),
                         vp.fromNormalized({e.tfinger.x, e.tfinger.y}));
             break;
@@ -237,6 +270,13 @@ void DesktopInput::handle(const SDL_Event& e, const UiViewport& vp) {
                 pointerUp(id, vp.fromNormalized({e.tfinger.x, e.tfinger.y}));
                 m_fingers.erase(e.tfinger.fingerId);
             }
+            break;
+        case SDL_WINDOWEVENT:
+            // Keys and buttons let go while another window has focus never arrive here, and a
+            // hidden window gets none at all.
+            if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST || e.window.event == SDL_WINDOWEVENT_MINIMIZED ||
+                e.window.event == SDL_WINDOWEVENT_HIDDEN)
+                releaseAll();
             break;
         case SDL_CONTROLLERDEVICEADDED:
             if (SDL_GameController* pad = SDL_GameControllerOpen(e.cdevice.which)) {

@@ -19,6 +19,10 @@ class TouchPad;
 /// calls (the same a phone makes, so on-screen buttons, the wheel and the joystick work), the
 /// keyboard and game controllers go through the key bindings, and a right-button drag looks
 /// around through the touch pad.
+///
+/// No control is left held by a release that never arrives: a second press of a button or
+/// finger already down, a mouse move that shows the button went up outside the window, and a
+/// focus loss each let go of what was held first, at the pointer's last position.
 class DesktopInput {
   public:
     explicit DesktopInput(Engine& engine) : m_engine(engine) {}
@@ -29,7 +33,8 @@ class DesktopInput {
     /// Opens the controllers already plugged in.
     void openControllers();
     void handle(const SDL_Event& event, const UiViewport& viewport);
-    /// Lets go of every key, button and pointer (focus lost, app to the background).
+    /// Lets go of every key, button and pointer (focus lost, app to the background): each
+    /// control held gets its release.
     void releaseAll();
     KeyBindings& bindings() { return m_bindings; }
 
@@ -40,6 +45,9 @@ class DesktopInput {
     void pointerDown(int id, const Vector2& units);
     void pointerMove(int id, const Vector2& units);
     void pointerUp(int id, const Vector2& units);
+    /// Ends a press whose release was lost, where the pointer was last seen.
+    void releaseLost(int id);
+    void endOrbit();
     void axis(int which, float value);
     int fingerPointer(int64_t fingerId, bool create);
 
@@ -49,6 +57,8 @@ class DesktopInput {
     std::map<int64_t, int> m_fingers;
     // Pointers an ad took: their moves and releases go nowhere.
     std::map<int, bool> m_swallowed;
+    // Where each pointer that is down was last seen, screen units.
+    std::map<int, Vector2> m_down;
     bool m_mouseDown = false;
     bool m_orbiting = false;
     Vector2 m_orbitLast{0, 0};
