@@ -315,7 +315,7 @@ void Engine::endOfFrame() {
         m_pendingLoad = nullptr;
         switchScene(*entry);
     }
-    if (m_settings->dirty()) m_settings->flush();
+    m_settings->saveIfDue(m_time.realTime);
     m_input.endFrame();
 }
 
