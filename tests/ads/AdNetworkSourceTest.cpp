@@ -213,17 +213,17 @@ TEST(AdNetworkSource, RewardVideoThatCannotShowReportsNotCompletedAtOnce) {
 
 TEST(AdNetworkSource, RewardVideosKeepComingAfterAShowFails) {
     AdsGameWorld world;
-    world.run(8);
+    advance(world.engine, 8);
     world.sdk->setShowFailure("reward-high", true);
     bool completed = true;
     world.wrapper->showRewardVideo([&](bool done, const std::string&) { completed = done; });
     // While the high video is handed to show, the tiers below still answer.
     EXPECT_TRUE(world.wrapper->isRewardVideoAvailable());
-    world.run(0.1);
+    advance(world.engine, 0.1);
     EXPECT_FALSE(completed);
     EXPECT_EQ(world.loads("reward-high"), 2) << "the tier whose show failed loads again";
     EXPECT_EQ(world.loads("reward-med"), 1);
-    world.run(0.2);
+    advance(world.engine, 0.2);
     ASSERT_TRUE(world.wrapper->isRewardVideoAvailable());
 
     world.sdk->setShowFailure("reward-high", false);

@@ -162,7 +162,7 @@ TEST(AppOpenAds, AnAdThatNeverPresentsGetsOneSetOfHandlersAndOneReloadPerFailure
     OpenWorld world;
     world.sdk->setSchedule(kHigh, FillSchedule::noFill(0.1));
     world.sdk->setSchedule(kLow, FillSchedule::noFill(0.1));
-    world.run(1.3);
+    advance(world.engine, 1.3);
     ASSERT_TRUE(world.ads->IsOpenAppAdAvailableMed());
     const std::shared_ptr<AppOpenAd> med = world.ads->admobOpenAppAdMed;
     // Reloads of the medium tier never answer, so the same broken ad stays held.
@@ -171,7 +171,7 @@ TEST(AppOpenAds, AnAdThatNeverPresentsGetsOneSetOfHandlersAndOneReloadPerFailure
     constexpr int kResumes = 20;
     for (int i = 0; i < kResumes; ++i) {
         world.resume();
-        world.run(0.1);
+        advance(world.engine, 0.1);
     }
     EXPECT_EQ(world.ads->admobOpenAppAdMed, med);
     EXPECT_EQ(med->failedToPresent.size(), 1u);

@@ -10,6 +10,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/ui/UiSystem.h"
+#include "support/Advance.h"
 
 namespace br {
 namespace {
@@ -31,7 +32,7 @@ TEST(SaveFailureToast, AnUnwritableSaveTellsThePlayerOnceAndDoesNotFloodTheLog) 
         SaveFailureToast::watch(engine);
 
         engine.settings().setInt(SavedKeys::kTotalCash, 300);
-        engine.frame(1.0 / 60);
+        engine.frame(test::kDisplayFrameStep);
         EXPECT_TRUE(ui.toast().visible());
         EXPECT_TRUE(ui.toast().text().starts_with("Progress could not be saved: ")) << ui.toast().text();
         EXPECT_GT(ui.toast().text().size(), SaveFailureToast::kPrefix.size()) << "the reason follows";
@@ -39,7 +40,7 @@ TEST(SaveFailureToast, AnUnwritableSaveTellsThePlayerOnceAndDoesNotFloodTheLog) 
         ui.toast().hide();
         for (int frame = 0; frame < 60 * 30; ++frame) {
             if (frame % 60 == 0) engine.settings().setInt(SavedKeys::kTotalCash, 300 + frame);
-            engine.frame(1.0 / 60);
+            engine.frame(test::kDisplayFrameStep);
         }
         EXPECT_FALSE(ui.toast().visible()) << "told once";
         EXPECT_EQ(log.count("SETTINGS: could not save"), 1);
@@ -47,8 +48,7 @@ TEST(SaveFailureToast, AnUnwritableSaveTellsThePlayerOnceAndDoesNotFloodTheLog) 
 
         // The way clears: the progress held in memory reaches the disk.
         fs::remove(dir / "data");
-        for (int frame = 0; frame < 60 * 60; ++frame)
-            engine.frame(1.0 / 60);
+        test::advance(engine, 60, test::kDisplayFrameStep);
         EXPECT_EQ(engine.settings().failedSaves(), 0);
         EXPECT_EQ(SettingsStore(config.settingsFile).getInt(SavedKeys::kTotalCash), 300 + 60 * 29);
     }
