@@ -481,7 +481,8 @@ void Engine::setAppInBackground(bool background) {
     if (background == m_inBackground) return;
     m_inBackground = background;
     // A handler may add or remove handlers: walk a copy.
-    for (const auto& [owner, handler] : std::vector(m_backgroundHandlers)) handler(background);
+    for (const auto& [owner, handler] : std::vector(m_backgroundHandlers))
+        handler(background);
     const size_t count = m_components.size();
     for (size_t i = 0; i < count; ++i) {
         Component* c = m_components[i];

@@ -300,7 +300,8 @@ std::optional<SaveError> writeAtomically(const fs::path& file, std::string_view 
     } else if (::fsync(fd) != 0) {
         failure = SaveError{"cannot sync the temporary file", errnoText(errno)};
     }
-    if (::close(fd) != 0 && !failure) failure = SaveError{"cannot close the temporary file", errnoText(errno)};
+    if (::close(fd) != 0 && !failure)
+        failure = SaveError{"cannot close the temporary file", errnoText(errno)};
     if (!failure && ::rename(tempName.c_str(), file.c_str()) != 0)
         failure = SaveError{"cannot rename the temporary file to " + file.string(), errnoText(errno)};
     if (failure) {

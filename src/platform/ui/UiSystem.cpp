@@ -109,7 +109,8 @@ void UiSystem::release(int pointerId, const Vector2& position, bool mayClick) {
 void UiSystem::releaseAllPointers() {
     // A release handler may release other pointers too: look each one up again.
     std::vector<int> pointerIds;
-    for (const auto& entry : m_presses) pointerIds.push_back(entry.first);
+    for (const auto& entry : m_presses)
+        pointerIds.push_back(entry.first);
     for (int pointerId : pointerIds) {
         const auto it = m_presses.find(pointerId);
         if (it == m_presses.end()) continue;
