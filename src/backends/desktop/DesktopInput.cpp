@@ -22,6 +22,8 @@ constexpr float kStickDeadZone = 0.18f;
 constexpr float kTriggerOn = 0.35f, kTriggerOff = 0.25f;
 constexpr float kStickButtonOn = 0.55f, kStickButtonOff = 0.4f;
 constexpr int kOrbitPointer = 900;
+// A screen point no control covers.
+constexpr Vector2 kNowhere{-1e6f, -1e6f};
 
 int padKey(uint8_t button) {
     switch (button) {
@@ -98,10 +100,8 @@ void DesktopInput::openControllers() {
 void DesktopInput::releaseAll() {
     m_bindings.releaseAll(m_engine);
     m_stickX = 0;
-    for (const auto& [id, at] : std::map<int, Vector2>(m_down))
-        releaseLost(id);
-    // Anything still held (a press the UI took before this input saw it) goes without a release.
-    if (UiSystem* ui = UiSystem::of(m_engine)) ui->cancelPointers();
+    // Every control held gets its release where its pointer was last seen, without a click.
+    if (UiSystem* ui = UiSystem::of(m_engine)) ui->releaseAllPointers();
     endOrbit();
     m_swallowed.clear();
     m_down.clear();
@@ -119,7 +119,10 @@ void DesktopInput::endOrbit() {
 }
 
 void DesktopInput::pointerDown(int id, const Vector2& p) {
-    if (m_down.contains(id) || m_swallowed.contains(id)) releaseLost(id);
+    // A press whose release was lost: an ad's is simply dropped; the UI ends a control's press
+    // itself, without a click, when the same pointer goes down again.
+    m_swallowed.erase(id);
+    m_down.erase(id);
     UiSystem* ui = UiSystem::of(m_engine);
     if (!ui) return;
     if (AdOverlay::pointerDown(AdsSdk::find(m_engine), p, ui->screenSize())) {
@@ -148,9 +151,10 @@ void DesktopInput::releaseLost(int id) {
     if (m_swallowed.erase(id)) return;
     auto it = m_down.find(id);
     if (it == m_down.end()) return;
-    const Vector2 at = it->second;
     m_down.erase(it);
-    if (UiSystem* ui = UiSystem::of(m_engine)) ui->pointerUp(id, at);
+    // A new press far off the screen ends the old one where it was last seen, without a click
+    // (the player let go somewhere else), and itself lands on nothing.
+    if (UiSystem* ui = UiSystem::of(m_engine)) ui->pointerDown(id, kNowhere);
 }
 
 int DesktopInput::fingerPointer(int64_t fingerId, bool create) {
@@ -257,7 +261,7 @@ void DesktopInput::handle(const SDL_Event& e, const UiViewport& vp) {
             }
             break;
         case SDL_FINGERDOWN:
-            // A finger already down (its lift was lost) is let go first, by pointerDown.
+            // A finger already down (its lift was lost) keeps its pointer; the press starts over.
             pointerDown(fingerPointer(e.tfinger.fingerId, true),
                         vp.fromNormalized({e.tfinger.x, e.tfinger.y}));
             break;

@@ -21,8 +21,8 @@ class TouchPad;
 /// around through the touch pad.
 ///
 /// No control is left held by a release that never arrives: a second press of a button or
-/// finger already down, a mouse move that shows the button went up outside the window, and a
-/// focus loss each let go of what was held first, at the pointer's last position.
+/// finger already down ends the first press, a mouse move that shows the button went up outside
+/// the window releases it where it was last seen, and a focus loss releases everything.
 class DesktopInput {
   public:
     explicit DesktopInput(Engine& engine) : m_engine(engine) {}
@@ -45,7 +45,8 @@ class DesktopInput {
     void pointerDown(int id, const Vector2& units);
     void pointerMove(int id, const Vector2& units);
     void pointerUp(int id, const Vector2& units);
-    /// Ends a press whose release was lost, where the pointer was last seen.
+    /// Ends a press whose release was lost, where the pointer was last seen (a release that
+    /// happened outside the window, so it lands where the pointer left).
     void releaseLost(int id);
     void endOrbit();
     void axis(int which, float value);

@@ -92,12 +92,18 @@ void KeyBindings::keyDown(Engine& engine, int key) {
 }
 
 void KeyBindings::keyUp(Engine& engine, int key) {
+    letGo(engine, key, true);
+}
+
+void KeyBindings::letGo(Engine& engine, int key, bool click) {
     if (!m_held.erase(key)) return;
     if (key < 0x2000) engine.input().keyUp(key);
     updateAxes(engine);
     const KeyBinding* b = bindingFor(key);
     if (!b) return;
     if (b->action == BindingAction::Click) {
+        // A tap happens on a real release only.
+        if (!click) return;
         for (std::string_view name : b->buttons)
             if (Button* button = findButton(engine, name)) {
                 press(*button);
@@ -114,7 +120,7 @@ void KeyBindings::keyUp(Engine& engine, int key) {
     // Another held key may still hold the same button (W and Up): keep it down.
     for (const auto& p : m_pressed)
         if (p.second == name) return;
-    if (Button* button = findButton(engine, name)) release(*button, true);
+    if (Button* button = findButton(engine, name)) release(*button, click);
 }
 
 void KeyBindings::setStickSteer(Engine& engine, float value) {
@@ -124,7 +130,7 @@ void KeyBindings::setStickSteer(Engine& engine, float value) {
 
 void KeyBindings::releaseAll(Engine& engine) {
     for (int key : std::set<int>(m_held))
-        keyUp(engine, key);
+        letGo(engine, key, false);
     m_stick = 0;
     updateAxes(engine);
 }

@@ -57,7 +57,8 @@ class KeyBindings {
     void keyUp(Engine& engine, int key);
     /// The controller stick's steering value, -1..1 (added to the keys' steering).
     void setStickSteer(Engine& engine, float value);
-    /// Lets go of every held key and button (focus lost, controller unplugged).
+    /// Lets go of every held key and button (focus lost, controller unplugged): the buttons get
+    /// their release but no click, as the player never let go of the key.
     void releaseAll(Engine& engine);
     bool held(int key) const { return m_held.contains(key); }
 
@@ -68,6 +69,7 @@ class KeyBindings {
     static void release(Button& button, bool click);
 
   private:
+    void letGo(Engine& engine, int key, bool click);
     void updateAxes(Engine& engine);
     std::set<int> m_held;
     // Buttons pressed by a held key, by key, so the release reaches the button that was pressed.

@@ -29,7 +29,7 @@ struct Pedal {
     UiViewport view{kCanvas, 1280, 720};
     Button* go = nullptr;
     TouchPad* pad = nullptr;
-    int presses = 0, releases = 0;
+    int presses = 0, releases = 0, clicks = 0;
 
     Pedal() {
         ui.setScreenSize(kCanvas);
@@ -37,6 +37,7 @@ struct Pedal {
         go->setRect({640, 360}, {100, 100});
         go->onPress.add([this] { ++presses; });
         go->onRelease.add([this] { ++releases; });
+        go->onClick.add([this] { ++clicks; });
         pad = &engine.createObject("TouchPad").addComponent<TouchPad>();
         pad->setRect({160, 360}, {320, 720});
     }
@@ -80,12 +81,14 @@ struct Pedal {
     }
 };
 
-// Each way a release can go missing ends with the pedal up and as many releases as presses.
+// Each way a release can go missing ends with the pedal up and as many releases as presses. Only
+// a release the player made over the pedal clicks it.
 TEST(DesktopInput, NoReleaseThatGoesMissingLeavesAControlHeld) {
     struct Case {
         const char* name;
         std::function<void(Pedal&)> play;
         int presses;
+        int clicks;
     };
     const std::vector<Case> cases{
         {"mouse pressed twice, released once",
@@ -94,33 +97,33 @@ TEST(DesktopInput, NoReleaseThatGoesMissingLeavesAControlHeld) {
              p.mouse(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT);
              p.mouse(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT);
          },
-         2},
+         2, 1},
         {"mouse released outside the window",
          [](Pedal& p) {
              p.mouse(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT);
              p.motion(SDL_BUTTON_LMASK);
              p.motion(0);  // back over the window with the button up, no release seen
          },
-         1},
+         1, 0},
         {"focus lost with the mouse down",
          [](Pedal& p) {
              p.mouse(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT);
              p.window(SDL_WINDOWEVENT_FOCUS_LOST);
          },
-         1},
+         1, 0},
         {"window minimised with the mouse down",
          [](Pedal& p) {
              p.mouse(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT);
              p.window(SDL_WINDOWEVENT_MINIMIZED);
          },
-         1},
+         1, 0},
         {"finger down twice, lifted once",
          [](Pedal& p) {
              p.finger(SDL_FINGERDOWN, 7);
              p.finger(SDL_FINGERDOWN, 7);
              p.finger(SDL_FINGERUP, 7);
          },
-         2},
+         2, 1},
         {"focus lost with one finger on the pedal, one on the pad",
          [](Pedal& p) {
              p.finger(SDL_FINGERDOWN, 7);
@@ -128,13 +131,13 @@ TEST(DesktopInput, NoReleaseThatGoesMissingLeavesAControlHeld) {
              ASSERT_TRUE(p.pad->held());
              p.window(SDL_WINDOWEVENT_FOCUS_LOST);
          },
-         1},
+         1, 0},
         {"focus lost with the key held",
          [](Pedal& p) {
              p.key(SDL_KEYDOWN, SDLK_UP);
              p.window(SDL_WINDOWEVENT_FOCUS_LOST);
          },
-         1},
+         1, 0},
     };
     for (const Case& c : cases) {
         Pedal p;
@@ -143,6 +146,7 @@ TEST(DesktopInput, NoReleaseThatGoesMissingLeavesAControlHeld) {
         EXPECT_FALSE(p.pad->held()) << c.name;
         EXPECT_EQ(p.presses, c.presses) << c.name;
         EXPECT_EQ(p.releases, c.presses) << c.name;
+        EXPECT_EQ(p.clicks, c.clicks) << c.name;
         // The pedal works as before afterwards.
         p.mouse(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT);
         EXPECT_TRUE(p.go->pressed()) << c.name;
