@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "backends/desktop/AdOverlay.h"
 #include "backends/desktop/FramePacer.h"
 #include "backends/desktop/FrameStats.h"
-#include "backends/desktop/UiViewport.h"
+#include "backends/desktop/ui/AdOverlay.h"
+#include "backends/desktop/ui/UiViewport.h"
 #include "platform/ads/AdsSdk.h"
 #include "platform/core/Engine.h"
 #include "support/Advance.h"

@@ -1,4 +1,4 @@
-#include "backends/desktop/DesktopInput.h"
+#include "backends/desktop/input/DesktopInput.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>
@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "backends/desktop/DesktopRunner.h"
-#include "backends/desktop/UiViewport.h"
+#include "backends/desktop/ui/UiViewport.h"
 #include "platform/core/Engine.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/TouchPad.h"

@@ -7,8 +7,8 @@
 
 #include "art/DemoScene.h"
 #include "backends/desktop/DesktopRunner.h"
-#include "backends/desktop/KeyBindings.h"
 #include "backends/desktop/Screenshot.h"
+#include "backends/desktop/input/KeyBindings.h"
 #include "content/SceneCatalog.h"
 #include "gameplay/SavedKeys.h"
 #include "platform/core/Engine.h"

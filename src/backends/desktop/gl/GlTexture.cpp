@@ -1,4 +1,4 @@
-#include "backends/desktop/GlTexture.h"
+#include "backends/desktop/gl/GlTexture.h"
 
 #include <epoxy/gl.h>
 

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <map>
 
-#include "backends/desktop/KeyBindings.h"
+#include "backends/desktop/input/KeyBindings.h"
 #include "platform/core/Math.h"
 
 union SDL_Event;

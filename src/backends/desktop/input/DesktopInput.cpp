@@ -1,11 +1,11 @@
-#include "backends/desktop/DesktopInput.h"
+#include "backends/desktop/input/DesktopInput.h"
 
 #include <SDL.h>
 
 #include <cmath>
 
-#include "backends/desktop/AdOverlay.h"
-#include "backends/desktop/UiViewport.h"
+#include "backends/desktop/ui/AdOverlay.h"
+#include "backends/desktop/ui/UiViewport.h"
 #include "platform/ads/AdsSdk.h"
 #include "platform/core/Engine.h"
 #include "platform/core/InputState.h"

@@ -1,4 +1,4 @@
-#include "backends/desktop/ShaderSources.h"
+#include "backends/desktop/gl/ShaderSources.h"
 
 namespace br::ShaderSources {
 

@@ -1,4 +1,4 @@
-#include "backends/desktop/SceneRenderer.h"
+#include "backends/desktop/gl/SceneRenderer.h"
 
 #include <epoxy/gl.h>
 
@@ -10,7 +10,7 @@
 
 #include "art/FigurePose.h"
 #include "art/TextureFactory.h"
-#include "backends/desktop/ShaderSources.h"
+#include "backends/desktop/gl/ShaderSources.h"
 #include "platform/animation/Animator.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"

@@ -6,7 +6,7 @@
 #include <string>
 #include <tuple>
 
-#include "backends/desktop/GlTexture.h"
+#include "backends/desktop/gl/GlTexture.h"
 
 typedef struct _TTF_Font TTF_Font;
 

@@ -1,10 +1,10 @@
-#include "backends/desktop/UiRenderer.h"
+#include "backends/desktop/ui/UiRenderer.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "backends/desktop/AdOverlay.h"
-#include "backends/desktop/UiViewport.h"
+#include "backends/desktop/ui/AdOverlay.h"
+#include "backends/desktop/ui/UiViewport.h"
 #include "platform/ads/AdsSdk.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Transform.h"

@@ -1,4 +1,4 @@
-#include "backends/desktop/GlProgram.h"
+#include "backends/desktop/gl/GlProgram.h"
 
 #include <epoxy/gl.h>
 

@@ -6,12 +6,12 @@
 #include <unordered_map>
 #include <vector>
 
-#include "backends/desktop/GlProgram.h"
-#include "backends/desktop/GlTexture.h"
-#include "backends/desktop/GpuMesh.h"
 #include "art/MeshLibrary.h"
 #include "art/ParticleField.h"
 #include "art/SkyLook.h"
+#include "backends/desktop/gl/GlProgram.h"
+#include "backends/desktop/gl/GlTexture.h"
+#include "backends/desktop/gl/GpuMesh.h"
 
 namespace br {
 

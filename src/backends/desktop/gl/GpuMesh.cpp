@@ -1,4 +1,4 @@
-#include "backends/desktop/GpuMesh.h"
+#include "backends/desktop/gl/GpuMesh.h"
 
 #include <epoxy/gl.h>
 

@@ -1,4 +1,4 @@
-#include "backends/desktop/KeyBindings.h"
+#include "backends/desktop/input/KeyBindings.h"
 
 #include <algorithm>
 

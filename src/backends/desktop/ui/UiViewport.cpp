@@ -1,4 +1,4 @@
-#include "backends/desktop/UiViewport.h"
+#include "backends/desktop/ui/UiViewport.h"
 
 #include <algorithm>
 

@@ -3,10 +3,10 @@
 #include <map>
 #include <memory>
 
-#include "backends/desktop/Canvas2D.h"
-#include "backends/desktop/GlTexture.h"
 #include "art/SpriteFactory.h"
-#include "backends/desktop/TextCache.h"
+#include "backends/desktop/gl/GlTexture.h"
+#include "backends/desktop/ui/Canvas2D.h"
+#include "backends/desktop/ui/TextCache.h"
 
 namespace br {
 

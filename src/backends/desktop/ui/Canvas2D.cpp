@@ -1,12 +1,12 @@
-#include "backends/desktop/Canvas2D.h"
+#include "backends/desktop/ui/Canvas2D.h"
 
 #include <epoxy/gl.h>
 
 #include <cmath>
 #include <cstddef>
 
-#include "backends/desktop/GlTexture.h"
-#include "backends/desktop/ShaderSources.h"
+#include "backends/desktop/gl/GlTexture.h"
+#include "backends/desktop/gl/ShaderSources.h"
 
 namespace br {
 

@@ -1,4 +1,4 @@
-#include "backends/desktop/AudioMixer.h"
+#include "backends/desktop/audio/AudioMixer.h"
 
 #include <SDL.h>
 #include <SDL_mixer.h>
