@@ -9,6 +9,9 @@
     content/             the game's data and scene builders: never a backend, never SDL, GL or Bullet
     app/                 wires everything together: anything
 
+The library targets keep the same direction: in SRC_DIR/CMakeLists.txt platform, art and the
+backends never link content or game code.
+
 Usage: check_layers.py SRC_DIR      prints every include that breaks a rule; exit 1 if any
        check_layers.py --self-test  checks the checker on a small tree of its own
 """
@@ -64,8 +67,35 @@ def rule_broken(layer, target):
     return None
 
 
-def check(src):
+# Libraries each lower layer's target may link, by target name prefix.
+LINK_RULES = {"platform": ("content", "game", "art", "backend_"), "art": ("content", "game", "backend_"),
+              "backend_": ("content", "game")}
+LINK = re.compile(r"target_link_libraries\(\s*(\w+)([^)]*)\)", re.S)
+
+
+def check_links(src):
+    """Targets of the lower layers that link a higher one, from src/CMakeLists.txt."""
     problems = []
+    cmake = os.path.join(src, "CMakeLists.txt")
+    if not os.path.exists(cmake):
+        return problems
+    with open(cmake, encoding="utf-8") as f:
+        text = f.read()
+    for m in LINK.finditer(text):
+        target, libraries = m.group(1), m.group(2).split()
+        for prefix, forbidden in LINK_RULES.items():
+            if not target.startswith(prefix):
+                continue
+            for library in libraries:
+                if any(library.startswith(f) for f in forbidden):
+                    line = text.count("\n", 0, m.start()) + 1
+                    problems.append(f"src/CMakeLists.txt:{line}: {target} links {library}: "
+                                    "a lower layer never links a higher one")
+    return problems
+
+
+def check(src):
+    problems = check_links(src)
     for root, _, files in os.walk(src):
         for name in sorted(files):
             if not name.endswith((".h", ".hpp", ".cpp", ".cc", ".inl")):
@@ -107,12 +137,21 @@ def self_test():
         "content/P.cpp": ('#include "driving/BusInput.h"', False),
         "app/Q.cpp": ('#include "backends/desktop/DesktopRunner.h"', False),
     }
+    cases["CMakeLists.txt"] = ("target_link_libraries(backend_desktop PUBLIC platform art content)", True)
     with tempfile.TemporaryDirectory() as src:
         for rel, (line, _) in cases.items():
-            os.makedirs(os.path.dirname(os.path.join(src, rel)), exist_ok=True)
+            if os.path.dirname(rel):
+                os.makedirs(os.path.dirname(os.path.join(src, rel)), exist_ok=True)
             with open(os.path.join(src, rel), "w") as f:
                 f.write("#pragma once\n" + line + "\n#include <vector>\n")
         reported = {p.split(":", 1)[0][len("src/"):] for p in check(src)}
+    with tempfile.TemporaryDirectory() as src:
+        with open(os.path.join(src, "CMakeLists.txt"), "w") as f:
+            f.write("target_link_libraries(art PUBLIC platform PRIVATE busride_warnings)\n"
+                    "target_link_libraries(backend_headless PUBLIC platform)\n")
+        if check(src):
+            print("check_layers self-test: a clean CMakeLists.txt was reported")
+            return 1
     wrong = [rel for rel, (_, bad) in cases.items() if (rel in reported) != bad]
     for rel in wrong:
         print(f"check_layers self-test: {rel} {'not ' if cases[rel][1] else ''}reported: {cases[rel][0]}")
@@ -129,7 +168,7 @@ def main(argv):
     for p in problems:
         print(p)
     if problems:
-        print(f"{len(problems)} include(s) break the layers", file=sys.stderr)
+        print(f"{len(problems)} include(s) or link(s) break the layers", file=sys.stderr)
     return 1 if problems else 0
 
 
