@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 
+#include "ads/AdTier.h"
 #include "platform/ads/AdTypes.h"
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
@@ -63,7 +64,8 @@ class AppOpenAds : public Component {
     void onFirstFrame() override;
 
   private:
-    enum Tier { kHigh = 0, kMedium = 1, kLow = 2 };
+    using Tier = adtier::Tier;
+    using enum adtier::Tier;
 
     void HandleAdDidDismissFullScreenContent();
     void HandleAdFailedToPresentFullScreenContent(const AdError& error);
