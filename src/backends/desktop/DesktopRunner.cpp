@@ -109,6 +109,8 @@ class DesktopLoop {
     std::unique_ptr<DesktopInput> m_input;
     FramePacer m_pacer{60};
     FrameStats m_stats;
+    /// Draw calls of each measured frame, scene and UI together.
+    FrameStats m_drawCalls;
 
     double m_step = 0;
     double m_last = 0;
@@ -248,7 +250,10 @@ void DesktopLoop::present() {
     if (m_firstFrameAt < 0) m_firstFrameAt = secondsSinceProcessStart();
     // Frame time is the period from one frame's start to the next one's; the first frames build
     // meshes and textures, so the steady state starts after them.
-    if (m_frames > 30 && m_lastFrameStart > 0) m_stats.add((m_frameStart - m_lastFrameStart) * 1000.0);
+    if (m_frames > 30 && m_lastFrameStart > 0) {
+        m_stats.add((m_frameStart - m_lastFrameStart) * 1000.0);
+        m_drawCalls.add(m_scene.stats().drawCalls + m_hud.drawCalls());
+    }
     m_lastFrameStart = m_frameStart;
 }
 
@@ -262,6 +267,8 @@ void DesktopLoop::printStats() const {
     std::printf("desktop frame bench (%dx%d, %s): %s\n", m_options.width, m_options.height,
                 reinterpret_cast<const char*>(glGetString(GL_RENDERER)),
                 m_stats.report(m_firstFrameAt, peakResidentKb()).c_str());
+    std::printf("draw calls per frame: median %.0f, max %.0f (scene and UI)\n", m_drawCalls.percentile(50),
+                m_drawCalls.percentile(100));
     std::printf("last frame: %d draw calls, %d triangles, %d particles, %d UI batches\n",
                 m_scene.stats().drawCalls, m_scene.stats().triangles, m_scene.stats().particles,
                 m_hud.drawCalls());
