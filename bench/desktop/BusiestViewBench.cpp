@@ -3,6 +3,7 @@
 // through on a fixed camera path at 1280 x 720 with the rain on and the full HUD.
 //
 //   SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy BusiestViewBench [--frames N] [--survey]
+//       [--screenshot FILE.png]
 //
 // Prints median fps, frame-time percentiles, draw calls per frame, peak resident memory and the
 // time to the first frame. Runs uncapped with vsync off so the figures are the renderer's own;
@@ -32,6 +33,7 @@
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/render/SceneWalk.h"
+#include "platform/ui/Button.h"
 
 namespace {
 
@@ -42,7 +44,7 @@ using br::Vector3;
 constexpr int kLevel = 1;
 constexpr float kPathStart = 5.0f;
 constexpr float kPathLength = 60.0f;
-constexpr float kEyeHeight = 4.5f;
+constexpr float kEyeHeight = 7.0f;
 
 struct RoadPoint {
     Vector3 position;
@@ -121,10 +123,12 @@ int survey(const br::GameContent& content) {
 int main(int argc, char** argv) {
     int64_t frames = 900;
     bool doSurvey = false;
+    std::string screenshot;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
         if (a == "--frames" && i + 1 < argc) frames = std::atoll(argv[++i]);
         if (a == "--survey") doSurvey = true;
+        if (a == "--screenshot" && i + 1 < argc) screenshot = argv[++i];
     }
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
     setenv("SDL_AUDIODRIVER", "dummy", 0);
@@ -150,14 +154,17 @@ int main(int argc, char** argv) {
     runner.fpsCap = 0;
     runner.fixedStep = 1.0 / 60.0;
     runner.printStats = true;
+    runner.screenshot = screenshot;
     br::Camera* camera = nullptr;
     runner.beforeFrame = [&](br::Engine& e, int64_t n) {
-        if (n == 2) {
-            // Past the objective panel, with the rain on.
-            if (br::Button* ok = br::KeyBindings::findButton(e, "OkBtn")) {
+        // Past the objective panel as soon as it is up.
+        if (n < 300)
+            if (br::Button* ok = br::KeyBindings::findButton(e, "OkBtn"); ok && ok->interactable()) {
                 br::KeyBindings::press(*ok);
                 br::KeyBindings::release(*ok, true);
             }
+        if (n == 2) {
+            // The rain on, and the bench's own camera over everything else.
             if (br::SceneObject* env = e.activeScene().findRoot("Environment"))
                 if (br::SceneObject* rain = env->findDescendant("RainObj")) rain->setActive(true);
             br::SceneObject& eye = e.activeScene().createObject("BenchCamera");
@@ -175,7 +182,7 @@ int main(int argc, char** argv) {
         const float sway = std::sin(static_cast<float>(n) * 0.02f);
         camera->transform().setPosition(p.position + right * sway * 2.0f + Vector3{0, kEyeHeight, 0});
         const float yaw = std::atan2(p.direction.x, p.direction.z) * 57.29578f + sway * 12.0f;
-        camera->transform().setEulerAngles({8, yaw, 0});
+        camera->transform().setEulerAngles({12, yaw, 0});
     };
     return runner.run(engine);
 }

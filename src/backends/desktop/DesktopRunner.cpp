@@ -7,6 +7,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <ctime>
 #include <fstream>
 #include <memory>
 #include <sstream>
@@ -60,6 +61,13 @@ long peakResidentKb() {
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
     return usage.ru_maxrss;
+}
+
+// Processor time of every thread of the process (the software GPU's included), seconds.
+double processCpuSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
 }
 
 double nowSeconds() {
@@ -117,6 +125,9 @@ class DesktopLoop {
     double m_frameStart = 0;
     double m_lastFrameStart = -1;
     double m_firstFrameAt = -1;
+    /// Processor time used when the measured frames began, and how many there were since.
+    double m_cpuAtStart = -1;
+    int64_t m_measuredFrames = 0;
     bool m_minimised = false;
     bool m_screenshotAsked = false;
     int64_t m_frames = 0;
@@ -253,6 +264,8 @@ void DesktopLoop::present() {
     if (m_frames > 30 && m_lastFrameStart > 0) {
         m_stats.add((m_frameStart - m_lastFrameStart) * 1000.0);
         m_drawCalls.add(m_scene.stats().drawCalls + m_hud.drawCalls());
+        if (m_cpuAtStart < 0) m_cpuAtStart = processCpuSeconds();
+        else ++m_measuredFrames;
     }
     m_lastFrameStart = m_frameStart;
 }
@@ -267,6 +280,11 @@ void DesktopLoop::printStats() const {
     std::printf("desktop frame bench (%dx%d, %s): %s\n", m_options.width, m_options.height,
                 reinterpret_cast<const char*>(glGetString(GL_RENDERER)),
                 m_stats.report(m_firstFrameAt, peakResidentKb()).c_str());
+    // Processor time per frame does not depend on what else the machine runs, as long as a
+    // software GPU is what draws.
+    if (m_measuredFrames > 0)
+        std::printf("processor time per frame (all threads): %.2f ms\n",
+                    (processCpuSeconds() - m_cpuAtStart) * 1000.0 / static_cast<double>(m_measuredFrames));
     std::printf("draw calls per frame: median %.0f, max %.0f (scene and UI)\n", m_drawCalls.percentile(50),
                 m_drawCalls.percentile(100));
     std::printf("last frame: %d draw calls, %d triangles, %d particles, %d UI batches\n",
