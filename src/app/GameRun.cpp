@@ -30,7 +30,10 @@ GameRun::GameRun(const CommandLine& options, const GameContent& content, const s
     Engine& engine = *m_engine;
     if (!options.ads.empty()) {
         std::string error;
-        if (auto ads = parseAdsOption(options.ads, error)) AdsSdk::ensure(engine).setDefaultSchedule(*ads);
+        if (auto ads = parseAdsOption(options.ads, error))
+            AdsSdk::ensure(engine).setDefaultSchedule(*ads);
+        else
+            Log::error("ADS: " + error);
     }
     registerScenes(engine, content);
 

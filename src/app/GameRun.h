@@ -31,6 +31,7 @@ class GameRun {
     GameRun& operator=(const GameRun&) = delete;
 
     Engine& engine() { return *m_engine; }
+    const InputPlayer& player() const { return *m_player; }
     /// Events to play (a parsed --input script).
     void setScript(std::vector<InputEvent> events);
 
