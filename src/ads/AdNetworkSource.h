@@ -99,6 +99,8 @@ class AdNetworkSource : public Component {
         AdEvent<const AdError&>::Id failed = 0, failedToShow = 0;
         bool retryDue = false;
         int64_t retryMarkedFrame = 0;
+        /// The ad was handed to show: it can serve no other show until the tier loads anew.
+        bool spent = false;
     };
 
     void loadInterstitial(Tier tier);
@@ -107,7 +109,9 @@ class AdNetworkSource : public Component {
     void loadRewarded(Tier tier);
     void loadAllRewarded();
     void rewardedFailed(Tier tier, const AdError& error);
-    void rewardedFailedToShow(const AdError& error);
+    void rewardedFailedToShow(Tier tier, const AdError& error);
+    /// The tier the availability check answers for, or -1 when no video is available.
+    int rewardTierToShow() const;
     void rewardedClosed();
     void deliverReward();
 

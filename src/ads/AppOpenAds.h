@@ -3,6 +3,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/ads/AdTypes.h"
 #include "platform/core/Component.h"
@@ -37,6 +38,9 @@ class AppOpenAds : public Component {
     bool isShowingAd = false;
     bool highFail = false;
     bool medFail = false;
+    /// Ads the five handlers are subscribed to: an ad that failed to present stays held and may be
+    /// shown again, and must not gain a second set of handlers.
+    std::vector<std::weak_ptr<AppOpenAd>> subscribedAds;
 
   public:
     /// The shared instance, set when the controller wakes.
@@ -74,6 +78,7 @@ class AppOpenAds : public Component {
     void load(Tier tier);
     void show(Tier tier);
     void loadAll();
+    void subscribeOnce(const std::shared_ptr<AppOpenAd>& ad);
     std::shared_ptr<AppOpenAd>& held(Tier tier);
 };
 

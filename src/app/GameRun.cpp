@@ -6,6 +6,7 @@
 #include "content/GamePlayScene.h"
 #include "content/SceneCatalog.h"
 #include "driving/StartAtTheWheel.h"
+#include "gameplay/SaveFailureToast.h"
 #include "gameplay/SavedKeys.h"
 #include "platform/PlatformServices.h"
 #include "platform/ads/AdsSdk.h"
@@ -28,6 +29,7 @@ GameRun::GameRun(const CommandLine& options, const GameContent& content, const s
     m_engine = std::make_unique<Engine>(config);
     m_services = std::make_unique<PlatformServices>(*m_engine);
     Engine& engine = *m_engine;
+    SaveFailureToast::watch(engine);
     if (!options.ads.empty()) {
         std::string error;
         if (auto ads = parseAdsOption(options.ads, error))

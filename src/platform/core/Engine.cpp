@@ -315,7 +315,7 @@ void Engine::endOfFrame() {
         m_pendingLoad = nullptr;
         switchScene(*entry);
     }
-    if (m_settings->dirty()) m_settings->flush();
+    m_settings->saveIfDue(m_time.realTime);
     m_input.endFrame();
 }
 
@@ -480,11 +480,22 @@ void Engine::switchScene(const SceneEntry& entry) {
 void Engine::setAppInBackground(bool background) {
     if (background == m_inBackground) return;
     m_inBackground = background;
+    // A handler may add or remove handlers: walk a copy.
+    for (const auto& [owner, handler] : std::vector(m_backgroundHandlers))
+        handler(background);
     const size_t count = m_components.size();
     for (size_t i = 0; i < count; ++i) {
         Component* c = m_components[i];
         if (c->m_active) guarded(*c, "background", [&] { c->onAppBackground(background); });
     }
+}
+
+void Engine::addBackgroundHandler(const void* owner, std::function<void(bool)> handler) {
+    m_backgroundHandlers.emplace_back(owner, std::move(handler));
+}
+
+void Engine::removeBackgroundHandlers(const void* owner) {
+    std::erase_if(m_backgroundHandlers, [owner](const auto& entry) { return entry.first == owner; });
 }
 
 }  // namespace br

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -92,6 +93,11 @@ class Engine {
     /// The app lost (true) or regained (false) the screen: runs the background handlers.
     void setAppInBackground(bool background);
     bool appInBackground() const { return m_inBackground; }
+    /// Engine subsystems (not components) that react to the app leaving or regaining the screen:
+    /// `handler` runs before the components' background handlers, in the order added. `owner`
+    /// keys the handlers for removal; remove them before the owner goes away.
+    void addBackgroundHandler(const void* owner, std::function<void(bool background)> handler);
+    void removeBackgroundHandlers(const void* owner);
 
     SettingsStore& settings() { return *m_settings; }
     AppServices& app() { return m_app; }
@@ -179,6 +185,7 @@ class Engine {
     std::vector<Ref<SceneObject>> m_destroyQueue;
     std::vector<Component*> m_componentDestroyQueue;
     std::unordered_map<std::type_index, void*> m_services;
+    std::vector<std::pair<const void*, std::function<void(bool)>>> m_backgroundHandlers;
     bool m_haveDead = false;
     bool m_inBackground = false;
 };

@@ -238,7 +238,9 @@ InputScriptResult parseInputScript(std::string_view text, std::string_view fileN
             continue;
         }
         if (e.time < lastTime) {
-            refuse(lineNo, "expected a time of " + std::to_string(lastTime) +
+            char earliest[32];
+            std::snprintf(earliest, sizeof earliest, "%.3f", lastTime);
+            refuse(lineNo, "expected a time of " + std::string(earliest) +
                                " s or later (lines go in time order), not " + shown(words[0]));
             continue;
         }

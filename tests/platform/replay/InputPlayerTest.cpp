@@ -7,6 +7,7 @@
 #include "platform/ui/OnScreenJoystick.h"
 #include "platform/ui/UiSystem.h"
 #include "platform/ui/UiText.h"
+#include "support/Advance.h"
 
 namespace br {
 namespace {
@@ -39,7 +40,7 @@ struct Screen {
     void frames(int n) {
         for (int i = 0; i < n; ++i) {
             player.beforeFrame();
-            engine.frame(1.0 / 60.0);
+            engine.frame(test::kDisplayFrameStep);
         }
     }
 };

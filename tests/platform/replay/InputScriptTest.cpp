@@ -100,7 +100,7 @@ TEST(InputScript, RefusesABadLineWithTheFileTheLineAndWhatWasExpected) {
         {"1 down 100 0.5 0.5", "expected \"down POINTER X Y"},
         {"1 up 1 1.5 0.5", "expected \"up POINTER X Y"},
         {"1 reload now", "expected \"reload\""},
-        {"5 tap GO\n4 tap GO", "s.txt:2: expected a time of 5.000000 s or later"},
+        {"5 tap GO\n4 tap GO", "s.txt:2: expected a time of 5.000 s or later"},
     };
     for (const Case& c : cases) {
         const auto r = parseInputScript(c.text, "s.txt");

@@ -7,6 +7,7 @@
 #include "platform/replay/InputPlayer.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/UiSystem.h"
+#include "support/Advance.h"
 
 namespace br {
 namespace {
@@ -36,7 +37,7 @@ struct Soak {
         for (int i = 0; i < frames; ++i) {
             player.beforeFrame();
             monkey.beforeFrame();
-            engine.frame(1.0 / 60.0);
+            engine.frame(test::kDisplayFrameStep);
         }
     }
 };
