@@ -69,14 +69,16 @@ std::string hashOfBinary(const std::string& script) {
     TempDir data("busride-replay-exe");
     const auto file = data.path / "script.txt";
     std::ofstream(file) << script;
-    const std::string cmd = std::string(BUSRIDE_EXE) + " --headless --level 1 --drive --seed " + std::to_string(kSeed) +
-                            " --frames " + std::to_string(kFrames) + " --state-hash --input " + file.string() +
-                            " --data-dir " + (data.path / "save").string() + " 2>/dev/null";
+    const std::string cmd = std::string(BUSRIDE_EXE) + " --headless --level 1 --drive --seed " +
+                            std::to_string(kSeed) + " --frames " + std::to_string(kFrames) +
+                            " --state-hash --input " + file.string() + " --data-dir " +
+                            (data.path / "save").string() + " 2>/dev/null";
     std::FILE* pipe = ::popen(cmd.c_str(), "r");
     if (!pipe) return "no process";
     std::string out;
     char buffer[256];
-    while (std::fgets(buffer, sizeof buffer, pipe)) out += buffer;
+    while (std::fgets(buffer, sizeof buffer, pipe))
+        out += buffer;
     EXPECT_EQ(::pclose(pipe), 0) << out;
     const std::string tag = "state hash: ";
     const size_t at = out.find(tag);
@@ -111,7 +113,8 @@ TEST(Replay, ABadScriptStopsTheGameWithTheFileAndLine) {
     ASSERT_TRUE(pipe);
     std::string out;
     char buffer[256];
-    while (std::fgets(buffer, sizeof buffer, pipe)) out += buffer;
+    while (std::fgets(buffer, sizeof buffer, pipe))
+        out += buffer;
     EXPECT_NE(::pclose(pipe), 0);
     EXPECT_NE(out.find("bad.txt:2: expected one of press"), std::string::npos) << out;
 }

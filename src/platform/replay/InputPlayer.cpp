@@ -91,21 +91,43 @@ void InputPlayer::beforeFrame() {
 void InputPlayer::apply(const InputEvent& e) {
     bool done = true;
     switch (e.action) {
-    case InputAction::Press: done = pressControl(e); break;
-    case InputAction::Release: done = releaseControl(e); break;
-    case InputAction::Tap: done = tapControl(e); break;
-    case InputAction::Stick: done = stick(e); break;
-    case InputAction::Turn: done = turn(e); break;
-    case InputAction::Drag: done = drag(e); break;
-    case InputAction::Key:
-    case InputAction::KeyDown:
-    case InputAction::KeyUp: key(e); break;
-    case InputAction::PointerDown:
-    case InputAction::PointerMove:
-    case InputAction::PointerUp: done = pointer(e); break;
-    case InputAction::Background: setBackground(true); break;
-    case InputAction::Foreground: setBackground(false); break;
-    case InputAction::Reload: reload(); break;
+        case InputAction::Press:
+            done = pressControl(e);
+            break;
+        case InputAction::Release:
+            done = releaseControl(e);
+            break;
+        case InputAction::Tap:
+            done = tapControl(e);
+            break;
+        case InputAction::Stick:
+            done = stick(e);
+            break;
+        case InputAction::Turn:
+            done = turn(e);
+            break;
+        case InputAction::Drag:
+            done = drag(e);
+            break;
+        case InputAction::Key:
+        case InputAction::KeyDown:
+        case InputAction::KeyUp:
+            key(e);
+            break;
+        case InputAction::PointerDown:
+        case InputAction::PointerMove:
+        case InputAction::PointerUp:
+            done = pointer(e);
+            break;
+        case InputAction::Background:
+            setBackground(true);
+            break;
+        case InputAction::Foreground:
+            setBackground(false);
+            break;
+        case InputAction::Reload:
+            reload();
+            break;
     }
     if (done) {
         ++m_played;
@@ -196,7 +218,8 @@ bool InputPlayer::turn(const InputEvent& e) {
     Finger& finger = it->second;
     while (finger.turned != e.x) {
         const float left = e.x - finger.turned;
-        finger.turned = std::abs(left) <= kTurnStep ? e.x : finger.turned + (left > 0 ? kTurnStep : -kTurnStep);
+        finger.turned =
+            std::abs(left) <= kTurnStep ? e.x : finger.turned + (left > 0 ? kTurnStep : -kTurnStep);
         move(finger, rimPoint(*control, finger.turned));
     }
     return true;
@@ -219,18 +242,18 @@ bool InputPlayer::pointer(const InputEvent& e) {
     if (!ui) return false;
     const Vector2 at = ui->screenPoint(e.x, e.y);
     switch (e.action) {
-    case InputAction::PointerDown:
-        m_raw[e.pointer] = at;
-        ui->pointerDown(e.pointer, at);
-        return true;
-    case InputAction::PointerMove:
-        if (m_raw.contains(e.pointer)) m_raw[e.pointer] = at;
-        ui->pointerMove(e.pointer, at);
-        return true;
-    default:
-        m_raw.erase(e.pointer);
-        ui->pointerUp(e.pointer, at);
-        return true;
+        case InputAction::PointerDown:
+            m_raw[e.pointer] = at;
+            ui->pointerDown(e.pointer, at);
+            return true;
+        case InputAction::PointerMove:
+            if (m_raw.contains(e.pointer)) m_raw[e.pointer] = at;
+            ui->pointerMove(e.pointer, at);
+            return true;
+        default:
+            m_raw.erase(e.pointer);
+            ui->pointerUp(e.pointer, at);
+            return true;
     }
 }
 
@@ -238,19 +261,19 @@ void InputPlayer::key(const InputEvent& e) {
     const int code = inputKeyCode(e.name);
     InputState& input = m_engine.input();
     switch (e.action) {
-    case InputAction::KeyDown:
-        if (m_keysHeld.insert(code).second) input.keyDown(code);
-        break;
-    case InputAction::KeyUp:
-        if (m_keysHeld.erase(code)) input.keyUp(code);
-        break;
-    default:
-        // Down for this frame, up before the next, as a quick tap of a key.
-        if (!m_keysHeld.contains(code)) {
-            input.keyDown(code);
-            m_keysToLift.push_back(code);
-        }
-        break;
+        case InputAction::KeyDown:
+            if (m_keysHeld.insert(code).second) input.keyDown(code);
+            break;
+        case InputAction::KeyUp:
+            if (m_keysHeld.erase(code)) input.keyUp(code);
+            break;
+        default:
+            // Down for this frame, up before the next, as a quick tap of a key.
+            if (!m_keysHeld.contains(code)) {
+                input.keyDown(code);
+                m_keysToLift.push_back(code);
+            }
+            break;
     }
 }
 

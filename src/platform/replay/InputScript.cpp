@@ -58,15 +58,21 @@ struct NamedKey {
 };
 
 constexpr std::array kNamedKeys{
-    NamedKey{"Space", Keys::Space},       NamedKey{"Escape", Keys::Escape},
-    NamedKey{"Left", Keys::Left},         NamedKey{"Right", Keys::Right},
-    NamedKey{"Up", Keys::Up},             NamedKey{"Down", Keys::Down},
-    NamedKey{"LeftControl", Keys::LeftControl}, NamedKey{"RightControl", Keys::RightControl},
+    NamedKey{"Space", Keys::Space},
+    NamedKey{"Escape", Keys::Escape},
+    NamedKey{"Left", Keys::Left},
+    NamedKey{"Right", Keys::Right},
+    NamedKey{"Up", Keys::Up},
+    NamedKey{"Down", Keys::Down},
+    NamedKey{"LeftControl", Keys::LeftControl},
+    NamedKey{"RightControl", Keys::RightControl},
 };
 
 bool sameWord(std::string_view a, std::string_view b) {
     return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
+               auto lower = [](char c) {
+                   return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+               };
                return lower(x) == lower(y);
            });
 }
@@ -92,9 +98,11 @@ std::vector<std::string_view> splitWords(std::string_view line) {
     std::vector<std::string_view> words;
     size_t i = 0;
     while (i < line.size()) {
-        while (i < line.size() && (line[i] == ' ' || line[i] == '\t')) ++i;
+        while (i < line.size() && (line[i] == ' ' || line[i] == '\t'))
+            ++i;
         size_t start = i;
-        while (i < line.size() && line[i] != ' ' && line[i] != '\t') ++i;
+        while (i < line.size() && line[i] != ' ' && line[i] != '\t')
+            ++i;
         if (i > start) words.push_back(line.substr(start, i - start));
     }
     return words;
@@ -117,19 +125,29 @@ const Verb* findVerb(std::string_view word) {
 
 std::string verbList() {
     std::string out;
-    for (const Verb& v : kVerbs) out += (out.empty() ? "" : ", ") + std::string(v.word);
+    for (const Verb& v : kVerbs)
+        out += (out.empty() ? "" : ", ") + std::string(v.word);
     return out;
 }
 
 std::string usageOf(const Verb& v) {
     switch (v.args) {
-    case Args::None: return std::string(v.word);
-    case Args::Name: return std::string(v.word) + " CONTROL";
-    case Args::XY: return std::string(v.word) + " X Y (each -1 to 1)";
-    case Args::NameValue: return std::string(v.word) + " CONTROL DEGREES (-360 to 360)";
-    case Args::NameXY: return std::string(v.word) + " CONTROL DX DY (screen units)";
-    case Args::Key: return std::string(v.word) + " KEY (a letter, a digit, Space, Escape, Left, Right, Up, Down, LeftControl or RightControl)";
-    case Args::PointerXY: return std::string(v.word) + " POINTER X Y (pointer 0 to 99, X and Y 0 to 1 of the screen)";
+        case Args::None:
+            return std::string(v.word);
+        case Args::Name:
+            return std::string(v.word) + " CONTROL";
+        case Args::XY:
+            return std::string(v.word) + " X Y (each -1 to 1)";
+        case Args::NameValue:
+            return std::string(v.word) + " CONTROL DEGREES (-360 to 360)";
+        case Args::NameXY:
+            return std::string(v.word) + " CONTROL DX DY (screen units)";
+        case Args::Key:
+            return std::string(v.word) +
+                   " KEY (a letter, a digit, Space, Escape, Left, Right, Up, Down, LeftControl or "
+                   "RightControl)";
+        case Args::PointerXY:
+            return std::string(v.word) + " POINTER X Y (pointer 0 to 99, X and Y 0 to 1 of the screen)";
     }
     return std::string(v.word);
 }
@@ -148,35 +166,37 @@ std::string readArgs(const Verb& verb, const std::vector<std::string_view>& args
     auto count = [&](size_t n) { return args.size() == n; };
     auto in = [](float v, float lo, float hi) { return v >= lo && v <= hi; };
     switch (verb.args) {
-    case Args::None:
-        return count(0) ? "" : expected;
-    case Args::Name:
-        if (!count(1) || !validName(args[0])) return expected;
-        e.name = std::string(args[0]);
-        return "";
-    case Args::XY:
-        if (!count(2) || !number(args[0], e.x) || !number(args[1], e.y) || !in(e.x, -1, 1) || !in(e.y, -1, 1))
-            return expected;
-        return "";
-    case Args::NameValue:
-        if (!count(2) || !validName(args[0]) || !number(args[1], e.x) || !in(e.x, -360, 360)) return expected;
-        e.name = std::string(args[0]);
-        return "";
-    case Args::NameXY:
-        if (!count(3) || !validName(args[0]) || !number(args[1], e.x) || !number(args[2], e.y) ||
-            !in(e.x, -10000, 10000) || !in(e.y, -10000, 10000))
-            return expected;
-        e.name = std::string(args[0]);
-        return "";
-    case Args::Key:
-        if (!count(1) || inputKeyCode(args[0]) == 0) return expected;
-        e.name = std::string(args[0]);
-        return "";
-    case Args::PointerXY:
-        if (!count(3) || !number(args[0], e.pointer) || e.pointer < 0 || e.pointer > kMaxPointerId ||
-            !number(args[1], e.x) || !number(args[2], e.y) || !in(e.x, 0, 1) || !in(e.y, 0, 1))
-            return expected;
-        return "";
+        case Args::None:
+            return count(0) ? "" : expected;
+        case Args::Name:
+            if (!count(1) || !validName(args[0])) return expected;
+            e.name = std::string(args[0]);
+            return "";
+        case Args::XY:
+            if (!count(2) || !number(args[0], e.x) || !number(args[1], e.y) || !in(e.x, -1, 1) ||
+                !in(e.y, -1, 1))
+                return expected;
+            return "";
+        case Args::NameValue:
+            if (!count(2) || !validName(args[0]) || !number(args[1], e.x) || !in(e.x, -360, 360))
+                return expected;
+            e.name = std::string(args[0]);
+            return "";
+        case Args::NameXY:
+            if (!count(3) || !validName(args[0]) || !number(args[1], e.x) || !number(args[2], e.y) ||
+                !in(e.x, -10000, 10000) || !in(e.y, -10000, 10000))
+                return expected;
+            e.name = std::string(args[0]);
+            return "";
+        case Args::Key:
+            if (!count(1) || inputKeyCode(args[0]) == 0) return expected;
+            e.name = std::string(args[0]);
+            return "";
+        case Args::PointerXY:
+            if (!count(3) || !number(args[0], e.pointer) || e.pointer < 0 || e.pointer > kMaxPointerId ||
+                !number(args[1], e.x) || !number(args[2], e.y) || !in(e.x, 0, 1) || !in(e.y, 0, 1))
+                return expected;
+            return "";
     }
     return expected;
 }
@@ -185,7 +205,8 @@ std::string readArgs(const Verb& verb, const std::vector<std::string_view>& args
 
 std::string InputScriptResult::errorText() const {
     std::string out;
-    for (const std::string& e : errors) out += e + "\n";
+    for (const std::string& e : errors)
+        out += e + "\n";
     return out;
 }
 
@@ -263,7 +284,8 @@ InputScriptResult parseInputScript(std::string_view text, std::string_view fileN
         result.events.push_back(std::move(e));
         if (end == text.size()) break;
     }
-    if (dropped) result.errors.push_back("... and " + std::to_string(dropped) + " more errors in " + shown(fileName));
+    if (dropped)
+        result.errors.push_back("... and " + std::to_string(dropped) + " more errors in " + shown(fileName));
     if (!result.ok()) result.events.clear();
     return result;
 }
@@ -299,31 +321,31 @@ std::string formatInputEvent(const InputEvent& e) {
     char xy[64];
     std::string line = std::string(time) + " " + verb;
     switch (e.action) {
-    case InputAction::Press:
-    case InputAction::Release:
-    case InputAction::Tap:
-    case InputAction::Key:
-    case InputAction::KeyDown:
-    case InputAction::KeyUp:
-        return line + " " + e.name;
-    case InputAction::Stick:
-        std::snprintf(xy, sizeof xy, " %.3f %.3f", e.x, e.y);
-        return line + xy;
-    case InputAction::Turn:
-        std::snprintf(xy, sizeof xy, " %.1f", e.x);
-        return line + " " + e.name + xy;
-    case InputAction::Drag:
-        std::snprintf(xy, sizeof xy, " %.1f %.1f", e.x, e.y);
-        return line + " " + e.name + xy;
-    case InputAction::PointerDown:
-    case InputAction::PointerMove:
-    case InputAction::PointerUp:
-        std::snprintf(xy, sizeof xy, " %d %.4f %.4f", e.pointer, e.x, e.y);
-        return line + xy;
-    case InputAction::Background:
-    case InputAction::Foreground:
-    case InputAction::Reload:
-        return line;
+        case InputAction::Press:
+        case InputAction::Release:
+        case InputAction::Tap:
+        case InputAction::Key:
+        case InputAction::KeyDown:
+        case InputAction::KeyUp:
+            return line + " " + e.name;
+        case InputAction::Stick:
+            std::snprintf(xy, sizeof xy, " %.3f %.3f", e.x, e.y);
+            return line + xy;
+        case InputAction::Turn:
+            std::snprintf(xy, sizeof xy, " %.1f", e.x);
+            return line + " " + e.name + xy;
+        case InputAction::Drag:
+            std::snprintf(xy, sizeof xy, " %.1f %.1f", e.x, e.y);
+            return line + " " + e.name + xy;
+        case InputAction::PointerDown:
+        case InputAction::PointerMove:
+        case InputAction::PointerUp:
+            std::snprintf(xy, sizeof xy, " %d %.4f %.4f", e.pointer, e.x, e.y);
+            return line + xy;
+        case InputAction::Background:
+        case InputAction::Foreground:
+        case InputAction::Reload:
+            return line;
     }
     return line;
 }

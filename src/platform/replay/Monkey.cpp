@@ -19,10 +19,25 @@ constexpr float kActChance = 0.25f;
 /// Share of held presses that are never released (a lost release).
 constexpr float kLostRelease = 0.2f;
 
-constexpr std::array kKeys{"H", "R", "C", "W", "A", "S", "D", "F", "Space", "Escape",
-                           "Left", "Right", "Up", "Down", "LeftControl", "RightControl"};
+constexpr std::array kKeys{"H",     "R",      "C",    "W",     "A",  "S",    "D",           "F",
+                           "Space", "Escape", "Left", "Right", "Up", "Down", "LeftControl", "RightControl"};
 
-enum class Move { Tap, Hold, PressTwice, Release, Stick, StickOff, Turn, TurnOff, Drag, Raw, Key, KeyHold, Pause, Background };
+enum class Move {
+    Tap,
+    Hold,
+    PressTwice,
+    Release,
+    Stick,
+    StickOff,
+    Turn,
+    TurnOff,
+    Drag,
+    Raw,
+    Key,
+    KeyHold,
+    Pause,
+    Background
+};
 
 struct Weighted {
     Move move;
@@ -30,11 +45,11 @@ struct Weighted {
 };
 
 constexpr std::array kMoves{
-    Weighted{Move::Tap, 30},       Weighted{Move::Hold, 12},   Weighted{Move::PressTwice, 3},
-    Weighted{Move::Release, 4},    Weighted{Move::Stick, 8},   Weighted{Move::StickOff, 3},
-    Weighted{Move::Turn, 5},       Weighted{Move::TurnOff, 2}, Weighted{Move::Drag, 4},
-    Weighted{Move::Raw, 8},        Weighted{Move::Key, 6},     Weighted{Move::KeyHold, 3},
-    Weighted{Move::Pause, 2},      Weighted{Move::Background, 2},
+    Weighted{Move::Tap, 30},    Weighted{Move::Hold, 12},      Weighted{Move::PressTwice, 3},
+    Weighted{Move::Release, 4}, Weighted{Move::Stick, 8},      Weighted{Move::StickOff, 3},
+    Weighted{Move::Turn, 5},    Weighted{Move::TurnOff, 2},    Weighted{Move::Drag, 4},
+    Weighted{Move::Raw, 8},     Weighted{Move::Key, 6},        Weighted{Move::KeyHold, 3},
+    Weighted{Move::Pause, 2},   Weighted{Move::Background, 2},
 };
 
 InputEvent event(InputAction action, std::string name = {}, float x = 0, float y = 0, int pointer = 0) {
@@ -121,7 +136,8 @@ void Monkey::beforeFrame() {
 
 void Monkey::act() {
     int total = 0;
-    for (const Weighted& w : kMoves) total += w.weight;
+    for (const Weighted& w : kMoves)
+        total += w.weight;
     int pick = m_random.range(0, total);
     Move move = kMoves.front().move;
     for (const Weighted& w : kMoves) {
@@ -133,78 +149,80 @@ void Monkey::act() {
     }
     const double now = m_engine.time().realTime;
     switch (move) {
-    case Move::Tap:
-        if (std::string name = randomControl(); !name.empty()) play(event(InputAction::Tap, name));
-        break;
-    case Move::Hold:
-        if (std::string name = randomControl(); !name.empty()) {
-            play(event(InputAction::Press, name));
-            if (std::find(m_held.begin(), m_held.end(), name) == m_held.end()) m_held.push_back(name);
-            if (m_random.value() >= kLostRelease) m_releases.emplace_back(now + m_random.range(0.05f, 3.0f), name);
+        case Move::Tap:
+            if (std::string name = randomControl(); !name.empty()) play(event(InputAction::Tap, name));
+            break;
+        case Move::Hold:
+            if (std::string name = randomControl(); !name.empty()) {
+                play(event(InputAction::Press, name));
+                if (std::find(m_held.begin(), m_held.end(), name) == m_held.end()) m_held.push_back(name);
+                if (m_random.value() >= kLostRelease)
+                    m_releases.emplace_back(now + m_random.range(0.05f, 3.0f), name);
+            }
+            break;
+        case Move::PressTwice:
+            if (std::string name = randomHeld(); !name.empty()) play(event(InputAction::Press, name));
+            break;
+        case Move::Release:
+            if (std::string name = randomHeld(); !name.empty()) {
+                play(event(InputAction::Release, name));
+                std::erase(m_held, name);
+                std::erase_if(m_releases, [&](const auto& r) { return r.second == name; });
+            }
+            break;
+        case Move::Stick: {
+            // One draw after the other: the order of arguments' evaluation is the compiler's choice.
+            const float x = m_random.range(-1.0f, 1.0f);
+            const float y = m_random.range(-1.0f, 1.0f);
+            play(event(InputAction::Stick, {}, x, y));
+            break;
         }
-        break;
-    case Move::PressTwice:
-        if (std::string name = randomHeld(); !name.empty()) play(event(InputAction::Press, name));
-        break;
-    case Move::Release:
-        if (std::string name = randomHeld(); !name.empty()) {
-            play(event(InputAction::Release, name));
-            std::erase(m_held, name);
-            std::erase_if(m_releases, [&](const auto& r) { return r.second == name; });
+        case Move::StickOff:
+            play(event(InputAction::Stick));
+            break;
+        case Move::Turn:
+            if (std::string name = randomControl(); !name.empty())
+                play(event(InputAction::Turn, name, m_random.range(-180.0f, 180.0f)));
+            break;
+        case Move::TurnOff:
+            if (std::string name = randomControl(); !name.empty()) play(event(InputAction::Turn, name));
+            break;
+        case Move::Drag:
+            if (std::string name = randomControl(); !name.empty()) {
+                const float dx = m_random.range(-300.0f, 300.0f);
+                const float dy = m_random.range(-300.0f, 300.0f);
+                play(event(InputAction::Drag, name, dx, dy));
+            }
+            break;
+        case Move::Raw: {
+            static constexpr std::array kRaw{InputAction::PointerDown, InputAction::PointerMove,
+                                             InputAction::PointerUp};
+            const InputAction action = kRaw[static_cast<size_t>(m_random.range(0, 3))];
+            const int pointer = m_random.range(0, 3);
+            const float x = m_random.value();
+            const float y = m_random.value();
+            play(event(action, {}, x, y, pointer));
+            break;
         }
-        break;
-    case Move::Stick: {
-        // One draw after the other: the order of arguments' evaluation is the compiler's choice.
-        const float x = m_random.range(-1.0f, 1.0f);
-        const float y = m_random.range(-1.0f, 1.0f);
-        play(event(InputAction::Stick, {}, x, y));
-        break;
-    }
-    case Move::StickOff:
-        play(event(InputAction::Stick));
-        break;
-    case Move::Turn:
-        if (std::string name = randomControl(); !name.empty())
-            play(event(InputAction::Turn, name, m_random.range(-180.0f, 180.0f)));
-        break;
-    case Move::TurnOff:
-        if (std::string name = randomControl(); !name.empty()) play(event(InputAction::Turn, name));
-        break;
-    case Move::Drag:
-        if (std::string name = randomControl(); !name.empty()) {
-            const float dx = m_random.range(-300.0f, 300.0f);
-            const float dy = m_random.range(-300.0f, 300.0f);
-            play(event(InputAction::Drag, name, dx, dy));
+        case Move::Key:
+        case Move::KeyHold: {
+            const char* key = kKeys[static_cast<size_t>(m_random.range(0, static_cast<int>(kKeys.size())))];
+            if (move == Move::Key) {
+                play(event(InputAction::Key, key));
+            } else {
+                play(event(m_random.value() < 0.5f ? InputAction::KeyDown : InputAction::KeyUp, key));
+            }
+            break;
         }
-        break;
-    case Move::Raw: {
-        static constexpr std::array kRaw{InputAction::PointerDown, InputAction::PointerMove, InputAction::PointerUp};
-        const InputAction action = kRaw[static_cast<size_t>(m_random.range(0, 3))];
-        const int pointer = m_random.range(0, 3);
-        const float x = m_random.value();
-        const float y = m_random.value();
-        play(event(action, {}, x, y, pointer));
-        break;
-    }
-    case Move::Key:
-    case Move::KeyHold: {
-        const char* key = kKeys[static_cast<size_t>(m_random.range(0, static_cast<int>(kKeys.size())))];
-        if (move == Move::Key) {
-            play(event(InputAction::Key, key));
-        } else {
-            play(event(m_random.value() < 0.5f ? InputAction::KeyDown : InputAction::KeyUp, key));
-        }
-        break;
-    }
-    case Move::Pause:
-        if (!pauseControl.empty()) play(event(InputAction::Tap, pauseControl));
-        break;
-    case Move::Background:
-        play(event(InputAction::Background));
-        m_releases.clear();
-        m_held.clear();
-        m_foregroundAt = now + m_random.range(0.1f, 3.0f);
-        break;
+        case Move::Pause:
+            if (!pauseControl.empty()) play(event(InputAction::Tap, pauseControl));
+            break;
+        case Move::Background:
+            play(event(InputAction::Background));
+            m_releases.clear();
+            m_held.clear();
+            m_foregroundAt = now + m_random.range(0.1f, 3.0f);
+            break;
     }
 }
 

@@ -21,7 +21,8 @@ class Fnv {
     }
     void add(std::string_view s) {
         add(static_cast<int64_t>(s.size()));
-        for (char c : s) byte(static_cast<uint8_t>(c));
+        for (char c : s)
+            byte(static_cast<uint8_t>(c));
     }
     // A value rounded to steps of `unit` (half away from zero), so only its rounded value counts.
     void add(double v, double unit) {

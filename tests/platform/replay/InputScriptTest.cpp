@@ -112,14 +112,16 @@ TEST(InputScript, RefusesABadLineWithTheFileTheLineAndWhatWasExpected) {
 
 TEST(InputScript, ErrorReportsStayShortAndPrintable) {
     std::string many;
-    for (int i = 0; i < 500; ++i) many += "x\n";
+    for (int i = 0; i < 500; ++i)
+        many += "x\n";
     const auto lots = parseInputScript(many, "s.txt");
     EXPECT_LE(lots.errors.size(), 21u) << "a damaged file does not flood the terminal";
     EXPECT_NE(lots.errors.back().find("480 more errors"), std::string::npos) << lots.errors.back();
 
     const auto raw = parseInputScript(std::string("1 \x1b[2Jboom\0tail", 15), "s.txt");
     ASSERT_FALSE(raw.ok());
-    EXPECT_EQ(raw.errorText().find('\x1b'), std::string::npos) << "control characters reach the terminal escaped";
+    EXPECT_EQ(raw.errorText().find('\x1b'), std::string::npos)
+        << "control characters reach the terminal escaped";
     EXPECT_NE(raw.errorText().find("\\x1B"), std::string::npos) << raw.errorText();
 
     const auto longName = parseInputScript("1 tap " + std::string(5000, 'A'), "s.txt");
@@ -137,7 +139,8 @@ TEST(InputScript, KeyNamesAreLettersDigitsAndTheNamedKeys) {
 }
 
 TEST(InputScript, LoadingNamesTheFileThatCannotBeRead) {
-    const auto dir = std::filesystem::temp_directory_path() / ("busride-script-" + std::to_string(::getpid()));
+    const auto dir =
+        std::filesystem::temp_directory_path() / ("busride-script-" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir);
     EXPECT_NE(loadInputScript(dir / "missing.txt").errorText().find("missing.txt"), std::string::npos);
     EXPECT_FALSE(loadInputScript(dir).ok()) << "a directory is no script";
