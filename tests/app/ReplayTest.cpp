@@ -103,6 +103,24 @@ TEST(Replay, ChangingOneLineOfTheScriptChangesTheHash) {
     EXPECT_NE(hashInProcess(later), driven) << "a release a moment later steers longer";
 }
 
+TEST(Replay, ASoakSeedPlaysTheSameRunAgain) {
+    ASSERT_TRUE(test::shippedContentLoads());
+    auto soak = [] {
+        TempDir data("busride-soak");
+        CommandLine cl = levelOne();
+        cl.monkey = 11;
+        cl.frames = 1500;
+        LogCapture quiet;
+        GameRun run(cl, test::shippedContent(), data.path);
+        EXPECT_EQ(run.runHeadless(), 0);
+        std::FILE* sink = std::tmpfile();
+        EXPECT_EQ(run.finish(0, sink), 0) << "no growth and no error across the reloads";
+        std::fclose(sink);
+        return StateHash::text(run.stateHash());
+    };
+    EXPECT_EQ(soak(), soak()) << "a failing seed can be run again to look at it";
+}
+
 TEST(Replay, ABadScriptStopsTheGameWithTheFileAndLine) {
     TempDir data("busride-replay-bad");
     const auto file = data.path / "bad.txt";
