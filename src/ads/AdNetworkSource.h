@@ -10,6 +10,7 @@
 
 #include "ads/AdCallbacks.h"
 #include "ads/AdSettings.h"
+#include "ads/AdTier.h"
 #include "ads/BannerTypes.h"
 #include "platform/ads/AdEvent.h"
 #include "platform/ads/AdRequest.h"
@@ -81,7 +82,8 @@ class AdNetworkSource : public Component {
     void onDestroyed() override;
 
   private:
-    enum Tier { kHigh = 0, kMedium = 1, kLow = 2 };
+    using Tier = adtier::Tier;
+    using enum adtier::Tier;
 
     struct InterstitialTier {
         std::shared_ptr<InterstitialAd> ad;

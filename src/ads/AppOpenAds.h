@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "ads/AdTier.h"
 #include "platform/ads/AdTypes.h"
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
@@ -67,7 +68,8 @@ class AppOpenAds : public Component {
     void onFirstFrame() override;
 
   private:
-    enum Tier { kHigh = 0, kMedium = 1, kLow = 2 };
+    using Tier = adtier::Tier;
+    using enum adtier::Tier;
 
     void HandleAdDidDismissFullScreenContent();
     void HandleAdFailedToPresentFullScreenContent(const AdError& error);

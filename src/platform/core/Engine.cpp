@@ -10,8 +10,6 @@
 namespace br {
 namespace {
 
-Engine* g_current = nullptr;
-
 bool sameName(std::string_view a, std::string_view b) {
     return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
                return std::tolower(static_cast<unsigned char>(x)) ==
@@ -38,14 +36,11 @@ Engine::Engine(EngineConfig config)
       m_random(m_config.seed),
       m_scheduler(m_time),
       m_activeScene(std::make_unique<Scene>(*this, "", -1)),
-      m_keepAliveScene(std::make_unique<Scene>(*this, "KeepAlive", -1)) {
-    g_current = this;
-}
+      m_keepAliveScene(std::make_unique<Scene>(*this, "KeepAlive", -1)) {}
 
 Engine::~Engine() {
     destroyAllObjects();
     m_settings->flush();
-    if (g_current == this) g_current = nullptr;
 }
 
 void Engine::destroyAllObjects() {
@@ -56,10 +51,6 @@ void Engine::destroyAllObjects() {
     purgeDead();
     m_activeScene->m_roots.clear();
     m_keepAliveScene->m_roots.clear();
-}
-
-Engine* Engine::current() {
-    return g_current;
 }
 
 // --- Objects ---------------------------------------------------------------------------------

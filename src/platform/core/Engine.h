@@ -42,9 +42,6 @@ class Engine {
     Engine(const Engine&) = delete;
     Engine& operator=(const Engine&) = delete;
 
-    /// The engine of this process (the last one created that still lives).
-    static Engine* current();
-
     // --- Objects -------------------------------------------------------------------------
     /// Creates an object in the active scene, under `parent` or as a root.
     SceneObject& createObject(std::string name, SceneObject* parent = nullptr);
@@ -60,9 +57,6 @@ class Engine {
     SceneObject* find(std::string_view name) const;
     SceneObject* findWithTag(std::string_view tag) const;
     std::vector<SceneObject*> findAllWithTag(std::string_view tag) const;
-    /// First component of the type on an object active in the hierarchy.
-    template <class T>
-    T* findComponent() const;
 
     // --- Loop and time -------------------------------------------------------------------
     /// Runs one frame: the real step (clamped) becomes game time via the time scale.
@@ -189,13 +183,5 @@ class Engine {
     bool m_haveDead = false;
     bool m_inBackground = false;
 };
-
-template <class T>
-T* Engine::findComponent() const {
-    for (Component* c : m_components)
-        if (!c->m_dead && c->m_object->activeInHierarchy())
-            if (auto* t = dynamic_cast<T*>(c)) return t;
-    return nullptr;
-}
 
 }  // namespace br
