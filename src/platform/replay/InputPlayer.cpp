@@ -278,11 +278,10 @@ void InputPlayer::key(const InputEvent& e) {
 }
 
 void InputPlayer::releaseAll() {
-    for (auto& [name, finger] : m_held)
-        up(finger.pointer, finger.position);
+    // Every control hears its release, and none of them clicks: the fingers did not lift, the
+    // screen went away from under them.
+    if (UiSystem* ui = UiSystem::of(m_engine)) ui->releaseAllPointers();
     m_held.clear();
-    for (auto& [id, at] : m_raw)
-        up(id, at);
     m_raw.clear();
     for (int key : m_keysHeld)
         m_engine.input().keyUp(key);

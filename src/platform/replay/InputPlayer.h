@@ -34,7 +34,8 @@ class InputPlayer {
     /// Every scripted event has been played.
     bool finished() const { return m_next >= m_events.size(); }
 
-    /// Lifts every pointer and key this player holds, with their releases.
+    /// Lets go of every pointer (each control hears its release, none clicks) and every key this
+    /// player holds, as when the app loses the screen.
     void releaseAll();
 
     /// Events carried out / skipped because their control was not on screen.

@@ -112,6 +112,7 @@ TEST(InputPlayer, GoingToTheBackgroundLetsGoOfWhatItHeld) {
     EXPECT_TRUE(s.engine.appInBackground());
     EXPECT_FALSE(s.go->pressed());
     EXPECT_EQ(s.releases, 1) << "the button heard its release";
+    EXPECT_EQ(s.clicks, 0) << "a release the finger did not make never clicks";
     EXPECT_FALSE(s.stick->held());
     EXPECT_FALSE(s.engine.input().keyHeld('W'));
     s.frames(20);
