@@ -5,6 +5,8 @@
 #include "content/BusFleet.h"
 #include "content/SceneKit.h"
 #include "driving/BusInput.h"
+#include "driving/SpeedoMeterWorking.h"
+#include "gameplay/EnvironmentInterectorController.h"
 #include "platform/animation/Animator.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Scene.h"
@@ -100,13 +102,17 @@ SceneObject& BusBuilder::build(Scene& scene, SceneObject* parent, int busIndex, 
     backlights.setActive(false);
 
     // Doors on the kerb side (right): front and rear, each opened by its animator's "isOpen".
+    EnvironmentInterectorController& interactor = bus.addComponent<EnvironmentInterectorController>();
+    bus.addComponent<SpeedoMeterWorking>();
     auto doorLook = SceneKit::material("Door", rgb(30, 40, 50), "windows");
     const float doorX = size.widthM * 0.5f + 0.01f;
     for (auto [name, z] :
          {std::pair{"FrontDoor", size.lengthM * 0.5f - 1.3f}, std::pair{"BackDoor", -0.5f}}) {
         SceneObject& door = SceneKit::place(scene, &bus, name, {doorX, 1.3f, z});
         SceneKit::mesh(door, MeshKind::Box, {0.05f, 2.2f, 1.2f}, doorLook);
-        door.addComponent<Animator>().setBool("isOpen", false);
+        Animator& animator = door.addComponent<Animator>();
+        animator.setBool("isOpen", false);
+        interactor.DoorAnimators.emplace_back(&animator);
     }
 
     // Seat paths: from the front door along the aisle to a seat, one per seat.
@@ -122,12 +128,14 @@ SceneObject& BusBuilder::build(Scene& scene, SceneObject* parent, int busIndex, 
                                   {seatX, 0.6f, row}};
         for (size_t p = 0; p < std::size(points); ++p)
             SceneKit::place(scene, &path, "Waypoint" + std::to_string(p), points[p]);
+        interactor.PassengerPaths.emplace_back(&path);
     }
 
     SceneObject& driver = SceneKit::place(scene, &bus, "Driver", {-0.6f, 0.9f, size.lengthM * 0.5f - 1.4f});
     SceneKit::named(driver, "driver", SceneKit::material("Uniform", rgb(30, 60, 120)), {0.5f, 1.75f, 0.35f});
     driver.addComponent<Animator>().setState("sitting");
     driver.setActive(false);
+    interactor.driver = &driver;
 
     SceneObject& wheelModel =
         SceneKit::place(scene, &bus, "SteeringWheelModel", {-0.6f, 1.6f, size.lengthM * 0.5f - 0.9f});
@@ -153,7 +161,6 @@ SceneObject& BusBuilder::build(Scene& scene, SceneObject* parent, int busIndex, 
     entryZone.setSize({1.6f, 2.0f, 2.0f});
     entryZone.setTrigger(true);
 
-    // The bus's trigger interactor (route triggers, stops, hazards) joins the bus root here.
     return bus;
 }
 

@@ -330,6 +330,9 @@ void GameManager::BUttonAction(std::string_view name) {
 }
 
 void GameManager::pause() {
+    // Once the level has ended, or while paused, there is nothing to pause: a resume from there
+    // would unfreeze a result panel.
+    if (adShow || (PausePanel && PausePanel->activeSelf())) return;
     PlayClick();
     if (SceneObject* group = soundGroup()) group->setActive(false);
     enableSource(gp, false);
