@@ -479,7 +479,8 @@ void GameManager::DoorOpen() {
     setDoorsOpen(true);
 
     const int* seats = at(LevelsPassengers, levelNo - 1);
-    temp = (seats ? *seats : 0) != PickedPassengers;
+    // At the final stop everyone aboard gets off, even when a stop on the way was passed by.
+    temp = !EnvironmentInterectorController::isFinalPoint && (seats ? *seats : 0) != PickedPassengers;
     PassengerWalk();
     setActive(DoorOpenBtn, false);
     setActive(FastForwardBtn, true);
