@@ -82,8 +82,10 @@ SceneObject& BusBuilder::build(Scene& scene, SceneObject* parent, int busIndex, 
     SceneKit::place(scene, &campos, "Spare2", {0, 3, -size.lengthM});
     SceneKit::place(scene, &campos, "Spare3", {0, 3, size.lengthM});
     SceneKit::place(scene, &campos, "ShowcaseAnchor", {0, 1.2f, 0});
+    // The door view stands on the kerb ahead of the front door and looks back at it, so the
+    // passengers walking up from the shelter are in the picture.
     SceneKit::place(scene, &campos, "DoorAnchor",
-                    {size.widthM * 0.5f + 3.0f, 1.6f, size.lengthM * 0.5f - 1.5f}, -90);
+                    {size.widthM * 0.5f + 6.5f, 1.9f, size.lengthM * 0.5f + 2.5f}, -120);
 
     SceneObject& audio = scene.createObject("Audio", &bus);
     AudioSource& engine = audio.addComponent<AudioSource>();

@@ -511,8 +511,9 @@ void buildTopHud(Build& b, UiFactory& ui) {
     progress.object().setActive(false);
     gm.progressSlider = &progress;
 
-    SceneObject& timer = ui.panel(&top, "TimerPanel", {1180, 670}, {160, 56}, kPanel);
-    UiText& timerText = ui.text(&timer, "TimerText", "00:00", {1180, 670}, {150, 50}, 32, rgb(255, 220, 80));
+    // Under the level caption, clear of the top-right banner.
+    SceneObject& timer = ui.panel(&top, "TimerPanel", {640, 648}, {150, 46}, kPanel);
+    UiText& timerText = ui.text(&timer, "TimerText", "00:00", {640, 648}, {140, 42}, 30, rgb(255, 220, 80));
     timer.setActive(false);
     for (size_t i = 0; gm.LevelsParent && i < gm.LevelsParent->childCount(); ++i)
         if (auto* countdown = gm.LevelsParent->child(i)->getComponent<TimerController>()) {
@@ -602,50 +603,51 @@ void buildPanels(Build& b, UiFactory& ui) {
     GameManager& gm = *b.gm;
     ui.setDrawOrder(10);
     auto panel = [&](const char* name, const char* title) -> SceneObject& {
-        SceneObject& p = ui.panel(b.canvas, name, {640, 360}, {620, 420}, kPanel);
-        ui.text(&p, "Title", title, {640, 520}, {560, 60}, 40);
+        SceneObject& p = ui.panel(b.canvas, name, {730, 360}, {580, 420}, kPanel);
+        ui.text(&p, "Title", title, {730, 520}, {560, 60}, 40);
         p.setActive(false);
         return p;
     };
     SceneObject& pause = panel("PausePanel", "PAUSED");
-    actionButton(ui, b, &pause, "resume", "RESUME", {640, 400}, {260, 70}, kGood);
-    actionButton(ui, b, &pause, "restart", "RESTART", {640, 310}, {260, 70});
-    homeButton(ui, b, &pause, {640, 220}, {260, 70});
+    actionButton(ui, b, &pause, "resume", "RESUME", {730, 400}, {260, 70}, kGood);
+    actionButton(ui, b, &pause, "restart", "RESTART", {730, 310}, {260, 70});
+    homeButton(ui, b, &pause, {730, 220}, {260, 70});
     gm.PausePanel = &pause;
 
     SceneObject& complete = panel("MissionCompletePanel", "MISSION COMPLETE");
-    ui.text(&complete, "CashCaption", "CASH EARNED", {640, 470}, {400, 30}, 22);
-    gm.totalCashLCText = &ui.text(&complete, "Reward", "0", {640, 425}, {400, 60}, 44, rgb(255, 220, 80));
-    Button& rewarded = ui.button(&complete, "rewarded", "+1000 CASH (WATCH AD)", {640, 335}, {360, 64});
+    ui.text(&complete, "CashCaption", "CASH EARNED", {730, 470}, {400, 30}, 22);
+    gm.totalCashLCText = &ui.text(&complete, "Reward", "0", {730, 425}, {400, 60}, 44, rgb(255, 220, 80));
+    Button& rewarded = ui.button(&complete, "rewarded", "+1000 CASH (WATCH AD)", {730, 335}, {360, 64});
     bindClick(rewarded, b.gm, &GameManager::RewardedVideo);
     gm.rewardedBtn = &rewarded.object();
-    actionButton(ui, b, &complete, "next", "NEXT", {450, 235}, {170, 70}, kGood);
-    actionButton(ui, b, &complete, "restart", "RESTART", {640, 235}, {170, 70});
-    homeButton(ui, b, &complete, {830, 235}, {170, 70});
+    actionButton(ui, b, &complete, "next", "NEXT", {575, 235}, {145, 70}, kGood);
+    actionButton(ui, b, &complete, "restart", "RESTART", {730, 235}, {145, 70});
+    homeButton(ui, b, &complete, {885, 235}, {145, 70});
     gm.MissioncompletePanel = &complete;
 
     SceneObject& fail = panel("MissionFailPanel", "MISSION FAILED");
-    ui.text(&fail, "CashCaption", "CASH EARNED", {640, 470}, {400, 30}, 22);
-    gm.totalCashLFText = &ui.text(&fail, "Reward", "0", {640, 425}, {400, 60}, 44, rgb(255, 220, 80));
-    actionButton(ui, b, &fail, "restart", "RESTART", {540, 260}, {180, 70}, kGood);
-    homeButton(ui, b, &fail, {740, 260}, {180, 70});
+    ui.text(&fail, "CashCaption", "CASH EARNED", {730, 470}, {400, 30}, 22);
+    gm.totalCashLFText = &ui.text(&fail, "Reward", "0", {730, 425}, {400, 60}, 44, rgb(255, 220, 80));
+    actionButton(ui, b, &fail, "restart", "RESTART", {630, 260}, {180, 70}, kGood);
+    homeButton(ui, b, &fail, {830, 260}, {180, 70});
     gm.MissionFailPanel = &fail;
 
     ui.setDrawOrder(12);
-    SceneObject& rate = ui.panel(b.canvas, "RateUsPanel", {640, 360}, {560, 300}, kPanel);
-    ui.text(&rate, "Title", "ENJOYING THE RIDE?", {640, 450}, {520, 50}, 34);
-    ui.text(&rate, "Text", "RATE US IN THE STORE", {640, 390}, {520, 40}, 24);
-    actionButton(ui, b, &rate, "rateNow", "RATE NOW", {530, 280}, {200, 70}, kGood);
-    actionButton(ui, b, &rate, "later", "LATER", {750, 280}, {180, 70});
+    // Opaque and as large as the result panel it covers.
+    SceneObject& rate = ui.panel(b.canvas, "RateUsPanel", {730, 360}, {580, 420}, rgb(20, 30, 45));
+    ui.text(&rate, "Title", "ENJOYING THE RIDE?", {730, 450}, {520, 50}, 34);
+    ui.text(&rate, "Text", "RATE US IN THE STORE", {730, 390}, {520, 40}, 24);
+    actionButton(ui, b, &rate, "rateNow", "RATE NOW", {620, 280}, {200, 70}, kGood);
+    actionButton(ui, b, &rate, "later", "LATER", {840, 280}, {180, 70});
     rate.setActive(false);
     gm.RateUsPanel = &rate;
     gm.rateUrl = b.content.ads.rateUrl;
     ui.setDrawOrder(10);
 
-    SceneObject& objective = ui.panel(b.canvas, "ObjectivePanel", {640, 380}, {760, 300}, kPanel);
-    ui.text(&objective, "Title", "OBJECTIVE", {640, 490}, {600, 50}, 36, rgb(255, 220, 80));
-    gm.objectiveTxt = &ui.text(&objective, "ObjectiveText", "", {640, 400}, {700, 120}, 26);
-    Button& ok = ui.button(&objective, "OkBtn", "OK", {640, 280}, {180, 64}, kGood);
+    SceneObject& objective = ui.panel(b.canvas, "ObjectivePanel", {730, 380}, {700, 300}, kPanel);
+    ui.text(&objective, "Title", "OBJECTIVE", {730, 490}, {600, 50}, 36, rgb(255, 220, 80));
+    gm.objectiveTxt = &ui.text(&objective, "ObjectiveText", "", {730, 400}, {660, 120}, 26);
+    Button& ok = ui.button(&objective, "OkBtn", "OK", {730, 280}, {180, 64}, kGood);
     Ref<GameManager> manager(b.gm);
     ok.onClick.add([manager] {
         if (manager) manager->ObjectiveOkBtnClick();

@@ -236,9 +236,16 @@ void GameManager::setTimeScale(float scale) {
     engine().setTimeScale(scale);
 }
 
+void GameManager::clearHudForResult() {
+    // A result panel takes over: no door buttons, no objective left under it.
+    for (const Ref<SceneObject>* o : {&DoorOpenBtn, &DoorCloseBtn, &FastForwardBtn, &objectivePanel})
+        setActive(*o, false);
+}
+
 void GameManager::GameComplete() {
     if (adShow) return;
     adShow = true;
+    clearHudForResult();
     if (SceneObject* group = soundGroup()) group->setActive(false);
     enableSource(gp, false);
 
@@ -259,6 +266,7 @@ void GameManager::GameComplete() {
 void GameManager::GameFail() {
     if (adShow) return;
     adShow = true;
+    clearHudForResult();
     enableSource(gp, false);
     if (SceneObject* group = soundGroup()) group->setActive(false);
     setActive(MissionFailPanel, true);

@@ -253,6 +253,7 @@ class GameManager : public Component {
     bool soundOn();
     void setTimeScale(float scale);
     void setDoorsOpen(bool open);
+    void clearHudForResult();
     void leaveScene(std::string_view scene);
     void pause();
     void resume();
