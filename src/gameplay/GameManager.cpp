@@ -73,7 +73,7 @@ void GameManager::onSwitchOn() {
 }
 
 void GameManager::levelSetup() {
-    if (levelNo == kSandstormLevel) applySandstormLook();
+    if (levelRules(levelNo).sandstorm) applySandstormLook();
 
     // The level-start cut scene of the truck levels begins at this point of the set-up.
 
@@ -139,7 +139,7 @@ void GameManager::onFirstFrame() {
     // Music switched back on (after a pause) plays again only when the player has it on.
     if (gp) gp->setPlayOnWake(musicOn);
 
-    if (levelNo == 1 || levelNo == 3 || levelNo == 5 || levelNo == 7) setActive(objectinDeserts, true);
+    if (levelRules(levelNo).desertProps) setActive(objectinDeserts, true);
     startRoutine(ShowBanner());
 }
 
