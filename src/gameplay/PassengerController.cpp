@@ -14,7 +14,10 @@ PathMover* PassengerController::mover() const {
 }
 
 void PassengerController::onSwitchOn() {
-    GameManager::door.add(this, [this](bool temp) { MoveNow(temp); });
+    Ref<PassengerController> self(this);
+    GameManager::door.add(this, [self](bool temp) {
+        if (self) self->MoveNow(temp);
+    });
 }
 
 void PassengerController::onSwitchOff() {
