@@ -324,7 +324,9 @@ TEST_F(Outcome, TheRadioCyclesSecondTrackOffFirstTrack) {
         bool playing;
         bool offShown;
     };
-    const Step steps[] = {{&gm->music2, true, false}, {nullptr, false, true}, {&gm->music1, true, false},
+    const Step steps[] = {{&gm->music2, true, false},
+                          {nullptr, false, true},
+                          {&gm->music1, true, false},
                           {&gm->music2, true, false}};
     for (const Step& s : steps) {
         gm->RadioButton();

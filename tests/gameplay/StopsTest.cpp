@@ -28,7 +28,9 @@ struct LogLines {
     std::vector<std::string> lines;
     int sink = Log::addSink([this](const LogEntry& e) { lines.emplace_back(e.text); });
     ~LogLines() { Log::removeSink(sink); }
-    bool has(const std::string& line) const { return std::find(lines.begin(), lines.end(), line) != lines.end(); }
+    bool has(const std::string& line) const {
+        return std::find(lines.begin(), lines.end(), line) != lines.end();
+    }
 };
 
 // A bus level with the driver already at the wheel, the objective read.
@@ -61,9 +63,7 @@ struct BusLevel : ::testing::Test, test::SceneFixture {
         bus().transform().setPositionAndRotation(zone.transform().position() + Vector3(0, 0.3f, 0),
                                                  Quat::euler(0, yaw, 0));
     }
-    void driveAway() {
-        bus().transform().setPosition(bus().transform().position() + Vector3(0, 0, -60));
-    }
+    void driveAway() { bus().transform().setPosition(bus().transform().position() + Vector3(0, 0, -60)); }
     std::vector<SceneObject*> figures(const std::string& name) const {
         std::vector<SceneObject*> out;
         SceneObject* waiting = stop(name).child(0);
@@ -164,7 +164,8 @@ TEST_F(BusLevel, StopsHandOutSeatsByTheirCount) {
             advance(bar().maxValue() + 0.1);
             std::vector<int> seated;
             for (size_t i = 0; i < waiting.size(); ++i)
-                if (waiting[i]->getComponent<PassengerController>()->enabled()) seated.push_back(static_cast<int>(i));
+                if (waiting[i]->getComponent<PassengerController>()->enabled())
+                    seated.push_back(static_cast<int>(i));
             ASSERT_EQ(static_cast<int>(seated.size()), c.pick);
             EXPECT_EQ(GameManager::PickedPassengers, c.pick);
             if (c.pick == 2) {
@@ -334,7 +335,8 @@ TEST_F(BusLevel, AtTheFinalStopExactlyTheSeatedPassengersWalkOutAndTheLevelCompl
 TEST_F(BusLevel, ACheckpointShowsItsEffectForOneSecondAndFiresOnce) {
     start(2);
     SceneObject& cp = *level().findChild("Route")->findChild("CheckPoint1");
-    bus().transform().setPositionAndRotation(cp.transform().position() - Vector3(0, 1.7f, 0), cp.transform().rotation());
+    bus().transform().setPositionAndRotation(cp.transform().position() - Vector3(0, 1.7f, 0),
+                                             cp.transform().rotation());
     advance(0.1);
     EXPECT_FALSE(cp.activeSelf());
     EXPECT_TRUE(on(gm->particleCP));
