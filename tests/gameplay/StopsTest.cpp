@@ -221,6 +221,19 @@ TEST_F(BusLevel, ClosingTheDoorsEarlyReleasesTheBusAfterTheClosingTime) {
     EXPECT_FALSE(log.has("Door Opened"));
 }
 
+TEST_F(BusLevel, OpenTappedTheMomentItShowsStillSendsThePassengersIn) {
+    start(1);
+    park(zoneOf("Stop1"));
+    // Frame by frame until OPEN shows, then tap it before anything else runs.
+    for (int i = 0; i < 400 && !on(gm->DoorOpenBtn); ++i)
+        advanceFrames(1);
+    ASSERT_TRUE(on(gm->DoorOpenBtn));
+    gm->openDoorsNow();
+    advance(5);
+    EXPECT_EQ(engine.findAllWithTag("Passenger").size(), 2u);
+    EXPECT_TRUE(on(gm->DoorCloseBtn));
+}
+
 TEST_F(BusLevel, OpeningTheDoorsRaisesDoorWithWhetherSeatsRemain) {
     struct Case {
         int picked;
