@@ -392,3 +392,32 @@ TEST_F(BusLevel, WaterAndObstaclesFailTheLevelOnce) {
         advanceFrames(3);
     }
 }
+
+TEST_F(BusLevel, AGateOpensAsTheBusApproachesAndClosesBehindIt) {
+    start(1);
+    SceneObject* gate = nullptr;
+    SceneObject& route = *level().findChild("Route");
+    for (size_t i = 0; i < route.childCount() && !gate; ++i)
+        if (route.child(i)->name().starts_with("Gate")) gate = route.child(i);
+    ASSERT_NE(gate, nullptr);
+    Animator& animator = *gate->getComponent<Animator>();
+    bus().transform().setPositionAndRotation(gate->transform().position() + Vector3(0, 0.3f, 0),
+                                             gate->transform().rotation());
+    advance(0.1);
+    EXPECT_TRUE(animator.getBool("isGrillOn"));
+    EXPECT_EQ(animator.state(), "open");
+    bus().transform().setPosition(gate->transform().position() + Vector3(60, 0.3f, 0));
+    advance(0.1);
+    EXPECT_FALSE(animator.getBool("isGrillOn"));
+    EXPECT_EQ(animator.state(), "closed");
+}
+
+TEST_F(BusLevel, ACutSceneVolumeFiresOnce) {
+    start(7);
+    SceneObject& volume = *level().findChild("Route")->findChild("CutSceneTrigger");
+    ASSERT_TRUE(volume.compareTag("CutScene"));
+    bus().transform().setPosition(volume.transform().position());
+    advance(0.1);
+    EXPECT_FALSE(volume.activeSelf());
+    EXPECT_FALSE(gm->adShow);
+}
