@@ -10,6 +10,7 @@
 #include "gameplay/GameManager.h"
 #include "gameplay/PassengerController.h"
 #include "gameplay/PointActivityController.h"
+#include "gameplay/SavedKeys.h"
 #include "platform/animation/Animator.h"
 #include "platform/animation/PathMover.h"
 #include "platform/core/Log.h"
@@ -420,4 +421,39 @@ TEST_F(BusLevel, ACutSceneVolumeFiresOnce) {
     advance(0.1);
     EXPECT_FALSE(volume.activeSelf());
     EXPECT_FALSE(gm->adShow);
+}
+
+// Every bus level served stop by stop, as a player parks in each zone in turn: seats for the
+// level's passengers, the fuel detour where there is one, and the final stop completing the level.
+TEST_F(BusLevel, EveryBusLevelCanBeServedToTheEnd) {
+    for (int number : {1, 2, 3, 5, 6, 7, 8, 9}) {
+        SCOPED_TRACE("level " + std::to_string(number));
+        settings().setInt(SavedKeys::kLevelCompleted, number);
+        start(number);
+        SceneObject& stops = *level().findChild("Stops");
+        for (size_t i = 0; i < stops.childCount(); ++i) {
+            SceneObject& stop = *stops.child(i);
+            if (stop.name() == "FinalStop") continue;
+            ASSERT_TRUE(stop.activeSelf()) << stop.name() << " never opened";
+            park(*stop.findChild("Zone"));
+            advanceFrames(5);
+            for (int f = 0; f < 1500 && body().isKinematic(); ++f)
+                advanceFrames(1);
+            ASSERT_FALSE(body().isKinematic()) << "held for good at " << stop.name();
+            EXPECT_FALSE(stop.findChild("Zone")->activeSelf()) << stop.name();
+        }
+        EXPECT_EQ(GameManager::PickedPassengers, gm->LevelsPassengers[static_cast<size_t>(number - 1)]);
+        std::vector<SceneObject*> aboard = engine.findAllWithTag("Passenger");
+        EXPECT_EQ(static_cast<int>(aboard.size()), GameManager::PickedPassengers);
+
+        park(*stop("FinalStop").findChild("Zone"));
+        for (int f = 0; f < 600 && !on(gm->MissioncompletePanel); ++f)
+            advanceFrames(1);
+        EXPECT_TRUE(on(gm->MissioncompletePanel));
+        EXPECT_EQ(settings().getInt(SavedKeys::kLevelCompleted, 1), number + 1);
+        for (SceneObject* p : aboard)
+            EXPECT_TRUE(p->getComponent<PassengerController>()->exitedPerson) << p->name();
+        gm->BUttonAction("restart");
+        advanceFrames(2);
+    }
 }
