@@ -5,6 +5,7 @@
 
 #include "gameplay/GameManager.h"
 #include "gameplay/SavedKeys.h"
+#include "menus/LoadingSecne.h"
 #include "platform/ads/AdsSdk.h"
 #include "platform/ads/FillSchedule.h"
 #include "platform/audio/AudioSource.h"
@@ -21,6 +22,8 @@ struct Outcome : ::testing::Test, test::SceneFixture {
     GameManager* gm = nullptr;
 
     void start(int level, FillSchedule ads = FillSchedule::never()) {
+        // Process-wide: an earlier test's full-screen ad may have left it up, a fresh run has it down.
+        LoadingSecne::adclick = false;
         engine.setTimeScale(1);
         AdsSdk::ensure(engine).setDefaultSchedule(ads);
         gm = &loadGameplay(level, 0);
