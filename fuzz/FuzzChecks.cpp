@@ -4,12 +4,13 @@
 #include <set>
 #include <vector>
 
-#include "ads/AdsConfig.h"
 #include "app/CommandLine.h"
+#include "content/AdsLoader.h"
 #include "content/FleetLoader.h"
 #include "content/LevelLoader.h"
 #include "platform/ads/FillSchedule.h"
 #include "platform/core/SettingsStore.h"
+#include "platform/replay/InputScript.h"
 
 namespace br::fuzz {
 namespace {
@@ -49,6 +50,7 @@ std::vector<std::string> lengthPrefixedKeys(std::string_view input) {
 const Check kChecks[kCheckCount] = {
     {"settings", checkSettingsFile}, {"level", checkLevelFile},          {"fleet", checkFleetFile},
     {"ads_config", checkAdsFile},    {"command_line", checkCommandLine}, {"ads_option", checkAdsOption},
+    {"input_script", checkInputScript},
 };
 
 const Check* findCheck(std::string_view name) {
@@ -129,10 +131,7 @@ Finding checkFleetFile(std::string_view input) {
 }
 
 Finding checkAdsFile(std::string_view input) {
-    std::string error;
-    const auto config = AdsConfig::parse(input, kFileName, error);
-    if (!config && error.empty()) return "a refused ads file gives no reason";
-    return std::nullopt;
+    return checkResultShape(parseAdsConfig(input, kFileName));
 }
 
 Finding checkCommandLine(std::string_view input) {
@@ -165,6 +164,26 @@ Finding checkAdsOption(std::string_view input) {
     if (again->describe() != written)
         return "--ads \"" + written + "\" reads back as \"" + again->describe() + "\"";
     if (again->mode != schedule->mode) return "--ads \"" + written + "\" reads back with another mode";
+    return std::nullopt;
+}
+
+Finding checkInputScript(std::string_view input) {
+    const auto result = parseInputScript(input, "fuzz-input.txt");
+    if (!result.ok()) {
+        if (!result.events.empty()) return "a refused script still gives events";
+        return std::nullopt;
+    }
+
+    std::string written;
+    for (const auto& event : result.events) written += formatInputEvent(event) + "\n";
+    const auto again = parseInputScript(written, "written.txt");
+    if (!again.ok()) return "a script written back from its events is refused: " + again.errorText();
+    if (again.events.size() != result.events.size()) return "a script written back has another number of events";
+    for (size_t i = 0; i < again.events.size(); ++i) {
+        const std::string line = formatInputEvent(result.events[i]);
+        if (formatInputEvent(again.events[i]) != line) return "\"" + line + "\" reads back as another event";
+        if (again.events[i].action != result.events[i].action) return "\"" + line + "\" reads back as another verb";
+    }
     return std::nullopt;
 }
 

@@ -21,7 +21,7 @@ struct Check {
 };
 
 /// Every check, one per parser of outside input.
-inline constexpr int kCheckCount = 6;
+inline constexpr int kCheckCount = 7;
 extern const Check kChecks[kCheckCount];
 
 /// The check named `name`, or null.
@@ -35,7 +35,7 @@ Finding checkSettingsFile(std::string_view input);
 Finding checkLevelFile(std::string_view input);
 /// buses.json: the loader answers with a fleet or with errors.
 Finding checkFleetFile(std::string_view input);
-/// ads.json: a refused file says why.
+/// ads.json: the loader answers with a configuration or with errors.
 Finding checkAdsFile(std::string_view input);
 /// The command line, one argument per NUL-separated piece: a refusal says why; an accepted `--ads`
 /// value goes on to the schedule parser as the game does.
@@ -43,5 +43,9 @@ Finding checkCommandLine(std::string_view input);
 /// The `--ads` value: a refusal says why; an accepted schedule written back with describe() parses
 /// to a schedule that describes itself the same way.
 Finding checkAdsOption(std::string_view input);
+
+/// An input script (`--input`): a refused script gives no events; the events of an accepted one,
+/// written back line by line, parse to events that write the same lines.
+Finding checkInputScript(std::string_view input);
 
 }  // namespace br::fuzz

@@ -17,7 +17,7 @@ if ! [[ "$seconds" =~ ^[0-9]+$ ]] || [ "$seconds" -lt 1 ]; then
   exit 2
 fi
 shift $(( $# > 0 ? 1 : 0 ))
-all_targets=(settings level fleet ads_config command_line ads_option)
+all_targets=(settings level fleet ads_config command_line ads_option input_script)
 targets=("$@")
 [ ${#targets[@]} -gt 0 ] || targets=("${all_targets[@]}")
 
@@ -37,6 +37,10 @@ words() { grep -oh -e "$1" "${@:2}" | sort -u | sed 's/\\/\\\\/g; s/"/\\"/g; s/.
 { cat fuzz/dict/json.dict; words '"[A-Za-z_][A-Za-z0-9_]*"' assets/ads.json; } > "$build/dict/ads_config.dict"
 { cat fuzz/dict/ads_option.dict; echo '"\x00"'; words '--[a-z][a-z-]*' src/app/CommandLine.cpp; } \
   > "$build/dict/command_line.dict"
+# The script's verbs and key names, as the parser spells them (its tables of words).
+{ echo '"\x0a"'; echo '" "'; echo '"#"'; echo '"0.5"'; echo '"-1"';
+  grep -ohE '^ *(Verb|NamedKey)\{"[A-Za-z0-9]+"' src/platform/replay/InputScript.cpp | grep -oE '"[^"]+"' | sort -u; } \
+  > "$build/dict/input_script.dict"
 cp fuzz/dict/settings.dict "$build/dict/settings.dict"
 cp fuzz/dict/ads_option.dict "$build/dict/ads_option.dict"
 

@@ -1,6 +1,9 @@
-#include "backends/desktop/KeyBindings.h"
+#include "backends/desktop/input/KeyBindings.h"
 
 #include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
 
 #include "platform/core/Engine.h"
 #include "platform/ui/Button.h"
@@ -78,6 +81,35 @@ TEST(KeyBindings, EscapePicksTheFirstActiveButtonOfItsList) {
     EXPECT_EQ(h.counts["PauseBtn"].click, 0);
 }
 
+TEST(KeyBindings, PanelKeysPressThePanelOnTop) {
+    struct Case {
+        int key;
+        std::vector<const char*> shown;  // active buttons, the pause button always among them
+        const char* clicked;
+    };
+    // The pause button stays on screen under every panel, so a panel's own button must win.
+    const Case cases[] = {
+        {Keys::Escape, {"PauseBtn"}, "PauseBtn"},
+        {Keys::Escape, {"PauseBtn", "resume", "restart"}, "resume"},
+        {Keys::Escape, {"PauseBtn", "next", "restart", "rateNow", "later"}, "later"},
+        {Keys::Escape, {"PauseBtn", "OkBtn"}, "OkBtn"},
+        {Keys::Enter, {"PauseBtn", "resume", "restart"}, "resume"},
+        {Keys::Enter, {"PauseBtn", "next", "restart"}, "next"},
+        {Keys::Enter, {"PauseBtn", "restart"}, "restart"},
+        {Keys::Enter, {"PauseBtn", "next", "restart", "rateNow", "later"}, "rateNow"},
+        {Keys::Enter, {"PauseBtn", "OkBtn"}, "OkBtn"},
+    };
+    for (const Case& c : cases) {
+        Hud h;
+        for (const char* name : c.shown)
+            h.button(name);
+        h.keys.keyDown(h.engine, c.key);
+        h.keys.keyUp(h.engine, c.key);
+        for (const char* name : c.shown)
+            EXPECT_EQ(h.counts[name].click, std::string(name) == c.clicked ? 1 : 0) << name << " for " << c.clicked;
+    }
+}
+
 TEST(KeyBindings, TwoKeysOnOneButtonReleaseItOnlyWhenBothAreUp) {
     Hud h;
     Button& race = h.button("RaceBtn");
@@ -136,10 +168,17 @@ TEST(KeyBindings, KeysMoveTheJoystickOnlyWhileNoFingerHoldsIt) {
 TEST(KeyBindings, ReleaseAllLetsGoOfEverything) {
     Hud h;
     Button& race = h.button("RaceBtn");
+    h.button("CameraBtn");
     h.keys.keyDown(h.engine, 'W');
     h.keys.keyDown(h.engine, 'D');
+    h.keys.keyDown(h.engine, 'C');
     h.keys.releaseAll(h.engine);
     EXPECT_FALSE(race.pressed());
+    EXPECT_EQ(h.counts["RaceBtn"].release, 1);
+    // Nothing was let go of by the player: no button clicks.
+    EXPECT_EQ(h.counts["RaceBtn"].click, 0);
+    EXPECT_EQ(h.counts["CameraBtn"].click, 0);
+    EXPECT_FALSE(h.keys.held('C'));
     EXPECT_FALSE(h.engine.input().keyHeld('W'));
     EXPECT_FLOAT_EQ(h.engine.input().axis("Horizontal"), 0);
 }
