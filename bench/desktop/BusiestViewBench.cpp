@@ -3,11 +3,12 @@
 // through on a fixed camera path at 1280 x 720 with the rain on and the full HUD.
 //
 //   SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy BusiestViewBench [--frames N] [--survey]
-//       [--screenshot FILE.png]
+//       [--screenshot FILE.png] [--gles]
 //
 // Prints median fps, frame-time percentiles, draw calls per frame, peak resident memory and the
 // time to the first frame. Runs uncapped with vsync off so the figures are the renderer's own;
-// the game steps 1/60 s a frame so every run shows the same pictures.
+// the game steps 1/60 s a frame so every run shows the same pictures. --gles draws through an
+// OpenGL ES 3.0 context, as on a phone.
 //
 // --survey scores every level's road, metre by metre, by what a camera looking along it sees,
 // and prints the best places: the path below is the top of that list.
@@ -123,11 +124,13 @@ int survey(const br::GameContent& content) {
 int main(int argc, char** argv) {
     int64_t frames = 900;
     bool doSurvey = false;
+    bool gles = false;
     std::string screenshot;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
         if (a == "--frames" && i + 1 < argc) frames = std::atoll(argv[++i]);
         if (a == "--survey") doSurvey = true;
+        if (a == "--gles") gles = true;
         if (a == "--screenshot" && i + 1 < argc) screenshot = argv[++i];
     }
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
@@ -151,6 +154,7 @@ int main(int argc, char** argv) {
     br::DesktopRunner runner;
     runner.frames = frames;
     runner.vsync = false;
+    runner.gles = gles;
     runner.fpsCap = 0;
     runner.fixedStep = 1.0 / 60.0;
     runner.printStats = true;

@@ -38,6 +38,8 @@ const char* CommandLine::usage() {
            "  --cruise          start at the wheel and drive off by itself (screenshots, benchmarks)\n"
            "  --bench           print frame times, frames per second and peak memory at the end\n"
            "  --demo            show the renderer's demo street instead of the game\n"
+           "  --gles            draw through OpenGL ES 3.0, as on a phone (taken by itself when\n"
+           "                    OpenGL 3.3 core is not available)\n"
            "  --input FILE      play the timed input script FILE (see the README: reproducing a run)\n"
            "  --state-hash      print a hash of the world state after the last frame\n"
            "  --monkey SEED     play random input from SEED; print object, call and memory counts\n"
@@ -133,6 +135,8 @@ std::optional<CommandLine> CommandLine::parse(int argc, const char* const* argv,
             cl.bench = true;
         } else if (arg == "--demo") {
             cl.demo = true;
+        } else if (arg == "--gles") {
+            cl.gles = true;
         } else if (arg == "--input") {
             if (!value(v)) return std::nullopt;
             if (v.empty()) {

@@ -87,6 +87,11 @@ class DesktopLoop {
     bool pumpEvents();
     /// While the window is minimised the loop waits for it to come back, as a phone app does.
     bool waitWhileMinimised();
+    /// Throws the GL context away and makes a new one, and the renderers rebuild in it;
+    /// false (reason logged) when that fails.
+    bool recreateContext();
+    /// Whether the context is to be lost before the coming frame.
+    bool contextLossDue() const { return m_frames == m_options.loseContextAtFrame; }
     /// Runs one engine frame.
     void step();
     /// Draws the scene and the HUD into the back buffer.
@@ -135,7 +140,8 @@ class DesktopLoop {
 };
 
 bool DesktopLoop::open() {
-    if (!m_window.open(m_options.width, m_options.height, m_options.fullscreen, m_options.vsync))
+    if (!m_window.open(m_options.width, m_options.height, m_options.fullscreen, m_options.vsync,
+                       m_options.gles))
         return false;
     // The canvas and the look of the scene, unless whoever owns the engine made them already.
     if (!RenderSettings::of(m_engine)) m_ownSettings = std::make_unique<RenderSettings>(m_engine);
@@ -211,6 +217,21 @@ bool DesktopLoop::waitWhileMinimised() {
     return true;
 }
 
+bool DesktopLoop::recreateContext() {
+    // On a phone the context is already gone when the app hears of it, so nothing made in it is
+    // deleted through GL: the renderers forget their objects, then build them in the new one.
+    m_scene.contextLost();
+    m_hud.contextLost();
+    if (!m_window.recreateContext()) return false;
+    std::string error;
+    if (!m_scene.init(error) || !m_hud.initCanvas(error)) {
+        Log::error("VIDEO: the renderer cannot start again in the new GL context: " + error);
+        return false;
+    }
+    Log::info("VIDEO: the GL context was made again and the renderer rebuilt in it");
+    return true;
+}
+
 void DesktopLoop::step() {
     if (m_options.beforeFrame) m_options.beforeFrame(m_engine, m_frames);
     m_frameStart = nowSeconds();
@@ -264,8 +285,10 @@ void DesktopLoop::present() {
     if (m_frames > 30 && m_lastFrameStart > 0) {
         m_stats.add((m_frameStart - m_lastFrameStart) * 1000.0);
         m_drawCalls.add(m_scene.stats().drawCalls + m_hud.drawCalls());
-        if (m_cpuAtStart < 0) m_cpuAtStart = processCpuSeconds();
-        else ++m_measuredFrames;
+        if (m_cpuAtStart < 0)
+            m_cpuAtStart = processCpuSeconds();
+        else
+            ++m_measuredFrames;
     }
     m_lastFrameStart = m_frameStart;
 }
@@ -277,8 +300,8 @@ void DesktopLoop::pace() {
 
 void DesktopLoop::printStats() const {
     if (!m_options.printStats) return;
-    std::printf("desktop frame bench (%dx%d, %s): %s\n", m_options.width, m_options.height,
-                reinterpret_cast<const char*>(glGetString(GL_RENDERER)),
+    std::printf("desktop frame bench (%dx%d, %s, %s): %s\n", m_options.width, m_options.height,
+                reinterpret_cast<const char*>(glGetString(GL_RENDERER)), glApiName(m_window.api()),
                 m_stats.report(m_firstFrameAt, peakResidentKb()).c_str());
     // Processor time per frame does not depend on what else the machine runs, as long as a
     // software GPU is what draws.
@@ -300,6 +323,7 @@ int DesktopRunner::run(Engine& engine) {
     if (!loop.open()) return kNoVideo;
     while (loop.pumpEvents()) {
         if (loop.waitWhileMinimised()) continue;
+        if (loop.contextLossDue() && !loop.recreateContext()) return kNoVideo;
         loop.step();
         loop.draw();
         if (!loop.saveScreenshots()) return kScreenshotFailed;

@@ -16,6 +16,8 @@ class GlTexture {
     GlTexture& operator=(const GlTexture&) = delete;
 
     void bind(int unit = 0) const;
+    /// Forgets the texture without deleting it: its GL context is gone, and with it the texture.
+    void abandon() { m_id = 0; }
     unsigned id() const { return m_id; }
     int width() const { return m_width; }
     int height() const { return m_height; }

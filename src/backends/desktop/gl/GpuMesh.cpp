@@ -34,9 +34,9 @@ GpuMesh::GpuMesh(const MeshData& mesh) : m_count(static_cast<int>(mesh.indices.s
 }
 
 GpuMesh::~GpuMesh() {
-    glDeleteBuffers(1, &m_vbo);
-    glDeleteBuffers(1, &m_ebo);
-    glDeleteVertexArrays(1, &m_vao);
+    if (m_vbo) glDeleteBuffers(1, &m_vbo);
+    if (m_ebo) glDeleteBuffers(1, &m_ebo);
+    if (m_vao) glDeleteVertexArrays(1, &m_vao);
 }
 
 void GpuMesh::draw() const {

@@ -13,6 +13,8 @@ class GpuMesh {
     GpuMesh& operator=(const GpuMesh&) = delete;
 
     void draw() const;
+    /// Forgets the buffers without deleting them: their GL context is gone, and with it they.
+    void abandon() { m_vao = m_vbo = m_ebo = 0; }
     int indexCount() const { return m_count; }
 
   private:

@@ -126,6 +126,22 @@ bool SceneRenderer::init(std::string& error) {
     return true;
 }
 
+void SceneRenderer::contextLost() {
+    for (auto& [data, mesh] : m_gpu)
+        mesh->abandon();
+    m_gpu.clear();
+    for (auto& [name, texture] : m_textures)
+        texture->abandon();
+    m_textures.clear();
+    if (m_white) m_white->abandon();
+    m_white.reset();
+    m_meshProgram.abandon();
+    m_skyProgram.abandon();
+    m_particleProgram.abandon();
+    m_emptyVao = m_particleVao = m_particleVbo = 0;
+    m_particleCapacity = 0;
+}
+
 const GpuMesh* SceneRenderer::gpu(const MeshData& mesh) {
     auto it = m_gpu.find(&mesh);
     if (it != m_gpu.end()) return it->second.get();

@@ -34,6 +34,10 @@ class SceneRenderer {
     bool init(std::string& error);
     /// Draws the frame into the current framebuffer of `width` x `height` pixels.
     void render(const Engine& engine, int width, int height);
+    /// The GL context was lost: forgets every GPU object without calling GL (they went with the
+    /// context). init() in the new context builds the shaders again; meshes and textures come
+    /// back from the art library as they are next drawn.
+    void contextLost();
 
     /// Counts of the last frame, for the benchmark.
     struct Stats {
