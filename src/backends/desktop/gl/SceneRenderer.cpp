@@ -98,6 +98,7 @@ SceneRenderer::~SceneRenderer() {
     if (m_particleVbo) glDeleteBuffers(1, &m_particleVbo);
     if (m_particleVao) glDeleteVertexArrays(1, &m_particleVao);
     if (m_emptyVao) glDeleteVertexArrays(1, &m_emptyVao);
+    if (m_skyCube) glDeleteTextures(1, &m_skyCube);
 }
 
 bool SceneRenderer::init(std::string& error) {
@@ -105,6 +106,8 @@ bool SceneRenderer::init(std::string& error) {
     if (!m_skyProgram.build(ShaderSources::kSkyVertex, ShaderSources::kSkyFragment, error)) return false;
     if (!m_particleProgram.build(ShaderSources::kParticleVertex, ShaderSources::kParticleFragment, error))
         return false;
+    // OpenGL ES 3.0 always filters across the faces of a cube map; desktop GL is asked to.
+    if (epoxy_is_desktop_gl()) glEnable(GL_TEXTURE_CUBE_MAP_SEAMLESS);
     const uint8_t white[4] = {255, 255, 255, 255};
     m_white = std::make_unique<GlTexture>(1, 1, white, true, false);
     glGenVertexArrays(1, &m_emptyVao);
@@ -138,7 +141,7 @@ void SceneRenderer::contextLost() {
     m_meshProgram.abandon();
     m_skyProgram.abandon();
     m_particleProgram.abandon();
-    m_emptyVao = m_particleVao = m_particleVbo = 0;
+    m_emptyVao = m_particleVao = m_particleVbo = m_skyCube = 0;
     m_particleCapacity = 0;
 }
 
@@ -297,17 +300,57 @@ void SceneRenderer::collect(const Engine& engine, const Matrix4& viewProj, const
         std::erase_if(m_state, [](const auto& kv) { return kv.second.life.expired(); });
 }
 
-void SceneRenderer::drawSky(const Matrix4& viewProj, const SkyLook& look, const Vector3& sunDirection,
-                            const Vector3& sunColor) {
+void SceneRenderer::updateSkyCube(const SkyLook& look, const Vector3& sunDirection, const Vector3& sunColor) {
+    const SkyKey key{look.zenith.x,  look.zenith.y,  look.zenith.z,  look.horizon.x,
+                     look.horizon.y, look.horizon.z, look.ground.x,  look.ground.y,
+                     look.ground.z,  look.haze,      sunDirection.x, sunDirection.y,
+                     sunDirection.z, sunColor.x,     sunColor.y,     sunColor.z};
+    if (m_skyCube && key == m_skyKey) return;
+    m_skyKey = key;
+    if (!m_skyCube) glGenTextures(1, &m_skyCube);
+    glBindTexture(GL_TEXTURE_CUBE_MAP, m_skyCube);
+    // 128 texels across a face: a little under a degree each, finer than the sun's disc.
+    constexpr int n = 128;
+    std::vector<uint8_t> pixels(static_cast<size_t>(n) * n * 4);
+    for (int face = 0; face < 6; ++face) {
+        uint8_t* p = pixels.data();
+        for (int row = 0; row < n; ++row)
+            for (int col = 0; col < n; ++col) {
+                // Texel centre in -1..1 across (s) and down (t) the face, to its direction.
+                const float s = (static_cast<float>(col) + 0.5f) * 2.0f / n - 1.0f;
+                const float t = (static_cast<float>(row) + 0.5f) * 2.0f / n - 1.0f;
+                static const std::array<Vector3 (*)(float, float), 6> kFaces = {[](float s, float t) { return Vector3{1, -t, -s}; },
+                                                                                [](float s, float t) { return Vector3{-1, -t, s}; },
+                                                                                [](float s, float t) { return Vector3{s, 1, t}; },
+                                                                                [](float s, float t) { return Vector3{s, -1, -t}; },
+                                                                                [](float s, float t) { return Vector3{s, -t, 1}; },
+                                                                                [](float s, float t) { return Vector3{-s, -t, -1}; }};
+                const Vector3 c = look.colour(glm::normalize(kFaces[static_cast<size_t>(face)](s, t)),
+                                              sunDirection, sunColor);
+                for (int k = 0; k < 3; ++k)
+                    *p++ = static_cast<uint8_t>(std::lround(std::clamp(c[k], 0.0f, 1.0f) * 255.0f));
+                *p++ = 255;
+            }
+        glTexImage2D(GL_TEXTURE_CUBE_MAP_POSITIVE_X + static_cast<GLenum>(face), 0, GL_RGBA8, n, n, 0,
+                     GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+    }
+    glTexParameteri(GL_TEXTURE_CUBE_MAP, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_CUBE_MAP, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_CUBE_MAP, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_CUBE_MAP, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_CUBE_MAP, GL_TEXTURE_WRAP_R, GL_CLAMP_TO_EDGE);
+}
+
+void SceneRenderer::drawSky(const Matrix4& viewProj, const Vector3& cameraPosition, const SkyLook& look,
+                            const Vector3& sunDirection, const Vector3& sunColor) {
+    glActiveTexture(GL_TEXTURE0);
+    updateSkyCube(look, sunDirection, sunColor);
     m_skyProgram.use();
     const Matrix4 inv = glm::inverse(viewProj);
     glUniformMatrix4fv(m_skyProgram.uniform("uInverseViewProj"), 1, GL_FALSE, &inv[0][0]);
-    glUniform3fv(m_skyProgram.uniform("uZenith"), 1, &look.zenith[0]);
-    glUniform3fv(m_skyProgram.uniform("uHorizon"), 1, &look.horizon[0]);
-    glUniform3fv(m_skyProgram.uniform("uGround"), 1, &look.ground[0]);
-    glUniform3fv(m_skyProgram.uniform("uSunDirection"), 1, &sunDirection[0]);
-    glUniform3fv(m_skyProgram.uniform("uSunColor"), 1, &sunColor[0]);
-    glUniform1f(m_skyProgram.uniform("uHaze"), look.haze);
+    glUniform3fv(m_skyProgram.uniform("uCameraPosition"), 1, &cameraPosition[0]);
+    glUniform1i(m_skyProgram.uniform("uSky"), 0);
+    glBindTexture(GL_TEXTURE_CUBE_MAP, m_skyCube);
     glDepthMask(GL_FALSE);
     glDisable(GL_CULL_FACE);
     glBindVertexArray(m_emptyVao);
@@ -322,7 +365,6 @@ void SceneRenderer::drawItems(const std::vector<DrawItem>& items) {
     const int uNormal = m_meshProgram.uniform("uNormalMatrix");
     const int uColor = m_meshProgram.uniform("uColor");
     const int uTex = m_meshProgram.uniform("uTexTransform");
-    const int uHasTex = m_meshProgram.uniform("uHasTexture");
     const int uWorldUv = m_meshProgram.uniform("uWorldUv");
     for (const DrawItem& item : items) {
         glUniformMatrix4fv(uModel, 1, GL_FALSE, &item.model[0][0]);
@@ -330,7 +372,6 @@ void SceneRenderer::drawItems(const std::vector<DrawItem>& items) {
         glUniformMatrix3fv(uNormal, 1, GL_FALSE, &normal[0][0]);
         glUniform4f(uColor, item.color.r, item.color.g, item.color.b, item.color.a);
         glUniform4fv(uTex, 1, &item.texTransform[0]);
-        glUniform1f(uHasTex, item.texture ? 1.0f : 0.0f);
         glUniform1f(uWorldUv, item.worldUv ? 1.0f : 0.0f);
         const GlTexture* t = item.texture ? item.texture : m_white.get();
         if (t != bound) {
@@ -461,7 +502,8 @@ void SceneRenderer::render(const Engine& engine, int width, int height) {
     glUniform3fv(m_meshProgram.uniform("uSunColor"), 1, &sunColor[0]);
     glUniform3fv(m_meshProgram.uniform("uAmbient"), 1, &ambient[0]);
     glUniform3fv(m_meshProgram.uniform("uCameraPosition"), 1, &cameraPosition[0]);
-    glUniform4f(m_meshProgram.uniform("uFog"), fogStart, fogEnd, fog ? 1.0f : 0.0f, 0);
+    const float fogPerMetre = 1.0f / std::max(fogEnd - fogStart, 0.001f);
+    glUniform3f(m_meshProgram.uniform("uFog"), fogPerMetre, -fogStart * fogPerMetre, fog ? 1.0f : 0.0f);
     glUniform3fv(m_meshProgram.uniform("uFogColor"), 1, &fogColor[0]);
     glUniform1f(m_meshProgram.uniform("uEmissive"), 0);
     glUniform1i(m_meshProgram.uniform("uTexture"), 0);
@@ -471,7 +513,7 @@ void SceneRenderer::render(const Engine& engine, int width, int height) {
     glCullFace(GL_BACK);
     drawItems(m_opaque);
     // The sky goes in after the solid meshes, at the far plane, so it shades only what they left open.
-    if (skyClear) drawSky(viewProj, sky, sunDirection, sunColor);
+    if (skyClear) drawSky(viewProj, cameraPosition, sky, sunDirection, sunColor);
     m_meshProgram.use();
     if (!m_translucent.empty()) {
         glEnable(GL_BLEND);

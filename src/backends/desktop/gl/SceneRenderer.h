@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <map>
 #include <memory>
 #include <string>
@@ -72,8 +73,9 @@ class SceneRenderer {
     void addPart(const MeshData& mesh, const Matrix4& model, const Material* material,
                  const std::string& fallbackTexture, bool worldUv, const Vector3& cameraPosition,
                  const std::array<Vector4, 6>& frustum);
-    void drawSky(const Matrix4& viewProj, const SkyLook& look, const Vector3& sunDirection,
-                 const Vector3& sunColor);
+    void updateSkyCube(const SkyLook& look, const Vector3& sunDirection, const Vector3& sunColor);
+    void drawSky(const Matrix4& viewProj, const Vector3& cameraPosition, const SkyLook& look,
+                 const Vector3& sunDirection, const Vector3& sunColor);
     void drawItems(const std::vector<DrawItem>& items);
     void drawParticles(const Engine& engine, const Matrix4& viewProj, const ParticleField::View& view);
 
@@ -89,6 +91,10 @@ class SceneRenderer {
     std::vector<DrawItem> m_translucent;
     std::vector<ParticleVertex> m_particleVertices;
     unsigned m_emptyVao = 0;
+    /// The sky's cube map and the look it was made for.
+    using SkyKey = std::array<float, 16>;
+    unsigned m_skyCube = 0;
+    SkyKey m_skyKey{};
     unsigned m_particleVao = 0, m_particleVbo = 0;
     size_t m_particleCapacity = 0;
     double m_lastRealTime = -1;

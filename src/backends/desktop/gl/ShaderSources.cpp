@@ -12,14 +12,23 @@ uniform mat4 uViewProj;
 uniform mat3 uNormalMatrix;
 uniform vec4 uTexTransform;
 uniform float uWorldUv;
-out vec3 vNormal;
+uniform vec3 uSunDirection;
+uniform vec3 uSunColor;
+uniform vec3 uAmbient;
+uniform vec3 uCameraPosition;
+uniform float uEmissive;
 out vec4 vColor;
 out vec2 vUv;
-out vec3 vWorld;
+out vec3 vLight;
+out vec3 vEye;
 void main() {
     vec4 world = uModel * vec4(aPosition, 1.0);
-    vWorld = world.xyz;
-    vNormal = uNormalMatrix * aNormal;
+    vEye = world.xyz - uCameraPosition;
+    // Lit per vertex: the meshes are flat-shaded, so a face is lit as evenly as it would be per
+    // pixel, and the pixels (what a phone's or a software GPU spends the frame on) stay cheap.
+    vec3 n = normalize(uNormalMatrix * aNormal);
+    float diffuse = max(dot(n, uSunDirection), 0.0);
+    vLight = mix(uAmbient + uSunColor * diffuse, vec3(1.0), uEmissive);
     vColor = aColor;
     vec2 uv = mix(aUv, world.xz * 0.25, uWorldUv);
     vUv = uv * uTexTransform.xy + uTexTransform.zw;
@@ -29,72 +38,54 @@ void main() {
 
 const char* const kMeshFragment = R"(#version 300 es
 precision mediump float;
-in vec3 vNormal;
 in vec4 vColor;
 in vec2 vUv;
-in vec3 vWorld;
+in vec3 vLight;
+in vec3 vEye;
 uniform vec4 uColor;
+// Untextured meshes are drawn with a white texture, so every pixel samples the same way.
 uniform sampler2D uTexture;
-uniform float uHasTexture;
-uniform vec3 uSunDirection;
-uniform vec3 uSunColor;
-uniform vec3 uAmbient;
-uniform vec3 uCameraPosition;
-uniform vec4 uFog;
+// Fog as distance * x + y, at most z (0: no fog).
+uniform vec3 uFog;
 uniform vec3 uFogColor;
-uniform float uEmissive;
 out vec4 fragColor;
 void main() {
     float paint = vColor.a;
-    vec4 tex = uHasTexture > 0.5 ? texture(uTexture, vUv) : vec4(1.0);
+    vec4 tex = texture(uTexture, vUv);
     vec3 base = vColor.rgb * mix(vec3(1.0), uColor.rgb * tex.rgb, paint);
     float alpha = mix(1.0, uColor.a * tex.a, paint);
     if (alpha < 0.05) discard;
-    vec3 n = normalize(vNormal);
-    float diffuse = max(dot(n, uSunDirection), 0.0);
-    vec3 lit = base * (uAmbient + uSunColor * diffuse);
-    lit = mix(lit, base, uEmissive);
+    vec3 lit = base * vLight;
     // Soft shoulder so sunlit faces keep their colour instead of clipping to white.
     lit = lit * 1.35 / (vec3(1.0) + lit * 0.5);
-    float fog = 0.0;
-    if (uFog.z > 0.5) {
-        float d = length(vWorld - uCameraPosition);
-        fog = clamp((d - uFog.x) / max(uFog.y - uFog.x, 0.001), 0.0, 1.0);
-    }
+    float fog = clamp(length(vEye) * uFog.x + uFog.y, 0.0, uFog.z);
     fragColor = vec4(mix(lit, uFogColor, fog), alpha);
 }
 )";
 
 const char* const kSkyVertex = R"(#version 300 es
-out vec2 vNdc;
+uniform mat4 uInverseViewProj;
+uniform vec3 uCameraPosition;
+out vec3 vRay;
 void main() {
     vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
-    vNdc = p;
+    // The far-plane point of this corner before its divide, less the camera w times, points
+    // along the view ray and changes linearly across the screen: interpolated, it is exact for
+    // every pixel, which then only normalises it.
+    vec4 far = uInverseViewProj * vec4(p, 1.0, 1.0);
+    vRay = (far.xyz - uCameraPosition * far.w) * sign(far.w);
     gl_Position = vec4(p, 1.0, 1.0);
 }
 )";
 
 const char* const kSkyFragment = R"(#version 300 es
 precision mediump float;
-in vec2 vNdc;
-uniform mat4 uInverseViewProj;
-uniform vec3 uZenith;
-uniform vec3 uHorizon;
-uniform vec3 uGround;
-uniform vec3 uSunDirection;
-uniform vec3 uSunColor;
-uniform float uHaze;
+in vec3 vRay;
+// The sky's colours all round, made on the CPU when its look changes: one lookup per pixel.
+uniform samplerCube uSky;
 out vec4 fragColor;
 void main() {
-    vec4 a = uInverseViewProj * vec4(vNdc, -1.0, 1.0);
-    vec4 b = uInverseViewProj * vec4(vNdc, 1.0, 1.0);
-    vec3 dir = normalize(b.xyz / b.w - a.xyz / a.w);
-    float h = dir.y;
-    vec3 sky = mix(uHorizon, uZenith, pow(clamp(h, 0.0, 1.0), 0.6));
-    vec3 col = h >= 0.0 ? sky : mix(uHorizon, uGround, clamp(-h * 6.0, 0.0, 1.0));
-    float sun = max(dot(dir, uSunDirection), 0.0);
-    col += uSunColor * (pow(sun, 600.0) * 1.5 + pow(sun, 12.0) * 0.15) * (1.0 - uHaze);
-    fragColor = vec4(col, 1.0);
+    fragColor = vec4(texture(uSky, vRay).rgb, 1.0);
 }
 )";
 
