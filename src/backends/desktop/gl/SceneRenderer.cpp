@@ -198,6 +198,9 @@ void SceneRenderer::addPart(const MeshData& mesh, const Matrix4& model, const Ma
         {glm::length(Vector3(model[0])), glm::length(Vector3(model[1])), glm::length(Vector3(model[2]))});
     const float radius = mesh.boundingRadius() * scale;
     if (!sphereVisible(frustum, centre, radius)) return;
+    // A part too far away to cover a pixel is left out: it would cost a draw and show nothing.
+    const float distance = glm::length(centre - cameraPosition);
+    if (distance > radius && radius * m_pixelsPerUnitAtOneMetre < 0.5f * distance) return;
     DrawItem item;
     item.mesh = gpu(mesh);
     item.model = model;
@@ -214,7 +217,7 @@ void SceneRenderer::addPart(const MeshData& mesh, const Matrix4& model, const Ma
     }
     item.texTransform = {scaleUv.x, scaleUv.y, offset.x, offset.y};
     item.worldUv = worldUv;
-    item.distance = glm::length(centre - cameraPosition);
+    item.distance = distance;
     (item.color.a < 0.99f ? m_translucent : m_opaque).push_back(item);
 }
 
@@ -443,6 +446,8 @@ void SceneRenderer::render(const Engine& engine, int width, int height) {
     const Matrix4 proj = glm::perspectiveLH_NO(camera->fieldOfView() * Mathf::kDeg2Rad, aspect,
                                                camera->nearClipPlane(), camera->farClipPlane());
     const Matrix4 viewProj = proj * view;
+    m_pixelsPerUnitAtOneMetre =
+        0.5f * static_cast<float>(height) / std::tan(0.5f * camera->fieldOfView() * Mathf::kDeg2Rad);
 
     // Light.
     Vector3 sunDirection = normalized(Vector3{-0.3f, 0.8f, -0.4f});

@@ -98,6 +98,8 @@ class SceneRenderer {
     unsigned m_particleVao = 0, m_particleVbo = 0;
     size_t m_particleCapacity = 0;
     double m_lastRealTime = -1;
+    /// Pixels a metre across covers at a metre from the camera, this frame (the far cull).
+    float m_pixelsPerUnitAtOneMetre = 1000;
     Stats m_stats;
 };
 
