@@ -21,10 +21,13 @@ class GlTexture {
     unsigned id() const { return m_id; }
     int width() const { return m_width; }
     int height() const { return m_height; }
+    /// Whether some texel is (nearly) clear, so that the mesh shader must drop such pixels.
+    bool hasCutouts() const { return m_cutouts; }
 
   private:
     unsigned m_id = 0;
     int m_width = 0, m_height = 0;
+    bool m_cutouts = false;
 };
 
 }  // namespace br

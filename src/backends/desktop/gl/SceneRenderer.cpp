@@ -103,6 +103,9 @@ SceneRenderer::~SceneRenderer() {
 
 bool SceneRenderer::init(std::string& error) {
     if (!m_meshProgram.build(ShaderSources::kMeshVertex, ShaderSources::kMeshFragment, error)) return false;
+    if (!m_cutoutProgram.build(ShaderSources::kMeshVertex,
+                               ShaderSources::withDefine(ShaderSources::kMeshFragment, "CUTOUT"), error))
+        return false;
     if (!m_skyProgram.build(ShaderSources::kSkyVertex, ShaderSources::kSkyFragment, error)) return false;
     if (!m_particleProgram.build(ShaderSources::kParticleVertex, ShaderSources::kParticleFragment, error))
         return false;
@@ -139,6 +142,7 @@ void SceneRenderer::contextLost() {
     if (m_white) m_white->abandon();
     m_white.reset();
     m_meshProgram.abandon();
+    m_cutoutProgram.abandon();
     m_skyProgram.abandon();
     m_particleProgram.abandon();
     m_emptyVao = m_particleVao = m_particleVbo = m_skyCube = 0;
@@ -362,13 +366,15 @@ void SceneRenderer::drawSky(const Matrix4& viewProj, const Vector3& cameraPositi
     glDepthMask(GL_TRUE);
 }
 
-void SceneRenderer::drawItems(const std::vector<DrawItem>& items) {
+void SceneRenderer::drawItems(const std::vector<DrawItem>& items, GlProgram& program) {
+    if (items.empty()) return;
+    program.use();
     const GlTexture* bound = nullptr;
-    const int uModel = m_meshProgram.uniform("uModel");
-    const int uNormal = m_meshProgram.uniform("uNormalMatrix");
-    const int uColor = m_meshProgram.uniform("uColor");
-    const int uTex = m_meshProgram.uniform("uTexTransform");
-    const int uWorldUv = m_meshProgram.uniform("uWorldUv");
+    const int uModel = program.uniform("uModel");
+    const int uNormal = program.uniform("uNormalMatrix");
+    const int uColor = program.uniform("uColor");
+    const int uTex = program.uniform("uTexTransform");
+    const int uWorldUv = program.uniform("uWorldUv");
     for (const DrawItem& item : items) {
         glUniformMatrix4fv(uModel, 1, GL_FALSE, &item.model[0][0]);
         const glm::mat3 normal = glm::transpose(glm::inverse(glm::mat3(item.model)));
@@ -501,30 +507,39 @@ void SceneRenderer::render(const Engine& engine, int width, int height) {
     std::sort(m_translucent.begin(), m_translucent.end(),
               [](const DrawItem& a, const DrawItem& b) { return a.distance > b.distance; });
 
-    m_meshProgram.use();
-    glUniformMatrix4fv(m_meshProgram.uniform("uViewProj"), 1, GL_FALSE, &viewProj[0][0]);
-    glUniform3fv(m_meshProgram.uniform("uSunDirection"), 1, &sunDirection[0]);
-    glUniform3fv(m_meshProgram.uniform("uSunColor"), 1, &sunColor[0]);
-    glUniform3fv(m_meshProgram.uniform("uAmbient"), 1, &ambient[0]);
-    glUniform3fv(m_meshProgram.uniform("uCameraPosition"), 1, &cameraPosition[0]);
     const float fogPerMetre = 1.0f / std::max(fogEnd - fogStart, 0.001f);
-    glUniform3f(m_meshProgram.uniform("uFog"), fogPerMetre, -fogStart * fogPerMetre, fog ? 1.0f : 0.0f);
-    glUniform3fv(m_meshProgram.uniform("uFogColor"), 1, &fogColor[0]);
-    glUniform1f(m_meshProgram.uniform("uEmissive"), 0);
-    glUniform1i(m_meshProgram.uniform("uTexture"), 0);
+    for (GlProgram* program : {&m_meshProgram, &m_cutoutProgram}) {
+        program->use();
+        glUniformMatrix4fv(program->uniform("uViewProj"), 1, GL_FALSE, &viewProj[0][0]);
+        glUniform3fv(program->uniform("uSunDirection"), 1, &sunDirection[0]);
+        glUniform3fv(program->uniform("uSunColor"), 1, &sunColor[0]);
+        glUniform3fv(program->uniform("uAmbient"), 1, &ambient[0]);
+        glUniform3fv(program->uniform("uCameraPosition"), 1, &cameraPosition[0]);
+        glUniform3f(program->uniform("uFog"), fogPerMetre, -fogStart * fogPerMetre, fog ? 1.0f : 0.0f);
+        glUniform3fv(program->uniform("uFogColor"), 1, &fogColor[0]);
+        glUniform1f(program->uniform("uEmissive"), 0);
+        glUniform1i(program->uniform("uTexture"), 0);
+    }
+    // Solid meshes first, then those with clear texels, each near to far.
+    m_cutouts.clear();
+    std::erase_if(m_opaque, [this](const DrawItem& item) {
+        if (!item.texture || !item.texture->hasCutouts()) return false;
+        m_cutouts.push_back(item);
+        return true;
+    });
     // Meshes are wound so their outside turns clockwise on screen in this left-handed view.
     glEnable(GL_CULL_FACE);
     glFrontFace(GL_CW);
     glCullFace(GL_BACK);
-    drawItems(m_opaque);
+    drawItems(m_opaque, m_meshProgram);
+    drawItems(m_cutouts, m_cutoutProgram);
     // The sky goes in after the solid meshes, at the far plane, so it shades only what they left open.
     if (skyClear) drawSky(viewProj, cameraPosition, sky, sunDirection, sunColor);
-    m_meshProgram.use();
     if (!m_translucent.empty()) {
         glEnable(GL_BLEND);
         glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
         glDepthMask(GL_FALSE);
-        drawItems(m_translucent);
+        drawItems(m_translucent, m_cutoutProgram);
         glDepthMask(GL_TRUE);
         glDisable(GL_BLEND);
     }

@@ -76,10 +76,12 @@ class SceneRenderer {
     void updateSkyCube(const SkyLook& look, const Vector3& sunDirection, const Vector3& sunColor);
     void drawSky(const Matrix4& viewProj, const Vector3& cameraPosition, const SkyLook& look,
                  const Vector3& sunDirection, const Vector3& sunColor);
-    void drawItems(const std::vector<DrawItem>& items);
+    void drawItems(const std::vector<DrawItem>& items, GlProgram& program);
     void drawParticles(const Engine& engine, const Matrix4& viewProj, const ParticleField::View& view);
 
+    /// Meshes, and meshes with clear texels (or translucent) that drop their clear pixels.
     GlProgram m_meshProgram;
+    GlProgram m_cutoutProgram;
     GlProgram m_skyProgram;
     GlProgram m_particleProgram;
     MeshLibrary m_library;
@@ -89,6 +91,7 @@ class SceneRenderer {
     std::unordered_map<const MeshRenderer*, RendererState> m_state;
     std::vector<DrawItem> m_opaque;
     std::vector<DrawItem> m_translucent;
+    std::vector<DrawItem> m_cutouts;
     std::vector<ParticleVertex> m_particleVertices;
     unsigned m_emptyVao = 0;
     /// The sky's cube map and the look it was made for.

@@ -41,12 +41,14 @@ precision mediump float;
 in vec4 vColor;
 in vec2 vUv;
 in vec3 vLight;
-in vec3 vEye;
+// Metres from the camera, in full precision: at medium precision (16 bits on many phones)
+// distances past a few hundred metres lose their fog.
+in highp vec3 vEye;
 uniform vec4 uColor;
 // Untextured meshes are drawn with a white texture, so every pixel samples the same way.
 uniform sampler2D uTexture;
 // Fog as distance * x + y, at most z (0: no fog).
-uniform vec3 uFog;
+uniform highp vec3 uFog;
 uniform vec3 uFogColor;
 out vec4 fragColor;
 void main() {
@@ -54,7 +56,11 @@ void main() {
     vec4 tex = texture(uTexture, vUv);
     vec3 base = vColor.rgb * mix(vec3(1.0), uColor.rgb * tex.rgb, paint);
     float alpha = mix(1.0, uColor.a * tex.a, paint);
+#ifdef CUTOUT
+    // Only meshes whose texture has clear texels (and translucent ones) pay for the discard,
+    // which keeps a software GPU from testing depth before it shades.
     if (alpha < 0.05) discard;
+#endif
     vec3 lit = base * vLight;
     // Soft shoulder so sunlit faces keep their colour instead of clipping to white.
     lit = lit * 1.35 / (vec3(1.0) + lit * 0.5);
@@ -144,8 +150,10 @@ const char* const kUiFragment = R"(#version 300 es
 precision mediump float;
 in vec2 vUv;
 in vec4 vColor;
-in vec2 vLocal;
-in vec4 vShape;
+// Pixels from the quad's centre and its size, in full precision: at medium precision (16 bits
+// on many phones) a large panel's edge falls between representable values.
+in highp vec2 vLocal;
+in highp vec4 vShape;
 uniform sampler2D uTexture;
 out vec4 fragColor;
 void main() {
@@ -158,5 +166,17 @@ void main() {
     fragColor = vec4(c.rgb, c.a * cover);
 }
 )";
+
+std::string withDefine(std::string_view source, std::string_view name) {
+    const size_t eol = source.find('\n');
+    const size_t at = eol == std::string_view::npos ? source.size() : eol + 1;
+    std::string out(source.substr(0, at));
+    if (eol == std::string_view::npos) out += '\n';
+    out += "#define ";
+    out += name;
+    out += '\n';
+    out += source.substr(at);
+    return out;
+}
 
 }  // namespace br::ShaderSources
