@@ -96,6 +96,7 @@ SceneRenderer::~SceneRenderer() {
     m_textures.clear();
     m_white.reset();
     if (m_particleVbo) glDeleteBuffers(1, &m_particleVbo);
+    if (m_instanceVbo) glDeleteBuffers(1, &m_instanceVbo);
     if (m_particleVao) glDeleteVertexArrays(1, &m_particleVao);
     if (m_emptyVao) glDeleteVertexArrays(1, &m_emptyVao);
     if (m_skyCube) glDeleteTextures(1, &m_skyCube);
@@ -116,6 +117,7 @@ bool SceneRenderer::init(std::string& error) {
     glGenVertexArrays(1, &m_emptyVao);
     glGenVertexArrays(1, &m_particleVao);
     glGenBuffers(1, &m_particleVbo);
+    glGenBuffers(1, &m_instanceVbo);
     glBindVertexArray(m_particleVao);
     glBindBuffer(GL_ARRAY_BUFFER, m_particleVbo);
     const GLsizei stride = sizeof(ParticleVertex);
@@ -145,11 +147,10 @@ void SceneRenderer::contextLost() {
     m_cutoutProgram.abandon();
     m_skyProgram.abandon();
     m_particleProgram.abandon();
-    m_emptyVao = m_particleVao = m_particleVbo = m_skyCube = 0;
-    m_particleCapacity = 0;
+    m_emptyVao = m_particleVao = m_particleVbo = m_instanceVbo = m_skyCube = 0;
 }
 
-const GpuMesh* SceneRenderer::gpu(const MeshData& mesh) {
+GpuMesh* SceneRenderer::gpu(const MeshData& mesh) {
     auto it = m_gpu.find(&mesh);
     if (it != m_gpu.end()) return it->second.get();
     return m_gpu.emplace(&mesh, std::make_unique<GpuMesh>(mesh)).first->second.get();
@@ -366,30 +367,67 @@ void SceneRenderer::drawSky(const Matrix4& viewProj, const Vector3& cameraPositi
     glDepthMask(GL_TRUE);
 }
 
-void SceneRenderer::drawItems(const std::vector<DrawItem>& items, GlProgram& program) {
-    if (items.empty()) return;
+void SceneRenderer::batch(const std::vector<DrawItem>& items, bool keepOrder, std::vector<Batch>& batches) {
+    batches.clear();
+    m_batchOf.resize(items.size());
+    const size_t firstInstance = m_instances.size();
+    auto same = [](const Batch& b, const DrawItem& item) {
+        return b.mesh == item.mesh && b.texture == item.texture && b.worldUv == item.worldUv;
+    };
+    for (size_t i = 0; i < items.size(); ++i) {
+        const DrawItem& item = items[i];
+        size_t b = batches.size();
+        if (keepOrder) {
+            if (!batches.empty() && same(batches.back(), item)) b = batches.size() - 1;
+        } else {
+            for (size_t k = 0; k < batches.size(); ++k)
+                if (same(batches[k], item)) {
+                    b = k;
+                    break;
+                }
+        }
+        if (b == batches.size()) batches.push_back({item.mesh, item.texture, item.worldUv, 0, 0});
+        ++batches[b].count;
+        m_batchOf[i] = b;
+    }
+    // Each batch's copies one after the other, in the order the items came.
+    size_t at = firstInstance;
+    for (Batch& b : batches) {
+        b.first = at;
+        at += b.count;
+        b.count = 0;
+    }
+    m_instances.resize(at);
+    for (size_t i = 0; i < items.size(); ++i) {
+        Batch& b = batches[m_batchOf[i]];
+        const DrawItem& item = items[i];
+        MeshInstance& m = m_instances[b.first + b.count++];
+        m.model = item.model;
+        m.normal = glm::transpose(glm::inverse(glm::mat3(item.model)));
+        m.color = {item.color.r, item.color.g, item.color.b, item.color.a};
+        m.texTransform = item.texTransform;
+    }
+}
+
+void SceneRenderer::drawBatches(const std::vector<Batch>& batches, GlProgram& program) {
+    if (batches.empty()) return;
     program.use();
     const GlTexture* bound = nullptr;
-    const int uModel = program.uniform("uModel");
-    const int uNormal = program.uniform("uNormalMatrix");
-    const int uColor = program.uniform("uColor");
-    const int uTex = program.uniform("uTexTransform");
     const int uWorldUv = program.uniform("uWorldUv");
-    for (const DrawItem& item : items) {
-        glUniformMatrix4fv(uModel, 1, GL_FALSE, &item.model[0][0]);
-        const glm::mat3 normal = glm::transpose(glm::inverse(glm::mat3(item.model)));
-        glUniformMatrix3fv(uNormal, 1, GL_FALSE, &normal[0][0]);
-        glUniform4f(uColor, item.color.r, item.color.g, item.color.b, item.color.a);
-        glUniform4fv(uTex, 1, &item.texTransform[0]);
-        glUniform1f(uWorldUv, item.worldUv ? 1.0f : 0.0f);
-        const GlTexture* t = item.texture ? item.texture : m_white.get();
+    float worldUv = -1;
+    for (const Batch& b : batches) {
+        if (const float w = b.worldUv ? 1.0f : 0.0f; w != worldUv) {
+            glUniform1f(uWorldUv, w);
+            worldUv = w;
+        }
+        const GlTexture* t = b.texture ? b.texture : m_white.get();
         if (t != bound) {
             t->bind(0);
             bound = t;
         }
-        item.mesh->draw();
+        b.mesh->drawInstanced(m_instanceVbo, b.first * sizeof(MeshInstance), static_cast<int>(b.count));
         ++m_stats.drawCalls;
-        m_stats.triangles += item.mesh->indexCount() / 3;
+        m_stats.triangles += b.mesh->indexCount() / 3 * static_cast<int>(b.count);
     }
 }
 
@@ -408,12 +446,10 @@ void SceneRenderer::drawParticles(const Engine& engine, const Matrix4& viewProj,
     if (m_particleVertices.empty()) return;
     glBindVertexArray(m_particleVao);
     glBindBuffer(GL_ARRAY_BUFFER, m_particleVbo);
-    const size_t bytes = m_particleVertices.size() * sizeof(ParticleVertex);
-    if (bytes > m_particleCapacity) {
-        m_particleCapacity = bytes * 2;
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(m_particleCapacity), nullptr, GL_STREAM_DRAW);
-    }
-    glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), m_particleVertices.data());
+    // Fresh storage every frame: writing into the buffer the previous frame still draws from
+    // would make the GPU finish that frame first.
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(m_particleVertices.size() * sizeof(ParticleVertex)),
+                 m_particleVertices.data(), GL_STREAM_DRAW);
     m_particleProgram.use();
     glUniformMatrix4fv(m_particleProgram.uniform("uViewProj"), 1, GL_FALSE, &viewProj[0][0]);
     glEnable(GL_BLEND);
@@ -531,15 +567,25 @@ void SceneRenderer::render(const Engine& engine, int width, int height) {
     glEnable(GL_CULL_FACE);
     glFrontFace(GL_CW);
     glCullFace(GL_BACK);
-    drawItems(m_opaque, m_meshProgram);
-    drawItems(m_cutouts, m_cutoutProgram);
+    // Copies of one mesh with one texture go in one draw; the opaque ones in the order of their
+    // nearest copy, the translucent ones only when they follow each other far to near.
+    m_instances.clear();
+    batch(m_opaque, false, m_opaqueBatches);
+    batch(m_cutouts, false, m_cutoutBatches);
+    batch(m_translucent, true, m_translucentBatches);
+    // All of the frame's copies in one upload, to fresh storage (see drawParticles).
+    glBindBuffer(GL_ARRAY_BUFFER, m_instanceVbo);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(m_instances.size() * sizeof(MeshInstance)),
+                 m_instances.data(), GL_STREAM_DRAW);
+    drawBatches(m_opaqueBatches, m_meshProgram);
+    drawBatches(m_cutoutBatches, m_cutoutProgram);
     // The sky goes in after the solid meshes, at the far plane, so it shades only what they left open.
     if (skyClear) drawSky(viewProj, cameraPosition, sky, sunDirection, sunColor);
     if (!m_translucent.empty()) {
         glEnable(GL_BLEND);
         glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
         glDepthMask(GL_FALSE);
-        drawItems(m_translucent, m_cutoutProgram);
+        drawBatches(m_translucentBatches, m_cutoutProgram);
         glDepthMask(GL_TRUE);
         glDisable(GL_BLEND);
     }

@@ -50,7 +50,7 @@ class SceneRenderer {
 
   private:
     struct DrawItem {
-        const GpuMesh* mesh;
+        GpuMesh* mesh;
         const GlTexture* texture;
         Matrix4 model;
         Color color;
@@ -66,7 +66,7 @@ class SceneRenderer {
         bool underVehicle = false;
     };
 
-    const GpuMesh* gpu(const MeshData& mesh);
+    GpuMesh* gpu(const MeshData& mesh);
     const GlTexture* texture(const std::string& name);
     RendererState& stateFor(const MeshRenderer& renderer);
     void collect(const Engine& engine, const Matrix4& viewProj, const Vector3& cameraPosition, float realDt);
@@ -76,7 +76,18 @@ class SceneRenderer {
     void updateSkyCube(const SkyLook& look, const Vector3& sunDirection, const Vector3& sunColor);
     void drawSky(const Matrix4& viewProj, const Vector3& cameraPosition, const SkyLook& look,
                  const Vector3& sunDirection, const Vector3& sunColor);
-    void drawItems(const std::vector<DrawItem>& items, GlProgram& program);
+    /// Copies of one mesh with the same texture and uv mapping, drawn in one call.
+    struct Batch {
+        GpuMesh* mesh;
+        const GlTexture* texture;
+        bool worldUv;
+        size_t first;
+        size_t count;
+    };
+    /// Groups `items` into batches (`keepOrder`: only neighbours join), appending their
+    /// instance records to m_instances.
+    void batch(const std::vector<DrawItem>& items, bool keepOrder, std::vector<Batch>& batches);
+    void drawBatches(const std::vector<Batch>& batches, GlProgram& program);
     void drawParticles(const Engine& engine, const Matrix4& viewProj, const ParticleField::View& view);
 
     /// Meshes, and meshes with clear texels (or translucent) that drop their clear pixels.
@@ -92,6 +103,10 @@ class SceneRenderer {
     std::vector<DrawItem> m_opaque;
     std::vector<DrawItem> m_translucent;
     std::vector<DrawItem> m_cutouts;
+    std::vector<Batch> m_opaqueBatches, m_cutoutBatches, m_translucentBatches;
+    std::vector<size_t> m_batchOf;
+    std::vector<MeshInstance> m_instances;
+    unsigned m_instanceVbo = 0;
     std::vector<ParticleVertex> m_particleVertices;
     unsigned m_emptyVao = 0;
     /// The sky's cube map and the look it was made for.
@@ -99,7 +114,6 @@ class SceneRenderer {
     unsigned m_skyCube = 0;
     SkyKey m_skyKey{};
     unsigned m_particleVao = 0, m_particleVbo = 0;
-    size_t m_particleCapacity = 0;
     double m_lastRealTime = -1;
     /// Pixels a metre across covers at a metre from the camera, this frame (the far cull).
     float m_pixelsPerUnitAtOneMetre = 1000;

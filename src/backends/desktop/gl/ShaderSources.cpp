@@ -7,65 +7,72 @@ layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec4 aColor;
 layout(location = 3) in vec2 aUv;
-uniform mat4 uModel;
+// One copy of the mesh among those drawn together: its placement, normal matrix, tint and
+// texture placement.
+layout(location = 4) in vec4 iModel0;
+layout(location = 5) in vec4 iModel1;
+layout(location = 6) in vec4 iModel2;
+layout(location = 7) in vec4 iModel3;
+layout(location = 8) in vec3 iNormal0;
+layout(location = 9) in vec3 iNormal1;
+layout(location = 10) in vec3 iNormal2;
+layout(location = 11) in vec4 iColor;
+layout(location = 12) in vec4 iTexTransform;
 uniform mat4 uViewProj;
-uniform mat3 uNormalMatrix;
-uniform vec4 uTexTransform;
 uniform float uWorldUv;
 uniform vec3 uSunDirection;
 uniform vec3 uSunColor;
 uniform vec3 uAmbient;
 uniform vec3 uCameraPosition;
 uniform float uEmissive;
-out vec4 vColor;
+// The vertex colour's alpha says how much the tint and texture paint it. The lit colour is
+// plain + painted * texture: plain is the unpainted share, painted what the texture multiplies;
+// their alphas make the opacity the same way.
+out vec4 vPlain;
+out vec4 vPainted;
 out vec2 vUv;
-out vec3 vLight;
-out vec3 vEye;
+out highp vec3 vEye;
 void main() {
-    vec4 world = uModel * vec4(aPosition, 1.0);
+    vec4 world = mat4(iModel0, iModel1, iModel2, iModel3) * vec4(aPosition, 1.0);
     vEye = world.xyz - uCameraPosition;
     // Lit per vertex: the meshes are flat-shaded, so a face is lit as evenly as it would be per
     // pixel, and the pixels (what a phone's or a software GPU spends the frame on) stay cheap.
-    vec3 n = normalize(uNormalMatrix * aNormal);
+    vec3 n = normalize(mat3(iNormal0, iNormal1, iNormal2) * aNormal);
     float diffuse = max(dot(n, uSunDirection), 0.0);
-    vLight = mix(uAmbient + uSunColor * diffuse, vec3(1.0), uEmissive);
-    vColor = aColor;
+    vec3 light = mix(uAmbient + uSunColor * diffuse, vec3(1.0), uEmissive);
+    float paint = aColor.a;
+    vPlain = vec4(aColor.rgb * light * (1.0 - paint), 1.0 - paint);
+    vPainted = vec4(aColor.rgb * light * iColor.rgb * paint, iColor.a * paint);
     vec2 uv = mix(aUv, world.xz * 0.25, uWorldUv);
-    vUv = uv * uTexTransform.xy + uTexTransform.zw;
+    vUv = uv * iTexTransform.xy + iTexTransform.zw;
     gl_Position = uViewProj * world;
 }
 )";
 
 const char* const kMeshFragment = R"(#version 300 es
 precision mediump float;
-in vec4 vColor;
+in vec4 vPlain;
+in vec4 vPainted;
 in vec2 vUv;
-in vec3 vLight;
 // Metres from the camera, in full precision: at medium precision (16 bits on many phones)
 // distances past a few hundred metres lose their fog.
 in highp vec3 vEye;
-uniform vec4 uColor;
-// Untextured meshes are drawn with a white texture, so every pixel samples the same way.
 uniform sampler2D uTexture;
 // Fog as distance * x + y, at most z (0: no fog).
 uniform highp vec3 uFog;
 uniform vec3 uFogColor;
 out vec4 fragColor;
 void main() {
-    float paint = vColor.a;
-    vec4 tex = texture(uTexture, vUv);
-    vec3 base = vColor.rgb * mix(vec3(1.0), uColor.rgb * tex.rgb, paint);
-    float alpha = mix(1.0, uColor.a * tex.a, paint);
+    vec4 c = vPlain + vPainted * texture(uTexture, vUv);
 #ifdef CUTOUT
     // Only meshes whose texture has clear texels (and translucent ones) pay for the discard,
     // which keeps a software GPU from testing depth before it shades.
-    if (alpha < 0.05) discard;
+    if (c.a < 0.05) discard;
 #endif
-    vec3 lit = base * vLight;
     // Soft shoulder so sunlit faces keep their colour instead of clipping to white.
-    lit = lit * 1.35 / (vec3(1.0) + lit * 0.5);
+    vec3 lit = c.rgb * 1.35 / (vec3(1.0) + c.rgb * 0.5);
     float fog = clamp(length(vEye) * uFog.x + uFog.y, 0.0, uFog.z);
-    fragColor = vec4(mix(lit, uFogColor, fog), alpha);
+    fragColor = vec4(mix(lit, uFogColor, fog), c.a);
 }
 )";
 
