@@ -34,6 +34,12 @@ struct CommandLine {
     bool bench = false;
     /// Open the built-in demo street instead of the game (a check of the renderer).
     bool demo = false;
+    /// Let the autopilot play the level; `autoplayFail` names a way to lose instead ("water").
+    bool autoplay = false;
+    std::string autoplayFail;
+
+    /// The autopilot plays: asked for, or a headless start with no frame count (it has an end).
+    bool autoplayWanted() const { return autoplay || (headless && frames < 0); }
 
     /// Parses argv; on a bad option returns nothing and sets `error` to a sentence saying why.
     static std::optional<CommandLine> parse(int argc, const char* const* argv, std::string& error);

@@ -4,6 +4,7 @@
 #include "app/CommandLine.h"
 #include "backends/desktop/DesktopRunner.h"
 #include "backends/headless/HeadlessRunner.h"
+#include "content/AutopilotSetup.h"
 #include "content/GameContent.h"
 #include "content/SceneCatalog.h"
 #include "driving/StartAtTheWheel.h"
@@ -21,6 +22,32 @@ namespace {
 int fail(const std::string& message) {
     std::fprintf(stderr, "busride: %s\n", message.c_str());
     return 2;
+}
+
+// The autopilot plays the level being opened and prints its progress; headless, the run ends
+// with it, in a window a little after it so the result panel can be seen.
+br::Autopilot& startAutoplay(br::Engine& engine, const br::GameContent& content, const br::CommandLine& cl) {
+    const auto goal =
+        cl.autoplayFail == "water" ? br::AutopilotGoal::FailInWater : br::AutopilotGoal::Complete;
+    br::Autopilot& pilot = br::AutopilotSetup::create(engine, content, goal);
+    pilot.quitAfter = cl.headless ? 0 : 3;
+    pilot.onProgress = [](const std::string& line) {
+        std::printf("autoplay: %s\n", line.c_str());
+        std::fflush(stdout);
+    };
+    if (!cl.autoplay)
+        std::printf("autoplay: a headless start with no --frames plays the level by autopilot\n");
+    return pilot;
+}
+
+int autoplayExit(const br::Autopilot& pilot) {
+    const br::AutopilotResult& r = pilot.result();
+    if (!r.finished) {
+        std::printf("autoplay: stopped before the end (%d stops served)\n", r.stopsServed());
+        return 1;
+    }
+    std::printf("autoplay: %s after %.1f s of game time\n", r.succeeded ? "done" : "FAILED", r.gameSeconds);
+    return r.succeeded ? 0 : 1;
 }
 
 }  // namespace
@@ -55,8 +82,9 @@ int main(int argc, char** argv) {
     if (ads) br::AdsSdk::ensure(engine).setDefaultSchedule(*ads);
     br::registerScenes(engine, content.value());
 
+    const bool autoplay = cl->autoplayWanted();
     // Jumping straight into a level writes what the menus would have written.
-    if (cl->level || cl->bus) {
+    if (cl->level || cl->bus || autoplay) {
         if (cl->level) engine.settings().setInt(br::SavedKeys::kLevelNo, *cl->level);
         if (cl->bus) engine.settings().setInt(br::SavedKeys::kSelectedBus, *cl->bus);
         engine.loadScene(br::SceneName::kGamePlay);
@@ -73,6 +101,9 @@ int main(int argc, char** argv) {
         engine.keepAlive(quick);
     }
 
+    br::Autopilot* pilot = nullptr;
+    if (autoplay) pilot = &startAutoplay(engine, content.value(), *cl);
+
     if (!cl->headless) {
         br::DesktopRunner desktop;
         desktop.frames = cl->frames;
@@ -87,7 +118,7 @@ int main(int argc, char** argv) {
         }
         desktop.demo = cl->demo;
         int code = desktop.run(engine);
-        if (code != br::DesktopRunner::kNoVideo) return code;
+        if (code != br::DesktopRunner::kNoVideo) return pilot ? autoplayExit(*pilot) : code;
         if (!cl->screenshot.empty()) return fail("no display to take the screenshot on");
         br::Log::warning("busride: no display; running headless");
     }
@@ -95,5 +126,9 @@ int main(int argc, char** argv) {
     br::HeadlessRunner runner;
     runner.frames = cl->frames;
     br::SteadyClock wall;
-    return runner.run(engine, cl->realClock ? &wall : nullptr);
+    const double started = wall.now();
+    int code = runner.run(engine, cl->realClock ? &wall : nullptr);
+    if (!pilot) return code;
+    std::printf("autoplay: %.2f s of wall time\n", wall.now() - started);
+    return autoplayExit(*pilot);
 }

@@ -120,8 +120,7 @@ void buildStops(Scene& scene, SceneObject& level, const LevelData& data) {
     SceneObject& root = scene.createObject("Stops", &level);
     for (size_t i = 0; i < data.stops.size(); ++i) {
         const StopData& stop = data.stops[i];
-        std::string name = (stop.fuelStation ? "FuelStation" : "Stop") + std::to_string(i + 1);
-        SceneObject& zone = buildZone(scene, root, name, stop.zone, false);
+        SceneObject& zone = buildZone(scene, root, LevelBuilder::stopName(data, i), stop.zone, false);
         if (stop.fuelStation) {
             SceneObject& pump =
                 SceneKit::place(scene, &zone, "Pump", {0, 0, -(stop.zone.size.x * 0.5f + 1.5f)});
@@ -140,7 +139,8 @@ void buildStops(Scene& scene, SceneObject& level, const LevelData& data) {
         }
     }
     if (data.finalStop)
-        buildZone(scene, root, "FinalStop", *data.finalStop, true).setTag(LevelBuilder::kFinalPointTag);
+        buildZone(scene, root, LevelBuilder::kFinalStopName, *data.finalStop, true)
+            .setTag(LevelBuilder::kFinalPointTag);
 
     // The marker that points the way once the driver is at the wheel: over the first stop.
     const ParkingZone* first = !data.stops.empty() ? &data.stops.front().zone
@@ -220,6 +220,11 @@ void buildPedestrians(Scene& scene, SceneObject& level, const LevelData& data) {
 }
 
 }  // namespace
+
+std::string LevelBuilder::stopName(const LevelData& level, size_t index) {
+    const bool fuel = index < level.stops.size() && level.stops[index].fuelStation;
+    return (fuel ? "FuelStation" : "Stop") + std::to_string(index + 1);
+}
 
 SceneObject& LevelBuilder::build(Scene& scene, SceneObject& levelsParent, const LevelData& data) {
     SceneObject& level = scene.createObject("Level" + std::to_string(data.number), &levelsParent);

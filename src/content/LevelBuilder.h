@@ -1,5 +1,8 @@
 #pragma once
 
+#include <cstddef>
+#include <string>
+
 namespace br {
 
 class Scene;
@@ -14,6 +17,10 @@ struct LevelData;
 class LevelBuilder {
   public:
     static SceneObject& build(Scene& scene, SceneObject& levelsParent, const LevelData& level);
+
+    /// Name of the zone object of stop `index` (from 0) of a level, and of its final stop.
+    static std::string stopName(const LevelData& level, size_t index);
+    static constexpr const char* kFinalStopName = "FinalStop";
 
     /// Tags the route's controllers look objects up by.
     static constexpr const char* kCheckPointTag = "CheckPoint";
