@@ -524,6 +524,9 @@ double Autopilot::elapsed() const {
 }
 
 void Autopilot::finish(bool succeeded, std::string reason) {
+    char stray[64];
+    std::snprintf(stray, sizeof stray, " (kept within %.1f m of the lane)", m_result.widestStray);
+    if (m_result.boarded) reason += stray;
     m_result.finished = true;
     m_result.succeeded = succeeded;
     m_result.reason = std::move(reason);

@@ -45,9 +45,9 @@ struct DriverSettings {
     /// The bus counts as arrived within this distance before its stopping point, metres.
     float stopTolerance = 0.6f;
     /// Distance ahead on the route the driver aims at: this much at standstill, metres...
-    float lookahead = 6;
+    float lookahead = 3;
     /// ...plus this many seconds of driving.
-    float lookaheadSeconds = 0.8f;
+    float lookaheadSeconds = 0.45f;
     /// Steering is held while the wheels are within this of the wanted angle, degrees.
     float steerDeadband = 1.5f;
     /// The race button is let go this close below the wanted speed, metres per second...

@@ -47,11 +47,36 @@ TEST(CommandLine, RefusesBadValuesWithASentence) {
                                                        {"--level", "11"},
                                                        {"--bus", "-1"},
                                                        {"--bogus"},
+                                                       {"--autoplay-fail"},
+                                                       {"--autoplay-fail", "fire"},
                                                        {"--headless", "--screenshot", "shot.png"}};
     for (const auto& args : bad) {
         std::string error;
         EXPECT_FALSE(parse(args, error)) << args.front();
         EXPECT_FALSE(error.empty());
+    }
+}
+
+TEST(CommandLine, AHeadlessStartWithNoEndIsPlayedByTheAutopilot) {
+    struct Case {
+        std::vector<const char*> args;
+        bool autoplay;
+        const char* fail;
+    };
+    const Case cases[] = {
+        {{"--headless"}, true, ""},
+        {{"--headless", "--frames", "60"}, false, ""},
+        {{}, false, ""},
+        {{"--autoplay"}, true, ""},
+        {{"--headless", "--frames", "60", "--autoplay"}, true, ""},
+        {{"--autoplay-fail", "water"}, true, "water"},
+    };
+    for (const Case& c : cases) {
+        std::string error;
+        auto cl = parse(c.args, error);
+        ASSERT_TRUE(cl) << error;
+        EXPECT_EQ(cl->autoplayWanted(), c.autoplay) << c.args.size();
+        EXPECT_EQ(cl->autoplayFail, c.fail);
     }
 }
 

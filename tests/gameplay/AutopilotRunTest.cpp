@@ -1,0 +1,121 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "content/AutopilotSetup.h"
+#include "content/GamePlayScene.h"
+#include "content/SceneCatalog.h"
+#include "gameplay/Autopilot.h"
+#include "gameplay/SavedKeys.h"
+#include "platform/PlatformServices.h"
+#include "platform/core/Engine.h"
+#include "platform/ui/Button.h"
+#include "support/ShippedContent.h"
+
+using namespace br;
+using br::test::shippedContent;
+
+namespace {
+
+// The real gameplay scene on a level, played by the autopilot on a fake clock at 60 frames a second.
+struct Autoplay {
+    Engine engine;
+    PlatformServices services{engine};
+    Autopilot* pilot = nullptr;
+    std::string log;
+
+    Autoplay(int level, AutopilotGoal goal) {
+        registerScenes(engine, shippedContent());
+        engine.settings().setInt(SavedKeys::kLevelNo, level);
+        engine.loadScene(SceneName::kGamePlay);
+        pilot = &AutopilotSetup::create(engine, shippedContent(), goal);
+        pilot->onProgress = [this](const std::string& line) { log += line + "\n"; };
+    }
+    // Runs until the autopilot is done (or `until` says stop), at most `seconds` of real time.
+    const AutopilotResult& run(double seconds = 1200) {
+        for (int frame = 0; frame < seconds * 60 && !pilot->finished(); ++frame)
+            engine.frame(1.0 / 60);
+        return pilot->result();
+    }
+};
+
+const AutopilotStop& stopOf(int level, size_t index) {
+    static std::vector<AutopilotPlan> plans;
+    if (plans.empty())
+        for (int n = 1; n <= kLevelCount; ++n)
+            plans.push_back(AutopilotSetup::planFor(shippedContent().level(n)));
+    return plans[static_cast<size_t>(level - 1)].stops[index];
+}
+
+}  // namespace
+
+class AutoplayBusLevel : public ::testing::TestWithParam<int> {
+  protected:
+    void SetUp() override {
+        ASSERT_TRUE(test::shippedContentLoads()) << test::shippedContentResult().errorText();
+    }
+};
+
+TEST_P(AutoplayBusLevel, WalksToTheBusDrivesTheRouteAndParksInEveryStop) {
+    const int level = GetParam();
+    Autoplay play(level, AutopilotGoal::Complete);
+    const AutopilotResult& r = play.run();
+    SCOPED_TRACE(play.log);
+    ASSERT_TRUE(r.finished);
+    EXPECT_TRUE(r.boarded);
+    EXPECT_LT(r.widestStray, 2.0f) << "the bus left its lane";
+    ASSERT_EQ(r.stops.size(), AutopilotSetup::planFor(shippedContent().level(level)).stops.size());
+    for (size_t i = 0; i < r.stops.size(); ++i) {
+        const AutopilotStopRecord& s = r.stops[i];
+        const AutopilotStop& zone = stopOf(level, i);
+        if (s.skipped) {
+            EXPECT_TRUE(zone.fuelStation) << "stop " << i + 1 << " was passed by";
+            continue;
+        }
+        EXPECT_TRUE(s.reached) << "stop " << i + 1;
+        EXPECT_TRUE(s.held || s.served) << "stop " << i + 1;
+        // Facing the zone's way, and standing across it within its marking.
+        EXPECT_LT(std::fabs(s.headingError), 10) << "stop " << i + 1;
+        EXPECT_LT(std::fabs(s.across), zone.size.x * 0.5f) << "stop " << i + 1;
+    }
+    EXPECT_TRUE(r.stops.back().reached) << "the final stop";
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryBusLevel, AutoplayBusLevel, ::testing::Values(1, 2, 3, 5, 6, 7, 8, 9),
+                         [](const auto& info) { return "Level" + std::to_string(info.param); });
+
+TEST(AutoplayWater, TheWaterRunLeavesTheRoadIntoTheSea) {
+    ASSERT_TRUE(test::shippedContentLoads()) << test::shippedContentResult().errorText();
+    Autoplay play(1, AutopilotGoal::FailInWater);
+    const AutopilotResult& r = play.run(120);
+    SCOPED_TRACE(play.log);
+    ASSERT_TRUE(r.finished);
+    EXPECT_TRUE(r.inWater);
+    EXPECT_FALSE(r.levelCompleted);
+}
+
+TEST(AutoplayRules, ATruckLevelIsRefusedAtOnce) {
+    ASSERT_TRUE(test::shippedContentLoads()) << test::shippedContentResult().errorText();
+    Autoplay play(4, AutopilotGoal::Complete);
+    const AutopilotResult& r = play.run(1);
+    ASSERT_TRUE(r.finished);
+    EXPECT_FALSE(r.succeeded);
+    EXPECT_NE(r.reason.find("not a bus level"), std::string::npos) << r.reason;
+}
+
+TEST(AutoplayRules, ItDrivesOnlyThroughTheHud) {
+    // With the race button dead, a driver who can only press buttons goes nowhere.
+    ASSERT_TRUE(test::shippedContentLoads()) << test::shippedContentResult().errorText();
+    Autoplay play(2, AutopilotGoal::Complete);
+    for (int frame = 0; frame < 60 * 30 && !play.pilot->result().boarded; ++frame)
+        play.engine.frame(1.0 / 60);
+    ASSERT_TRUE(play.pilot->result().boarded) << play.log;
+    play.engine.find(GamePlayScene::kRaceButton)->getComponent<Button>()->setInteractable(false);
+    const AutopilotResult& r = play.run(60);
+    SCOPED_TRACE(play.log);
+    ASSERT_TRUE(r.finished);
+    EXPECT_FALSE(r.succeeded);
+    EXPECT_NE(r.reason.find("stuck"), std::string::npos) << r.reason;
+    EXPECT_LT(r.routeDriven, 15);
+}
