@@ -10,6 +10,7 @@
 #include "platform/ads/FillSchedule.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
+#include "support/Advance.h"
 #include "support/ShippedContent.h"
 
 using namespace br;
@@ -67,8 +68,7 @@ TEST(AdFaultRun, TenMinutesOfFailingOrSilentAdsNeverBlockTheGame) {
         }
         // Quiet for a minute: every answer owed has arrived and the flags are back down.
         flow.setEnabled(false);
-        for (int frame = 0; frame < 600; ++frame)
-            engine.frame(0.1);
+        test::advance(engine, 60, 0.1);
 
         EXPECT_GT(flow.rewardAsked, 10);
         EXPECT_EQ(flow.rewardAnswered, flow.rewardAsked);

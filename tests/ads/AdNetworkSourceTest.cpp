@@ -3,28 +3,30 @@
 #include <gtest/gtest.h>
 
 #include "ads/AdsGameWorld.h"
+#include "support/Advance.h"
 
 namespace br {
 namespace {
 
+using test::advance;
 using testing::AdsGameWorld;
 
 TEST(AdNetworkSource, HighInterstitialLoadsAloneAtFirstAndNothingIsAvailableYet) {
     AdsGameWorld world(FillSchedule::fill(0.5));
-    world.run(1.5);
+    advance(world.engine, 1.5);
     EXPECT_EQ(world.loads("splash-high"), 1);
     EXPECT_EQ(world.loads("splash-med"), 0);
     EXPECT_FALSE(world.wrapper->isInterstitialAvailable());
     world.wrapper->showInterstitial();
     world.engine.frame(0.02);
     EXPECT_EQ(world.onScreen(), "");
-    world.run(0.3);
+    advance(world.engine, 0.3);
     EXPECT_TRUE(world.wrapper->isInterstitialAvailable());
 }
 
 TEST(AdNetworkSource, FirstLoadsFollowTheirTimetableWithTheRequestExtras) {
     AdsGameWorld world;
-    world.run(8);
+    advance(world.engine, 8);
     std::vector<std::string> order;
     for (const LoadRecord& r : world.sdk->loadHistory())
         order.push_back(r.adUnitId);
@@ -55,7 +57,7 @@ TEST(AdNetworkSource, ConsentAndAudienceSettingsSetTheExtrasAndRequestConfigurat
     };
     for (const Case& c : cases) {
         AdsGameWorld world(FillSchedule::fill(0.1), c.settings);
-        world.run(1.2);
+        advance(world.engine, 1.2);
         ASSERT_FALSE(world.sdk->loadHistory().empty());
         const AdRequest& request = world.sdk->loadHistory()[0].request;
         EXPECT_EQ(*request.extra("npa"), c.npa);
@@ -72,7 +74,7 @@ TEST(AdNetworkSource, DebugSettingAddsTheDiagnosticLines) {
         AdSettings settings;
         settings.debug = debug;
         AdsGameWorld world(FillSchedule::fill(0.1), settings);
-        world.run(2);
+        advance(world.engine, 2);
         EXPECT_EQ(world.log.contains("Admob Start Initialization"), debug);
         EXPECT_EQ(world.log.contains("Admob Interstitial ID: inter-high"), debug);
         EXPECT_EQ(world.log.contains("Admob Interstitial Loaded"), debug);
@@ -83,7 +85,7 @@ TEST(AdNetworkSource, DebugSettingAddsTheDiagnosticLines) {
 
 TEST(AdNetworkSource, StartUpUnitsUntilTheSplashPhaseEndsThenRegularUnits) {
     AdsGameWorld world;
-    world.run(5);
+    advance(world.engine, 5);
     EXPECT_EQ(world.loads("splash-high"), 1);
     EXPECT_EQ(world.loads("inter-high"), 0);
     InitializePlaymakerAds::splashInterAD = false;
@@ -99,10 +101,10 @@ TEST(AdNetworkSource, StartUpUnitsUntilTheSplashPhaseEndsThenRegularUnits) {
 TEST(AdNetworkSource, HighInterstitialFailureMovesShowsDownForTheRestOfTheRun) {
     AdsGameWorld world;
     world.sdk->setSchedule("splash-high", FillSchedule::failThenFill(1, 0.1));
-    world.run(5);
+    advance(world.engine, 5);
     EXPECT_TRUE(world.log.contains("Load error string: No fill."));
     ASSERT_TRUE(world.wrapper->isInterstitialAvailable());
-    world.run(30);  // the high tier reloads after 30 s and now fills
+    advance(world.engine, 30);  // the high tier reloads after 30 s and now fills
     EXPECT_EQ(world.loads("splash-high"), 2);
     world.wrapper->showInterstitial();
     world.engine.frame(0.02);
@@ -113,18 +115,18 @@ TEST(AdNetworkSource, MediumMarkLastsUntilTheMediumTierLoadsAgain) {
     AdsGameWorld world(FillSchedule::fill(0.5));
     world.sdk->setSchedule("splash-high", FillSchedule::noFill(0.5));
     world.sdk->setSchedule("splash-med", FillSchedule::failThenFill(1, 0.5));
-    world.run(6);
+    advance(world.engine, 6);
     EXPECT_TRUE(world.log.contains("Load error string Med: No fill."));
     EXPECT_TRUE(world.log.contains("Response info Med: ad unit: splash-med"));
     EXPECT_TRUE(world.wrapper->isInterstitialAvailable());  // low is ready
     // The medium retry begins 30 s after its failure (about 33.1 s in).
-    world.run(26.9);
+    advance(world.engine, 26.9);
     EXPECT_EQ(world.loads("splash-med"), 1);
     EXPECT_TRUE(world.wrapper->isInterstitialAvailable());
-    world.run(0.4);
+    advance(world.engine, 0.4);
     ASSERT_EQ(world.loads("splash-med"), 2);
     EXPECT_FALSE(world.wrapper->isInterstitialAvailable());  // medium unmarked but still loading
-    world.run(0.6);
+    advance(world.engine, 0.6);
     EXPECT_TRUE(world.wrapper->isInterstitialAvailable());
     world.wrapper->showInterstitial();
     world.engine.frame(0.02);
@@ -136,11 +138,11 @@ TEST(AdNetworkSource, TenFailuresStopTheTimedRetriesAndFocusReturnTriesOnceMore)
     auto interLoads = [&] {
         return world.loads("splash-high") + world.loads("splash-med") + world.loads("splash-low");
     };
-    world.run(200, 0.1);
+    advance(world.engine, 200, 0.1);
     EXPECT_EQ(world.source().interstitialRetryCount(), AdNetworkSource::kMaxRetries);
     EXPECT_EQ(interLoads(), 3 + AdNetworkSource::kMaxRetries);
     const int settled = interLoads();
-    world.run(100, 0.1);
+    advance(world.engine, 100, 0.1);
     EXPECT_EQ(interLoads(), settled);
 
     const int high = world.loads("splash-high");
@@ -154,7 +156,7 @@ TEST(AdNetworkSource, RewardCallbackArrivesOneFrameAfterFocusReturns) {
         SCOPED_TRACE(watched ? "watched to the end" : "closed early");
         AdsGameWorld world;
         world.sdk->options().rewardVideoSeconds = 3;
-        world.run(8);
+        advance(world.engine, 8);
         ASSERT_TRUE(world.wrapper->isRewardVideoAvailable());
         int calls = 0;
         bool completed = !watched;
@@ -169,10 +171,10 @@ TEST(AdNetworkSource, RewardCallbackArrivesOneFrameAfterFocusReturns) {
         world.engine.frame(0.02);
         ASSERT_EQ(world.onScreen(), "reward-high");
         if (watched) {
-            world.run(3.1);
+            advance(world.engine, 3.1);
             ASSERT_TRUE(world.sdk->tapCloseButton());
         } else {
-            world.run(1);
+            advance(world.engine, 1);
             world.sdk->closeFullScreenAd();
         }
         world.engine.frame(0.02);  // closed and focus regained in this frame
@@ -186,14 +188,14 @@ TEST(AdNetworkSource, RewardCallbackArrivesOneFrameAfterFocusReturns) {
         for (const char* unit : {"reward-high", "reward-med", "reward-low"})
             EXPECT_EQ(world.loads(unit), 2) << unit;
         world.awayAndBack();
-        world.run(1);
+        advance(world.engine, 1);
         EXPECT_EQ(calls, 1);
     }
 }
 
 TEST(AdNetworkSource, RewardVideoThatCannotShowReportsNotCompletedAtOnce) {
     AdsGameWorld world;
-    world.run(8);
+    advance(world.engine, 8);
     world.sdk->setShowFailure("reward-high", true);
     int calls = 0;
     bool completed = true;
@@ -201,18 +203,18 @@ TEST(AdNetworkSource, RewardVideoThatCannotShowReportsNotCompletedAtOnce) {
         ++calls;
         completed = done;
     });
-    world.run(0.1);
+    advance(world.engine, 0.1);
     EXPECT_EQ(calls, 1);
     EXPECT_FALSE(completed);
     world.awayAndBack();
-    world.run(0.1);
+    advance(world.engine, 0.1);
     EXPECT_EQ(calls, 1);
 }
 
 TEST(AdNetworkSource, RewardTiersFallBackAndFailedTiersRetryAfterThirtySeconds) {
     AdsGameWorld world;
     world.sdk->setSchedule("reward-high", FillSchedule::noFill(0.1));
-    world.run(8);
+    advance(world.engine, 8);
     EXPECT_TRUE(world.log.contains("Load error High reward string: No fill."));
     EXPECT_TRUE(world.log.contains("Response info: ad unit: reward-high"));
     ASSERT_TRUE(world.wrapper->isRewardVideoAvailable());
@@ -221,22 +223,22 @@ TEST(AdNetworkSource, RewardTiersFallBackAndFailedTiersRetryAfterThirtySeconds) 
     world.engine.frame(0.02);
     EXPECT_EQ(world.onScreen(), "reward-med");
     world.sdk->closeFullScreenAd();
-    world.run(40);
+    advance(world.engine, 40);
     EXPECT_GE(world.loads("reward-high"), 3);  // reload on close and its timed retry
 }
 
 TEST(AdNetworkSource, TopBannerFallsDownTiersWithoutRetryingByItself) {
     AdsGameWorld world;
     world.sdk->setSchedule("banner-high", FillSchedule::noFill(0.1));
-    world.run(1);
+    advance(world.engine, 1);
     world.wrapper->showBanner(BannerPosition::TOPRIGHT, BannerType::Banner);
-    world.run(0.5);
+    advance(world.engine, 0.5);
     EXPECT_TRUE(world.sdk->visibleBanners().empty());
     EXPECT_TRUE(world.log.contains("Admob Banner -> Load error string: No fill."));
     EXPECT_TRUE(world.log.contains("Admob Banner Fail High -> Response info: "));
     EXPECT_EQ(world.loads("banner-med"), 0);
     world.wrapper->showBanner(BannerPosition::TOPRIGHT, BannerType::Banner);
-    world.run(0.5);
+    advance(world.engine, 0.5);
     auto visible = world.sdk->visibleBanners();
     ASSERT_EQ(visible.size(), 1u);
     EXPECT_EQ(visible[0].adUnitId, "banner-med");
@@ -250,13 +252,13 @@ TEST(AdNetworkSource, TopBannerFallsDownTiersWithoutRetryingByItself) {
 
 TEST(AdNetworkSource, HidingAViewThatIsNotFromAHighLoadDropsItAndForcesAReload) {
     AdsGameWorld world;
-    world.run(1);
+    advance(world.engine, 1);
     world.wrapper->showBanner(BannerPosition::TOPRIGHT, BannerType::Banner);
     world.source().hideBanner();  // still loading: dropped
-    world.run(0.5);
+    advance(world.engine, 0.5);
     EXPECT_TRUE(world.sdk->visibleBanners().empty());
     world.wrapper->showBanner(BannerPosition::TOPRIGHT, BannerType::Banner);
-    world.run(0.5);
+    advance(world.engine, 0.5);
     EXPECT_EQ(world.loads("banner-high"), 2);
     ASSERT_EQ(world.sdk->visibleBanners().size(), 1u);
     world.source().hideBanner();  // loaded from the high tier: only hidden

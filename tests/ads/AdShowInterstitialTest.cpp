@@ -5,10 +5,12 @@
 #include "ads/AdsGameWorld.h"
 #include "ads/AppOpenAds.h"
 #include "ads/SideBannerAds.h"
+#include "support/Advance.h"
 
 namespace br {
 namespace {
 
+using test::advance;
 using testing::AdsGameWorld;
 using testing::ResumeRuleCaller;
 
@@ -42,16 +44,16 @@ struct CoverWorld : AdsGameWorld {
 
 TEST(AdShowInterstitial, FailPanelRequestsInterstitialAndBannerOnRealTimeWhileFrozen) {
     CoverWorld world;
-    world.run(5);
+    advance(world.engine, 5);
     ASSERT_TRUE(world.wrapper->isInterstitialAvailable());
     AdShowInterstitial::instance->Show_Interstitial(true);
     world.engine.setTimeScale(0);  // as the fail panel does right after asking
     EXPECT_TRUE(world.panel->activeSelf());
     EXPECT_FALSE(LoadingSecne::adclick);
-    world.run(0.76);
+    advance(world.engine, 0.76);
     EXPECT_TRUE(world.panel->activeSelf());
     EXPECT_EQ(world.loads("mrec-high"), 0);
-    world.run(0.06);
+    advance(world.engine, 0.06);
     EXPECT_FALSE(world.panel->activeSelf());
     EXPECT_TRUE(LoadingSecne::adclick);
     EXPECT_EQ(world.loads("mrec-high"), 1);
@@ -66,7 +68,7 @@ TEST(AdShowInterstitial, WithNothingReadyOnlyTheRectangleBannerMayShow) {
         ASSERT_FALSE(world.wrapper->isInterstitialAvailable());
         AdShowInterstitial::instance->Show_Interstitial(mrec);
         EXPECT_EQ(world.loads("mrec-high"), mrec ? 1 : 0);  // at once, not after the cover time
-        world.run(2);
+        advance(world.engine, 2);
         EXPECT_EQ(world.panelProbe->switchedOn, 0);
         EXPECT_FALSE(LoadingSecne::adclick);
         EXPECT_EQ(world.onScreen(), "");
@@ -76,25 +78,25 @@ TEST(AdShowInterstitial, WithNothingReadyOnlyTheRectangleBannerMayShow) {
 
 TEST(AdShowInterstitial, OverlappingRequestsEachAskAndTheFirstToFinishLowersTheCover) {
     CoverWorld world;
-    world.run(5);
+    advance(world.engine, 5);
     world.cover->Show_Interstitial(false);
-    world.run(0.4);
+    advance(world.engine, 0.4);
     world.cover->Show_Interstitial(false);
     EXPECT_EQ(world.panelProbe->switchedOn, 1);
-    world.run(0.44);
+    advance(world.engine, 0.44);
     EXPECT_FALSE(world.panel->activeSelf());  // the first routine is done, the second still waits
     EXPECT_EQ(world.log.count("inter ad loading from id: "), 4);
-    world.run(0.4);
+    advance(world.engine, 0.4);
     EXPECT_EQ(world.log.count("inter ad loading from id: "), 5);
 }
 
 TEST(AdShowInterstitial, InterstitialTakesFocusAndGivesItBack) {
     CoverWorld world;
-    world.run(5);
+    advance(world.engine, 5);
     world.cover->Show_Interstitial(false);
-    world.run(0.9);
+    advance(world.engine, 0.9);
     EXPECT_TRUE(world.engine.appInBackground());
-    world.run(world.sdk->options().interstitialAutoCloseSeconds + 0.1);
+    advance(world.engine, world.sdk->options().interstitialAutoCloseSeconds + 0.1);
     EXPECT_FALSE(world.engine.appInBackground());
     EXPECT_EQ(world.focus->calls, (std::vector<bool>{true, false}));
 }
@@ -106,12 +108,12 @@ TEST(AdShowInterstitial, ALaterCopyRemovesItselfAndTheFirstKeepsWorkingAcrossSce
         copy.addComponent<AdShowInterstitial>();
     });
     world.engine.loadScene("GamePlay");
-    world.run(5);
+    advance(world.engine, 5);
     EXPECT_EQ(AdShowInterstitial::instance.get(), world.cover);
     EXPECT_EQ(world.engine.find("AdShowInterstitial copy"), nullptr);
     AdShowInterstitial::instance->Show_Interstitial(false);
     EXPECT_TRUE(world.panel->activeSelf());
-    world.run(0.9);
+    advance(world.engine, 0.9);
     EXPECT_EQ(world.onScreen(), "splash-high");
 }
 
@@ -130,7 +132,7 @@ TEST(AdShowInterstitial, AdclickHoldsAppOpenAdsBackForItsGameTimeSpan) {
         auto& appOpen = world.engine.createObject("AppOpenAds").addComponent<AppOpenAds>("open");
         appOpen.isTest = false;
         world.engine.createObject("resume").addComponent<ResumeRuleCaller>();
-        world.run(8);
+        advance(world.engine, 8);
         ASSERT_TRUE(appOpen.IsOpenAppAdAvailable());
 
         if (c.reward)
@@ -138,23 +140,23 @@ TEST(AdShowInterstitial, AdclickHoldsAppOpenAdsBackForItsGameTimeSpan) {
         else
             world.wrapper->showInterstitial();
         EXPECT_TRUE(LoadingSecne::adclick);
-        world.run(1);
+        advance(world.engine, 1);
         world.sdk->closeFullScreenAd();
-        world.run(0.1);
+        advance(world.engine, 0.1);
         EXPECT_EQ(world.onScreen(), "");  // back in the game: no app-open ad
 
         // Paused: game time stands still, and so does the flag.
         world.engine.setTimeScale(0);
-        world.run(c.clearAfter + 5, 0.1);
+        advance(world.engine, c.clearAfter + 5, 0.1);
         EXPECT_TRUE(LoadingSecne::adclick);
         world.awayAndBack();
         world.engine.frame(0.02);
         EXPECT_EQ(world.onScreen(), "");
 
         world.engine.setTimeScale(1);
-        world.run(c.clearAfter - 1.3);
+        advance(world.engine, c.clearAfter - 1.3);
         EXPECT_TRUE(LoadingSecne::adclick);
-        world.run(0.4);
+        advance(world.engine, 0.4);
         EXPECT_FALSE(LoadingSecne::adclick);
         world.awayAndBack();
         world.engine.frame(0.02);
@@ -164,11 +166,11 @@ TEST(AdShowInterstitial, AdclickHoldsAppOpenAdsBackForItsGameTimeSpan) {
 
 TEST(AdShowInterstitial, EachRequestSchedulesItsOwnClearAndTheFirstOneWins) {
     CoverWorld world;
-    world.run(5);
+    advance(world.engine, 5);
     world.wrapper->showInterstitial();
-    world.run(6);
+    advance(world.engine, 6);
     world.wrapper->showInterstitial();
-    world.run(4.2);
+    advance(world.engine, 4.2);
     EXPECT_FALSE(LoadingSecne::adclick);
 }
 

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <cmath>
 #include <vector>
 
 #include "ads/InitializePlaymakerAds.h"
@@ -40,13 +39,6 @@ struct AdsTestWorld {
         LoadingSecne::adclick = false;
         InitializePlaymakerAds::splashInterAD = true;
         InitializePlaymakerAds::shared = {};
-    }
-
-    /// Runs frames of `step` real seconds until `seconds` have passed.
-    void run(double seconds, double step = 0.02) {
-        const int frames = static_cast<int>(std::ceil(seconds / step - 1e-6));
-        for (int i = 0; i < frames; ++i)
-            engine.frame(step);
     }
 
     /// Number of load requests made so far for `unit`.

@@ -5,10 +5,12 @@
 #include "ads/AdsTestWorld.h"
 #include "ads/AppOpenResume.h"
 #include "platform/ads/AppOpenAd.h"
+#include "support/Advance.h"
 
 namespace br {
 namespace {
 
+using test::advance;
 using testing::AdsTestWorld;
 
 const std::string kHigh = "open-high", kMed = "open-med", kLow = "open-low";
@@ -35,7 +37,7 @@ struct OpenWorld : AdsTestWorld {
 
 TEST(AppOpenAds, NothingIsHeldBeforeTheFirstSecond) {
     OpenWorld world;
-    world.run(0.9);
+    advance(world.engine, 0.9);
     EXPECT_FALSE(world.ads->IsOpenAppAdAvailable());
     EXPECT_FALSE(world.ads->IsOpenAppAdAvailableMed());
     EXPECT_FALSE(world.ads->IsOpenAppAdAvailableLow());
@@ -45,14 +47,14 @@ TEST(AppOpenAds, NothingIsHeldBeforeTheFirstSecond) {
     world.engine.frame(0.02);
     EXPECT_EQ(world.onScreen(), "");
     EXPECT_TRUE(world.sdk->loadHistory().empty());
-    world.run(0.4);
+    advance(world.engine, 0.4);
     EXPECT_TRUE(world.ads->IsOpenAppAdAvailable());
 }
 
 TEST(AppOpenAds, TestSwitchChangesOnlyTheHighTierUnit) {
     for (bool isTest : {true, false}) {
         OpenWorld world(isTest);
-        world.run(1.3);
+        advance(world.engine, 1.3);
         EXPECT_EQ(world.loads(std::string(AdsSdk::kAppOpenTestAdUnit)), isTest ? 1 : 0);
         EXPECT_EQ(world.loads(kHigh), isTest ? 0 : 1);
         EXPECT_EQ(world.loads(kMed), 1);
@@ -86,7 +88,7 @@ TEST(AppOpenAds, ResumeShowsTheFirstLoadedTierOnly) {
         OpenWorld world;
         world.sdk->setSchedule(kHigh, c.highFills ? FillSchedule::fill(0.1) : FillSchedule::noFill(0.1));
         world.sdk->setSchedule(kMed, c.medFills ? FillSchedule::fill(0.1) : FillSchedule::noFill(0.1));
-        world.run(1.3);
+        advance(world.engine, 1.3);
         world.resume();
         EXPECT_EQ(world.onScreen(), c.shown);
         EXPECT_EQ(world.log.count("app open chala"), 1);
@@ -98,7 +100,7 @@ TEST(AppOpenAds, ResumeShowsTheFirstLoadedTierOnly) {
 
 TEST(AppOpenAds, DismissDropsAllThreeAndReloadsThem) {
     OpenWorld world;
-    world.run(1.3);
+    advance(world.engine, 1.3);
     world.resume();
     world.engine.frame(0.02);
     EXPECT_TRUE(world.log.contains("Displayed app open ad"));
@@ -115,13 +117,13 @@ TEST(AppOpenAds, DismissDropsAllThreeAndReloadsThem) {
         EXPECT_EQ(world.loads(unit), 2) << unit;
     // Coming back from the app-open ad itself showed nothing more.
     EXPECT_EQ(world.onScreen(), "");
-    world.run(0.2);
+    advance(world.engine, 0.2);
     EXPECT_TRUE(world.ads->IsOpenAppAdAvailable());
 }
 
 TEST(AppOpenAds, NoSecondAdWhileOneIsOnScreen) {
     OpenWorld world;
-    world.run(1.3);
+    advance(world.engine, 1.3);
     world.ads->ShowOpenAppAdIfAvailable();
     world.engine.frame(0.02);
     ASSERT_EQ(world.onScreen(), kHigh);
@@ -133,7 +135,7 @@ TEST(AppOpenAds, NoSecondAdWhileOneIsOnScreen) {
 
 TEST(AppOpenAds, AdclickKeepsTheResumeRuleQuiet) {
     OpenWorld world;
-    world.run(1.3);
+    advance(world.engine, 1.3);
     LoadingSecne::adclick = true;
     world.resume();
     EXPECT_EQ(world.onScreen(), "");
@@ -144,7 +146,7 @@ TEST(AppOpenAds, AdclickKeepsTheResumeRuleQuiet) {
 
 TEST(AppOpenAds, FailedPresentDropsOnlyTheHighTierAndReloadsAll) {
     OpenWorld world;
-    world.run(1.3);
+    advance(world.engine, 1.3);
     world.sdk->setShowFailure(kMed, true);
     world.ads->ShowOpenAppAdIfAvailableMed();
     world.engine.frame(0.02);
@@ -162,7 +164,7 @@ TEST(AppOpenAds, ALaterCopyRemovesItselfAndTheFirstKeepsServing) {
         scene.createObject("AppOpenAds copy").addComponent<AppOpenAds>("copy");
     });
     world.engine.loadScene("Menu");
-    world.run(1.3);
+    advance(world.engine, 1.3);
     EXPECT_EQ(AppOpenAds::instance.get(), world.ads);
     EXPECT_EQ(world.engine.find("AppOpenAds copy"), nullptr);
     EXPECT_EQ(world.loads("copy"), 0);

@@ -4,10 +4,12 @@
 
 #include "ads/AdsTestWorld.h"
 #include "platform/ads/BannerView.h"
+#include "support/Advance.h"
 
 namespace br {
 namespace {
 
+using test::advance;
 using testing::AdsTestWorld;
 
 const std::string kHigh = "mrec-high", kMed = "mrec-med", kLow = "mrec-low";
@@ -41,7 +43,7 @@ TEST(SideBannerAds, FirstShowLoadsTheHighTierAndTheViewAppearsByItself) {
     world.banner->ShowBannerMRECT();
     EXPECT_TRUE(world.banner->IsBannerAdAvailable());  // held from the moment its load starts
     EXPECT_EQ(world.onScreen(), "");
-    world.run(0.2);
+    advance(world.engine, 0.2);
     EXPECT_EQ(world.onScreen(), kHigh);
     auto visible = world.sdk->visibleBanners();
     EXPECT_EQ(visible[0].size.kind, AdSizeKind::MediumRectangle);
@@ -55,7 +57,7 @@ TEST(SideBannerAds, ShowWhileLoadingAndShowAfterHideReuseTheHeldView) {
     auto view = world.banner->bannerAdView;
     world.banner->ShowBannerMRECT();  // still loading
     EXPECT_TRUE(world.log.contains("Admob Show high mrec" + kHigh));
-    world.run(0.2);
+    advance(world.engine, 0.2);
     world.banner->HideBannerMRECT();
     EXPECT_EQ(world.onScreen(), "");
     world.banner->ShowBannerMRECT();
@@ -67,7 +69,7 @@ TEST(SideBannerAds, ShowWhileLoadingAndShowAfterHideReuseTheHeldView) {
 TEST(SideBannerAds, HideWithNoViewDoesNothing) {
     BannerWorld world;
     world.banner->HideBannerMRECT();
-    world.run(0.2);
+    advance(world.engine, 0.2);
     EXPECT_FALSE(world.banner->IsBannerAdAvailable());
     EXPECT_TRUE(world.sdk->loadHistory().empty());
 }
@@ -92,7 +94,7 @@ TEST(SideBannerAds, FallsDownTheTiersWithOneRetryEach) {
         BannerWorld world;
         world.schedule(c.high, c.med, c.low);
         world.banner->ShowBannerMRECT();
-        world.run(1);
+        advance(world.engine, 1);
         EXPECT_EQ(world.onScreen(), c.shown);
         EXPECT_EQ(world.loads(kHigh), c.highLoads);
         EXPECT_EQ(world.loads(kMed), c.medLoads);
@@ -106,13 +108,13 @@ TEST(SideBannerAds, AFailedTierIsNeverTriedAgainInTheRun) {
     world.schedule(FillSchedule::failThenFill(1, 0.1), FillSchedule::failThenFill(1, 0.1),
                    FillSchedule::fill(0.1));
     world.banner->ShowBannerMRECT();
-    world.run(1);
+    advance(world.engine, 1);
     ASSERT_EQ(world.onScreen(), kLow);
     // Hidden, destroyed views and new requests all stay on the low tier.
     for (int i = 0; i < 3; ++i) {
         world.banner->HideBannerMRECT();
         world.banner->ShowBannerMRECT();
-        world.run(0.5);
+        advance(world.engine, 0.5);
     }
     EXPECT_EQ(world.onScreen(), kLow);
     EXPECT_EQ(world.loads(kHigh), 1);
@@ -124,11 +126,11 @@ TEST(SideBannerAds, HighFailureWhileHiddenStillLoadsAndShowsTheMediumTier) {
     BannerWorld world;
     world.schedule(FillSchedule::noFill(0.3), FillSchedule::fill(0.1), FillSchedule::fill(0.1));
     world.banner->ShowBannerMRECT();
-    world.run(0.1);
+    advance(world.engine, 0.1);
     world.banner->HideBannerMRECT();
-    world.run(0.3);
+    advance(world.engine, 0.3);
     EXPECT_EQ(world.loads(kMed), 1);
-    world.run(0.2);
+    advance(world.engine, 0.2);
     EXPECT_EQ(world.onScreen(), kMed);
 }
 
@@ -137,13 +139,13 @@ TEST(SideBannerAds, LowTierFailureLeavesNoViewAndEachShowLoadsItAnew) {
     const auto bad = FillSchedule::noFill(0.1);
     world.schedule(bad, bad, bad);
     world.banner->ShowBannerMRECT();
-    world.run(1);
+    advance(world.engine, 1);
     EXPECT_FALSE(world.banner->IsBannerAdAvailable());
     EXPECT_EQ(world.banner->bannerAdView, nullptr);
     for (int expected = 2; expected <= 4; ++expected) {
         world.banner->ShowBannerMRECT();
         EXPECT_TRUE(world.banner->IsBannerAdAvailable());
-        world.run(0.3);
+        advance(world.engine, 0.3);
         EXPECT_FALSE(world.banner->IsBannerAdAvailable());
         EXPECT_EQ(world.loads(kLow), expected);
     }
@@ -156,7 +158,7 @@ TEST(SideBannerAds, FailuresWriteTheirTierLinesAndTheResponseInfo) {
     const auto bad = FillSchedule::noFill(0.1);
     world.schedule(bad, bad, bad);
     world.banner->ShowBannerMRECT();
-    world.run(1);
+    advance(world.engine, 1);
     EXPECT_TRUE(world.log.contains("Admob Banner High fail -> Load error string: No fill."));
     EXPECT_TRUE(world.log.contains("Admob Banner Med Fail -> Load error string: No fill."));
     EXPECT_TRUE(world.log.contains("Admob Banner Low fail -> Load error string: No fill."));
@@ -171,7 +173,7 @@ TEST(SideBannerAds, SurvivesSceneChangesAndAnswersThroughInstance) {
     world.engine.frame(0.02);
     ASSERT_TRUE(SideBannerAds::Instance);
     SideBannerAds::Instance->ShowBannerMRECT();
-    world.run(0.2);
+    advance(world.engine, 0.2);
     EXPECT_EQ(world.onScreen(), kHigh);
 }
 

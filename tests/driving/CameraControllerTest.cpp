@@ -5,8 +5,10 @@
 #include "gameplay/SavedKeys.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
+#include "support/Advance.h"
 
 using namespace br;
+using br::test::advanceFrames;
 
 namespace {
 
@@ -113,13 +115,11 @@ TEST_F(CameraRig, ShowcaseOrbitTurnsTheShowcaseAnchorEachFrameUntilAnotherView) 
     cams.RotateCam(&bus);
     EXPECT_TRUE(cams.rotatecam);
     EXPECT_EQ(smooth.target.get(), anchor(4));
-    for (int i = 0; i < 11; ++i)
-        engine.frame(0.1);  // the first frame only schedules the orbit
+    advanceFrames(engine, 11, 0.1);  // the first frame only schedules the orbit
     EXPECT_NEAR(anchor(4)->transform().eulerAngles().y, 35.0f, 4.0f);
     cams.SetDefaultCam(&bus);
     float stopped = anchor(4)->transform().eulerAngles().y;
-    for (int i = 0; i < 5; ++i)
-        engine.frame(0.1);
+    advanceFrames(engine, 5, 0.1);
     EXPECT_FLOAT_EQ(anchor(4)->transform().eulerAngles().y, stopped);
 }
 

@@ -1,54 +1,37 @@
 #include <gtest/gtest.h>
 
-#include "content/SceneCatalog.h"
 #include "driving/LeftJoystickPlayerController.h"
 #include "driving/MouseOrbitImproved.h"
 #include "driving/StartAtTheWheel.h"
 #include "gameplay/GameManager.h"
 #include "gameplay/SavedKeys.h"
-#include "platform/PlatformServices.h"
 #include "platform/animation/Animator.h"
 #include "platform/core/Engine.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/ui/OnScreenJoystick.h"
 #include "platform/ui/UiElement.h"
 #include "platform/ui/UiSystem.h"
-#include "support/ShippedContent.h"
+#include "support/SceneFixture.h"
 
 using namespace br;
-using br::test::shippedContent;
 
 namespace {
 
 // The gameplay scene on a bus level, in its on-foot phase.
-struct OnFoot : ::testing::Test {
-    Engine engine;
-    PlatformServices services{engine};
+struct OnFoot : ::testing::Test, test::SceneFixture {
     GameManager* gm = nullptr;
     LeftJoystickPlayerController* walker = nullptr;
     OnScreenJoystick* stick = nullptr;
 
-    void SetUp() override {
-        ASSERT_TRUE(test::shippedContentLoads()) << test::shippedContentResult().errorText();
-        registerScenes(engine, shippedContent());
-    }
     void start(int level) {
-        engine.settings().setInt(SavedKeys::kLevelNo, level);
-        engine.loadScene("GamePlay");
-        engine.frame(0.02);
-        engine.frame(0.02);
-        gm = GameManager::instance.get();
+        gm = &loadGameplay(level);
         walker = gm->CharacterObj->getComponent<LeftJoystickPlayerController>();
         stick = walker->leftJoystick.get();
     }
     void push(Vector2 direction) {
         Vector2 centre = stick->screenCenter();
-        services.ui().pointerDown(0, centre);
-        services.ui().pointerMove(0, centre + direction * stick->radius());
-    }
-    void run(double seconds) {
-        for (double t = 0; t < seconds - 1e-9; t += 0.02)
-            engine.frame(0.02);
+        ui().pointerDown(0, centre);
+        ui().pointerMove(0, centre + direction * stick->radius());
     }
 };
 
@@ -62,9 +45,9 @@ TEST_F(OnFoot, TheStickWalksStraightAtFullSpeedAndDiagonallySlower) {
     for (Case c : {Case{{1, 0}, 6.0f}, Case{{0, 1}, 6.0f}, Case{{0.7071f, 0.7071f}, 0.7071f * 6.0f}}) {
         start(2);
         push(c.stick);
-        run(0.2);
+        advance(0.2);
         Vector3 from = gm->CharacterObj->transform().position();
-        run(1.0);
+        advance(1.0);
         Vector3 moved = gm->CharacterObj->transform().position() - from;
         EXPECT_NEAR(glm::length(Vector2(moved.x, moved.z)), c.speed, 0.35f) << c.stick.x << "," << c.stick.y;
         EXPECT_TRUE(walker->animator->getBool("isRunning"));
@@ -74,11 +57,11 @@ TEST_F(OnFoot, TheStickWalksStraightAtFullSpeedAndDiagonallySlower) {
 TEST_F(OnFoot, LettingGoStopsRunningButKeepsTheLastSpeed) {
     start(2);
     push({1, 0});
-    run(0.3);
+    advance(0.3);
     float speed = walker->animator->getFloat("Speed");
     EXPECT_NEAR(speed, 1.0f, 0.05f);
-    services.ui().pointerUp(0, stick->screenCenter());
-    run(0.04);
+    ui().pointerUp(0, stick->screenCenter());
+    advance(0.04);
     EXPECT_FALSE(walker->animator->getBool("isRunning"));
     EXPECT_FLOAT_EQ(walker->animator->getFloat("Speed"), speed);
 }
@@ -92,7 +75,7 @@ TEST_F(OnFoot, ReachingTheBusDoorHandsOverToDriving) {
     EXPECT_EQ(body->constraints(), RigidbodyConstraints::FreezeAll);
 
     gm->CharacterObj->transform().setPosition(door->transform().position() - Vector3(0, 1, 0));
-    run(0.1);
+    advance(0.1);
     EXPECT_FALSE(gm->CharacterObj->activeSelf());
     EXPECT_TRUE(walker->parkingPoints[2]->activeSelf());
     EXPECT_FALSE(walker->parkingPoints[0]->activeSelf());
@@ -111,10 +94,10 @@ TEST_F(OnFoot, OrbitPitchStaysWithinItsLimitsWhileHeadingIsFree) {
     // Drag across the look pad: up and to the right, a little every frame.
     Vector2 at =
         gm->CharacterPlayerObjects[2]->findChild("LookPad")->getComponent<UiElement>()->screenCenter();
-    services.ui().pointerDown(1, at);
+    ui().pointerDown(1, at);
     for (int i = 0; i < 60; ++i) {
         at += Vector2(20, -20);
-        services.ui().pointerMove(1, at);
+        ui().pointerMove(1, at);
         engine.frame(0.02);
     }
     EXPECT_FLOAT_EQ(orbit->y, 80);
@@ -127,7 +110,7 @@ TEST_F(OnFoot, StartingAtTheWheelGetsInOnEveryGameplayStart) {
     engine.keepAlive(quick);
     for (int visit = 0; visit < 2; ++visit) {
         start(1);
-        run(0.1);
+        advance(0.1);
         EXPECT_FALSE(gm->CharacterObj->activeSelf());
         EXPECT_TRUE(gm->cameraBus->activeSelf());
         EXPECT_EQ(gm->selectedVehicle->getComponent<Rigidbody>()->constraints(), RigidbodyConstraints::None);

@@ -4,8 +4,10 @@
 #include "platform/core/Engine.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/UiSystem.h"
+#include "support/Advance.h"
 
 using namespace br;
+using br::test::advanceFrames;
 
 namespace {
 
@@ -59,8 +61,7 @@ TEST_F(Wheel, ReleasedFromFiftyItIsBackAtZeroAfterAQuarterSecond) {
     turn(120, true);
     EXPECT_FALSE(wheel.wheelBeingHeld);
     EXPECT_FLOAT_EQ(wheel.GetAngle(), 50);
-    for (int i = 0; i < 12; ++i)
-        engine.frame(0.02);
+    advanceFrames(engine, 12);
     EXPECT_GT(wheel.GetAngle(), 0);
     engine.frame(0.02);
     engine.frame(0.02);

@@ -1,13 +1,11 @@
 #include <gtest/gtest.h>
 
-#include "content/SceneCatalog.h"
 #include "driving/CameraController.h"
 #include "driving/GameControl.h"
 #include "driving/SmoothFollow1.h"
 #include "driving/SteeringWheel.h"
 #include "gameplay/GameManager.h"
 #include "gameplay/SavedKeys.h"
-#include "platform/PlatformServices.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
@@ -16,35 +14,19 @@
 #include "platform/ui/UiText.h"
 #include "platform/vehicle/Vehicle.h"
 #include "platform/vehicle/VehicleInput.h"
-#include "support/ShippedContent.h"
+#include "support/SceneFixture.h"
 
 using namespace br;
-using br::test::shippedContent;
 
 namespace {
 
-// The real gameplay scene, built from the shipped content, on a fake clock.
-struct GamePlay : ::testing::Test {
-    Engine engine;
-    PlatformServices services{engine};
+// The real gameplay scene, built from the shipped content, on a fake clock at the display rate.
+struct GamePlay : ::testing::Test, test::SceneFixture {
     GameManager* gm = nullptr;
 
-    void SetUp() override {
-        ASSERT_TRUE(test::shippedContentLoads()) << test::shippedContentResult().errorText();
-        registerScenes(engine, shippedContent());
-    }
+    GamePlay() : SceneFixture(test::kDisplayFrameStep) {}
     void start(std::optional<int> level, std::optional<int> bus = std::nullopt) {
-        if (level) engine.settings().setInt(SavedKeys::kLevelNo, *level);
-        if (bus) engine.settings().setInt(SavedKeys::kSelectedBus, *bus);
-        engine.loadScene("Gameplay");
-        engine.frame(1.0 / 60);  // builds the scene at the end of the frame
-        engine.frame(1.0 / 60);  // first frames
-        gm = GameManager::instance.get();
-        ASSERT_NE(gm, nullptr);
-    }
-    void run(double seconds) {
-        for (double t = 0; t < seconds; t += 1.0 / 60)
-            engine.frame(1.0 / 60);
+        gm = &loadGameplay(level, bus);
     }
     bool on(const Ref<SceneObject>& o) const { return o && o->activeInHierarchy(); }
 };
@@ -147,10 +129,10 @@ TEST_F(GamePlay, ObjectiveTypesOutAndOkClosesIt) {
     EXPECT_TRUE(on(gm->objectivePanel));
     EXPECT_FALSE(on(gm->okBtnObjective));
     EXPECT_TRUE(gm->typingSource->isPlaying());
-    run(0.2);
+    advance(0.2);
     EXPECT_GT(gm->objectiveTxt->text().size(), 3u);
     EXPECT_LT(gm->objectiveTxt->text().size(), gm->objectiveStr.size());
-    run(2.0);  // one character per frame
+    advance(2.0);  // one character per frame
     EXPECT_EQ(gm->objectiveTxt->text(), " PICK PASSENGER THEN DROP THEM TO SPECIFIC DESTINATION ");
     EXPECT_TRUE(on(gm->okBtnObjective));
     EXPECT_FALSE(gm->typingSource->isPlaying());
@@ -162,20 +144,18 @@ TEST_F(GamePlay, TheTopRightBannerIsAskedForThreeTimesPerVisit) {
     LogCapture log;
     start(2);
     EXPECT_EQ(log.count("loop ander"), 1);  // at once
-    run(1.9);
+    advance(1.9);
     EXPECT_EQ(log.count("loop ander"), 1);
-    run(0.2);
+    advance(0.2);
     EXPECT_EQ(log.count("loop ander"), 2);  // at 2 s
-    run(2.0);
+    advance(2.0);
     EXPECT_EQ(log.count("loop ander"), 3);  // at 4 s
-    run(1.0);
+    advance(1.0);
     EXPECT_EQ(gm->bannercounter, 3);
     EXPECT_EQ(log.count("loop ander"), 3);
     EXPECT_EQ(log.count("loop bahr"), 3);
-    engine.loadScene("GamePlay");
-    engine.frame(1.0 / 60);
-    engine.frame(1.0 / 60);
-    run(5.0);
+    loadScene("GamePlay");
+    advance(5.0);
     EXPECT_EQ(log.count("loop ander"), 6);
     EXPECT_EQ(GameManager::instance->bannercounter, 3);
 }
@@ -215,7 +195,7 @@ TEST_F(GamePlay, HandOverGivesTheBusTheCamerasAndControlsAndItDrives) {
     Vector3 start = gm->selectedVehicle->transform().position();
     Vector3 ahead = gm->selectedVehicle->transform().forward();
     GameControl::instance->RaceButtonPressed();
-    run(4.0);
+    advance(4.0);
     EXPECT_GT(bus->speedKmh(), 10.0f);
     EXPECT_GT(glm::dot(gm->selectedVehicle->transform().position() - start, ahead), 5.0f);
     // The follow camera trails behind the bus.
@@ -226,7 +206,7 @@ TEST_F(GamePlay, HandOverGivesTheBusTheCamerasAndControlsAndItDrives) {
 
     GameControl::instance->RaceButtonReleased();
     GameControl::instance->BreakButtonPressed();
-    run(4.0);
+    advance(4.0);
     EXPECT_LT(std::fabs(bus->speedKmh()), 1.0f);
 }
 
@@ -256,10 +236,10 @@ TEST_F(GamePlay, SteeringButtonsAndTheWheelTurnTheBus) {
         gm->CamActive();
         gm->selectedVehicle->getComponent<Rigidbody>()->setConstraints(RigidbodyConstraints::None);
         GameControl::instance->RaceButtonPressed();
-        run(2.0);
+        advance(2.0);
         float heading = gm->selectedVehicle->transform().eulerAngles().y;
         c.steer();
-        run(1.0);
+        advance(1.0);
         float turned = Mathf::deltaAngle(heading, gm->selectedVehicle->transform().eulerAngles().y);
         EXPECT_GT(turned * c.sign, 3.0f) << turned;
     }

@@ -10,9 +10,12 @@
 #include "platform/ads/AdsSdk.h"
 #include "platform/animation/Animator.h"
 #include "platform/core/Engine.h"
+#include "support/Advance.h"
 
 namespace br {
 namespace {
+
+using test::advanceFrames;
 
 TEST(FramePacer, HoldsTheCapAndDoesNotRushAfterAStall) {
     FramePacer pacer(60);
@@ -160,8 +163,7 @@ TEST(AdOverlay, BannersSitAtTheirPlacesAndTheFullScreenAdTakesPresses) {
     FullScreenHooks hooks;
     hooks.closed = [&] { closed = true; };
     sdk.showFullScreen(FullScreenFormat::Interstitial, "unit", hooks);
-    for (int i = 0; i < 5; ++i)
-        engine.frame(0.1);
+    advanceFrames(engine, 5, 0.1);
     ASSERT_TRUE(AdOverlay::coversScreen(&sdk));
     ASSERT_TRUE(sdk.fullScreenAd()->closeButtonVisible);
     // A press anywhere is taken; only the close button closes.
@@ -169,8 +171,7 @@ TEST(AdOverlay, BannersSitAtTheirPlacesAndTheFullScreenAdTakesPresses) {
     engine.frame(0.1);
     EXPECT_TRUE(AdOverlay::coversScreen(&sdk));
     EXPECT_TRUE(AdOverlay::pointerDown(&sdk, AdOverlay::closeButtonRect(screen).centre, screen));
-    for (int i = 0; i < 3; ++i)
-        engine.frame(0.1);
+    advanceFrames(engine, 3, 0.1);
     EXPECT_FALSE(AdOverlay::coversScreen(&sdk));
     EXPECT_TRUE(closed);
 }

@@ -9,12 +9,11 @@
 #include "backends/desktop/DesktopRunner.h"
 #include "backends/desktop/KeyBindings.h"
 #include "backends/desktop/Screenshot.h"
-#include "content/GameContent.h"
 #include "content/SceneCatalog.h"
-#include "platform/PlatformServices.h"
+#include "gameplay/SavedKeys.h"
 #include "platform/core/Engine.h"
 #include "platform/ui/Button.h"
-#include "support/ShippedContent.h"
+#include "support/SceneFixture.h"
 
 namespace br {
 namespace {
@@ -115,13 +114,10 @@ TEST(DesktopRender, PressedButtonsLookPressed) {
 }
 
 TEST(DesktopRender, GamePlaySceneShowsSkyRoadAndHud) {
-    ASSERT_TRUE(test::shippedContentLoads()) << test::shippedContentResult().errorText();
-    Engine engine;
-    PlatformServices services(engine);
-    registerScenes(engine, test::shippedContent());
-    engine.settings().setInt("LevelNo", 1);
-    engine.loadScene(SceneName::kGamePlay);
-    const Shot shot = render(engine, "gameplay-level1", 90);
+    test::SceneFixture game;
+    game.settings().setInt(SavedKeys::kLevelNo, 1);
+    game.engine.loadScene(SceneName::kGamePlay);  // the runner's first frame builds it
+    const Shot shot = render(game.engine, "gameplay-level1", 90);
     if (shot.code == DesktopRunner::kNoVideo) GTEST_SKIP() << "no offscreen video on this machine";
     ASSERT_EQ(shot.code, 0);
     const Pixmap& img = shot.image;
@@ -133,13 +129,11 @@ TEST(DesktopRender, GamePlaySceneShowsSkyRoadAndHud) {
 }
 
 TEST(DesktopRender, EveryRegisteredSceneRendersOffscreen) {
-    ASSERT_TRUE(test::shippedContentLoads()) << test::shippedContentResult().errorText();
     for (const char* name : {SceneName::kStart, SceneName::kMainMenu, SceneName::kGamePlay}) {
-        Engine engine;
-        registerScenes(engine, test::shippedContent());
-        if (!engine.hasScene(name)) continue;
-        engine.loadScene(name);
-        const Shot shot = render(engine, std::string("scene-") + name, 30);
+        test::SceneFixture game;
+        if (!game.engine.hasScene(name)) continue;
+        game.engine.loadScene(name);
+        const Shot shot = render(game.engine, std::string("scene-") + name, 30);
         if (shot.code == DesktopRunner::kNoVideo) GTEST_SKIP() << "no offscreen video on this machine";
         EXPECT_EQ(shot.code, 0) << name;
         EXPECT_EQ(shot.image.width, 1280) << name;

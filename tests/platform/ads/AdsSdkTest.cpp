@@ -8,10 +8,12 @@
 #include "platform/ads/InterstitialAd.h"
 #include "platform/ads/RewardedAd.h"
 #include "platform/core/Random.h"
+#include "support/Advance.h"
 
 namespace br {
 namespace {
 
+using test::advance;
 using testing::AdsTestWorld;
 
 TEST(AdsOption, ParsesEveryFormAndRefusesBadValuesWithASentence) {
@@ -128,7 +130,7 @@ TEST(AdsSdk, AnswersArriveOnALaterFrameNeverInsideTheCall) {
     world.engine.frame(0.02);
     EXPECT_TRUE(loaded);
     EXPECT_TRUE(banner->isLoaded());
-    world.run(0.1);
+    advance(world.engine, 0.1);
     EXPECT_TRUE(initialized);
 
     interstitial->show();
@@ -143,9 +145,9 @@ TEST(AdsSdk, LatencyRunsOnRealTimeWhileTheGameIsFrozen) {
     world.engine.setTimeScale(0);
     auto ad = InterstitialAd::create(*world.sdk, "inter");
     ad->loadAd({});
-    world.run(0.44);
+    advance(world.engine, 0.44);
     EXPECT_FALSE(ad->isLoaded());
-    world.run(0.1);
+    advance(world.engine, 0.1);
     EXPECT_TRUE(ad->isLoaded());
 }
 
@@ -166,7 +168,7 @@ TEST(AdsSdk, FailuresCarryMessageAndResponseInfoAndNeverAnswersNothing) {
         });
         (*ad)->loadAd({});
     }
-    world.run(5);
+    advance(world.engine, 5);
     ASSERT_EQ(answers, 2);
     EXPECT_EQ(errors[0].message, "No fill.");
     EXPECT_NE(errors[0].responseInfo.find("bad"), std::string::npos);
@@ -180,9 +182,9 @@ TEST(AdsSdk, SupersededAndDestroyedLoadsAreDropped) {
     int loadedEvents = 0;
     view->loaded.subscribe([&] { ++loadedEvents; });
     view->loadAd({});
-    world.run(0.1);
+    advance(world.engine, 0.1);
     view->loadAd({});
-    world.run(0.5);
+    advance(world.engine, 0.5);
     EXPECT_EQ(loadedEvents, 1);
 
     auto doomed = InterstitialAd::create(*world.sdk, "inter");
@@ -190,7 +192,7 @@ TEST(AdsSdk, SupersededAndDestroyedLoadsAreDropped) {
     doomed->loaded.subscribe([&] { heard = true; });
     doomed->loadAd({});
     doomed->destroy();
-    world.run(0.5);
+    advance(world.engine, 0.5);
     EXPECT_FALSE(heard);
     EXPECT_FALSE(doomed->isLoaded());
 }
@@ -203,7 +205,7 @@ TEST(AdsSdk, BannerShowsItselfWhenLoadedAndHonoursHideAndDestroy) {
     top->loadAd({});
     top->hide();  // hidden while its load runs: stays off when it fills
     EXPECT_TRUE(world.sdk->visibleBanners().empty());
-    world.run(0.3);
+    advance(world.engine, 0.3);
     auto visible = world.sdk->visibleBanners();
     ASSERT_EQ(visible.size(), 1u);
     EXPECT_EQ(visible[0].adUnitId, "mrec");
@@ -234,11 +236,11 @@ TEST(AdsSdk, InterstitialTakesFocusAndGivesItBackWhenClosed) {
         std::function<void(AdsTestWorld&)> close;
     };
     const Case cases[] = {
-        {"auto-close", 2.0, [](AdsTestWorld& w) { w.run(2.1); }},
+        {"auto-close", 2.0, [](AdsTestWorld& w) { advance(w.engine, 2.1); }},
         {"close button", 0,
          [](AdsTestWorld& w) {
              EXPECT_FALSE(w.sdk->tapCloseButton());  // not shown in the first second
-             w.run(1.1);
+             advance(w.engine, 1.1);
              EXPECT_TRUE(w.sdk->fullScreenAd()->closeButtonVisible);
              EXPECT_TRUE(w.sdk->tapCloseButton());
              w.engine.frame(0.02);
@@ -287,18 +289,18 @@ TEST(AdsSdk, RewardIsEarnedOnlyWhenTheVideoPlaysToItsEnd) {
         ad->loadAd({});
         world.engine.frame(0.02);
         ad->show();
-        world.run(1);
+        advance(world.engine, 1);
         EXPECT_NEAR(world.sdk->fullScreenAd()->countdownSeconds(), 2, 0.05);
         EXPECT_FALSE(world.sdk->tapCloseButton());
         if (watchToEnd) {
-            world.run(2.1);
+            advance(world.engine, 2.1);
             EXPECT_TRUE(world.sdk->fullScreenAd()->rewardEarned);
             EXPECT_TRUE(world.sdk->tapCloseButton());
         } else {
             world.sdk->closeFullScreenAd();
         }
         world.engine.frame(0.02);
-        world.run(5);
+        advance(world.engine, 5);
         const std::vector<std::string> expected =
             watchToEnd ? std::vector<std::string>{"opening", "earned", "closed"}
                        : std::vector<std::string>{"opening", "closed"};

@@ -5,9 +5,12 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/Transform.h"
+#include "support/Advance.h"
 
 namespace br {
 namespace {
+
+using test::advance;
 
 // Counts arrivals at the end of a path, as a passenger's controller would sit down there.
 class Sitter : public Component {
@@ -35,10 +38,6 @@ struct Walk {
         mover->setSpeed(2);
         mover->setEndMethod("SitNow");
     }
-    void run(double seconds, double step = 0.02) {
-        for (int i = 0, n = static_cast<int>(seconds / step + 0.5); i < n; ++i)
-            engine.frame(step);
-    }
     Vector3 at() const { return figure.transform().position(); }
 };
 
@@ -51,23 +50,23 @@ void expectNear(const Vector3& actual, const Vector3& expected) {
 TEST(PathMover, WalksFourWaypointsInLengthOverSpeedAndCallsEndMethodOnce) {
     Walk w;
     w.mover->startMove();
-    w.run(4.9);
+    advance(w.engine, 4.9);
     EXPECT_TRUE(w.mover->isMoving());
     EXPECT_EQ(w.sitter->sits, 0);
     expectNear(w.at(), {4, 0, 0.2f});  // 9.8 m along: 0.2 m short of the last waypoint
-    w.run(0.2);
+    advance(w.engine, 0.2);
     EXPECT_FALSE(w.mover->isMoving());
     EXPECT_TRUE(w.mover->reachedEnd());
     EXPECT_EQ(w.mover->currentPoint(), 3);
     expectNear(w.at(), {4, 0, 0});
-    w.run(1);
+    advance(w.engine, 1);
     EXPECT_EQ(w.sitter->sits, 1);
 }
 
 TEST(PathMover, TurnsAroundCornersInOneFrameWithoutCuttingThem) {
     Walk w;
     w.mover->startMove();
-    w.run(1.4);  // 2.8 m along, 0.2 m short of the first corner
+    advance(w.engine, 1.4);  // 2.8 m along, 0.2 m short of the first corner
     expectNear(w.at(), {0, 0, 2.8f});
     // One 0.5 m step: 0.2 m to the corner, the other 0.3 m along the next leg.
     w.mover->setSpeed(5);
@@ -79,9 +78,9 @@ TEST(PathMover, FacesItsDirectionOfTravelAndStaysUpright) {
     Walk w;
     w.figure.transform().setPosition({0, 0, 0});
     w.mover->startMove();
-    w.run(0.5);
+    advance(w.engine, 0.5);
     expectNear(w.figure.transform().forward(), {0, 0, 1});
-    w.run(2);  // now on the eastward leg
+    advance(w.engine, 2);  // now on the eastward leg
     expectNear(w.figure.transform().forward(), {1, 0, 0});
     expectNear(w.figure.transform().up(), {0, 1, 0});
 }
@@ -89,18 +88,18 @@ TEST(PathMover, FacesItsDirectionOfTravelAndStaysUpright) {
 TEST(PathMover, ReversedFromALaterWaypointWalksBackToTheStart) {
     Walk w;
     w.mover->startMove();
-    w.run(5.1);
+    advance(w.engine, 5.1);
     ASSERT_EQ(w.sitter->sits, 1);
     // As a seated passenger is sent out: reverse, from the waypoint before the seat.
     w.mover->setDirection(PathDirection::Reverse);
     w.mover->setStartPoint(w.mover->currentPoint() - 1);
     w.mover->startMove();
-    w.run(1.5);
+    advance(w.engine, 1.5);
     expectNear(w.at(), {4, 0, 3});
-    w.run(2);
+    advance(w.engine, 2);
     expectNear(w.at(), {0, 0, 3});
     EXPECT_EQ(w.sitter->sits, 1);
-    w.run(1.6);
+    advance(w.engine, 1.6);
     expectNear(w.at(), {0, 0, 0});
     EXPECT_FALSE(w.mover->isMoving());
     EXPECT_EQ(w.mover->currentPoint(), 0);
@@ -111,37 +110,37 @@ TEST(PathMover, StartsByWalkingFromWhereItStandsToTheStartWaypoint) {
     Walk w;
     w.figure.transform().setPosition({-2, 0, 0});
     w.mover->startMove();
-    w.run(0.5);
+    advance(w.engine, 0.5);
     expectNear(w.at(), {-1, 0, 0});
-    w.run(0.5);
+    advance(w.engine, 0.5);
     expectNear(w.at(), {0, 0, 0});
 }
 
 TEST(PathMover, PauseHoldsAndResumeContinuesFromThePausedSpot) {
     Walk w;
     w.mover->startMove();
-    w.run(1);
+    advance(w.engine, 1);
     w.mover->pause();
-    w.run(3);
+    advance(w.engine, 3);
     EXPECT_TRUE(w.mover->isPaused());
     expectNear(w.at(), {0, 0, 2});
     w.mover->resume();
-    w.run(1);
+    advance(w.engine, 1);
     expectNear(w.at(), {1, 0, 3});
 }
 
 TEST(PathMover, PauseWithSecondsResumesByItselfInGameTime) {
     Walk w;
     w.mover->startMove();
-    w.run(1);
+    advance(w.engine, 1);
     w.mover->pause(1);
     w.engine.setTimeScale(0);
-    w.run(2);
+    advance(w.engine, 2);
     EXPECT_TRUE(w.mover->isPaused());
     w.engine.setTimeScale(1);
-    w.run(0.9);
+    advance(w.engine, 0.9);
     EXPECT_TRUE(w.mover->isPaused());
-    w.run(0.2);
+    advance(w.engine, 0.2);
     EXPECT_FALSE(w.mover->isPaused());
     // 1 s before the pause and 0.1 s after it: 2.2 m along.
     expectNear(w.at(), {0, 0, 2.2f});
@@ -150,24 +149,24 @@ TEST(PathMover, PauseWithSecondsResumesByItselfInGameTime) {
 TEST(PathMover, DisabledMoverStandsStillAndGoesOnWhenEnabled) {
     Walk w;
     w.mover->startMove();
-    w.run(1);
+    advance(w.engine, 1);
     w.mover->setEnabled(false);
-    w.run(2);
+    advance(w.engine, 2);
     expectNear(w.at(), {0, 0, 2});
     w.mover->setEnabled(true);
-    w.run(0.5);
+    advance(w.engine, 0.5);
     expectNear(w.at(), {0, 0, 3});
 }
 
 TEST(PathMover, StopThenStartBeginsAgainFromTheStartWaypoint) {
     Walk w;
     w.mover->startMove();
-    w.run(1.5);  // at the first corner, heading east
+    advance(w.engine, 1.5);  // at the first corner, heading east
     w.mover->stopMove();
-    w.run(1);
+    advance(w.engine, 1);
     expectNear(w.at(), {0, 0, 3});
     w.mover->startMove();
-    w.run(1.56);  // 3 m back to the start waypoint, then 0.12 m on along the path
+    advance(w.engine, 1.56);  // 3 m back to the start waypoint, then 0.12 m on along the path
     expectNear(w.at(), {0, 0, 0.12f});
     EXPECT_EQ(w.mover->currentPoint(), 1);
 }
@@ -176,7 +175,7 @@ TEST(PathMover, ScalesWithGameTime) {
     Walk w;
     w.mover->startMove();
     w.engine.setTimeScale(2);
-    w.run(1);
+    advance(w.engine, 1);
     expectNear(w.at(), {1, 0, 3});
 }
 
@@ -203,7 +202,7 @@ TEST(PathMover, OutOfRangeStartWaypointIsClampedAndLogged) {
     w.mover->startMove();
     EXPECT_TRUE(log.contains(LogLevel::Warning, "outside its path"));
     EXPECT_EQ(w.mover->currentPoint(), 0);
-    w.run(0.1);
+    advance(w.engine, 0.1);
     EXPECT_EQ(w.sitter->sits, 1);
 }
 
@@ -211,9 +210,9 @@ TEST(PathMover, NoPathOrLostPathStopsWithAWarningInsteadOfFailing) {
     Walk w;
     LogCapture log;
     w.mover->startMove();
-    w.run(0.5);
+    advance(w.engine, 0.5);
     w.engine.destroy(w.path);
-    w.run(0.5);
+    advance(w.engine, 0.5);
     EXPECT_FALSE(w.mover->isMoving());
     EXPECT_TRUE(log.contains(LogLevel::Warning, "path of figure is gone"));
     w.mover->startMove();
@@ -225,7 +224,7 @@ TEST(PathMover, EndMethodNobodyListsIsLogged) {
     LogCapture log;
     w.mover->setEndMethod("Nope");
     w.mover->startMove();
-    w.run(5.2);
+    advance(w.engine, 5.2);
     EXPECT_TRUE(log.contains(LogLevel::Warning, "\"Nope\""));
 }
 
@@ -243,7 +242,7 @@ TEST(PathMover, LoopAndPingPongKeepWalking) {
         Walk w;
         w.mover->setEndMode(c.mode);
         w.mover->startMove();
-        w.run(6);
+        advance(w.engine, 6);
         EXPECT_TRUE(w.mover->isMoving());
         EXPECT_EQ(w.sitter->sits, 1);
         if (c.mode == PathEndMode::Loop) {

@@ -7,9 +7,12 @@
 #include "platform/render/Camera.h"
 #include "platform/render/CinematicCamera.h"
 #include "platform/render/RenderSettings.h"
+#include "support/Advance.h"
 
 namespace br {
 namespace {
+
+using test::advance;
 
 struct CutScene {
     Engine engine;
@@ -34,10 +37,6 @@ struct CutScene {
                                  {2, {0, 2, 10}, {0, 0, 0}, KeyInterpolation::Step}}});
         timeline->addActivationTrack({&prop, 1, 3});
     }
-    void run(double seconds) {
-        for (int i = 0, n = static_cast<int>(seconds / 0.02 + 0.5); i < n; ++i)
-            engine.frame(0.02);
-    }
     Vector3 rigAt() const { return rig.transform().position(); }
 };
 
@@ -47,17 +46,17 @@ TEST(TimelinePlayer, PlaysForItsDurationMovingTheRigThroughItsKeys) {
     c.rig.setActive(true);
     EXPECT_TRUE(c.timeline->isPlaying());
     EXPECT_NEAR(c.rigAt().z, 0, 1e-4f);
-    c.run(1.1);
+    advance(c.engine, 1.1);
     EXPECT_NEAR(c.rigAt().z, 5.5f, 1e-3f);  // between the first two keys
     EXPECT_TRUE(c.prop.activeSelf());
-    c.run(1.4);
+    advance(c.engine, 1.4);
     // The key at 2 s steps: its pose holds until the last key.
     EXPECT_NEAR(c.rigAt().z, 10, 1e-3f);
     EXPECT_NEAR(c.rigAt().x, 0, 1e-3f);
-    c.run(0.6);
+    advance(c.engine, 0.6);
     EXPECT_FALSE(c.prop.activeSelf());
     EXPECT_FALSE(c.timeline->done());
-    c.run(1);
+    advance(c.engine, 1);
     EXPECT_TRUE(c.timeline->done());
     EXPECT_FALSE(c.timeline->isPlaying());
     EXPECT_FLOAT_EQ(c.timeline->currentTime(), 4);
@@ -69,10 +68,10 @@ TEST(TimelinePlayer, RunsInGameTime) {
     CutScene c;
     c.scene.setActive(true);
     c.engine.setTimeScale(0);
-    c.run(2);
+    advance(c.engine, 2);
     EXPECT_FLOAT_EQ(c.timeline->currentTime(), 0);
     c.engine.setTimeScale(2);
-    c.run(1);
+    advance(c.engine, 1);
     EXPECT_NEAR(c.timeline->currentTime(), 2, 1e-3f);
 }
 
@@ -80,12 +79,12 @@ TEST(TimelinePlayer, DisabledPlayerWaitsAndEnablingOrReswitchingPlaysFromZero) {
     CutScene c;
     c.timeline->setEnabled(false);
     c.scene.setActive(true);
-    c.run(1);
+    advance(c.engine, 1);
     EXPECT_FALSE(c.timeline->isPlaying());
     EXPECT_FLOAT_EQ(c.timeline->currentTime(), 0);
     c.timeline->setEnabled(true);
     EXPECT_TRUE(c.timeline->isPlaying());
-    c.run(4.1);
+    advance(c.engine, 4.1);
     EXPECT_TRUE(c.timeline->done());
     c.scene.setActive(false);
     c.scene.setActive(true);

@@ -3,9 +3,12 @@
 #include <gtest/gtest.h>
 
 #include "platform/core/Engine.h"
+#include "support/Advance.h"
 
 namespace br {
 namespace {
+
+using test::advance;
 
 struct Speaker {
     Engine engine;
@@ -14,25 +17,20 @@ struct Speaker {
     AudioClipPtr music = AudioClip::make("music1", 10);
     AudioClipPtr click = AudioClip::make("click", 0.3f);
     AudioClipPtr horn = AudioClip::make("horn", 1);
-
-    void run(double seconds) {
-        for (int i = 0, n = static_cast<int>(seconds / 0.02 + 0.5); i < n; ++i)
-            engine.frame(0.02);
-    }
 };
 
 TEST(AudioSource, PauseHoldsThePositionAndUnpauseGoesOnFromIt) {
     Speaker s;
     s.source.setClip(s.music);
     s.source.play();
-    s.run(2);
+    advance(s.engine, 2);
     s.source.pause();
     EXPECT_FALSE(s.source.isPlaying());
     EXPECT_TRUE(s.source.isPaused());
-    s.run(3);
+    advance(s.engine, 3);
     EXPECT_NEAR(s.source.playbackPosition(), 2, 1e-3f);
     s.source.unpause();
-    s.run(1);
+    advance(s.engine, 1);
     EXPECT_TRUE(s.source.isPlaying());
     EXPECT_NEAR(s.source.playbackPosition(), 3, 1e-3f);
 }
@@ -41,18 +39,18 @@ TEST(AudioSource, PlayRestartsStopRewindsAndANonLoopingClipEndsByItself) {
     Speaker s;
     s.source.setClip(s.horn);
     s.source.play();
-    s.run(0.5);
+    advance(s.engine, 0.5);
     s.source.play();
     EXPECT_FLOAT_EQ(s.source.playbackPosition(), 0);
-    s.run(0.9);
+    advance(s.engine, 0.9);
     EXPECT_TRUE(s.source.isPlaying());
-    s.run(0.2);
+    advance(s.engine, 0.2);
     EXPECT_FALSE(s.source.isPlaying());
     EXPECT_FLOAT_EQ(s.source.playbackPosition(), 0);
 
     s.source.setLoop(true);
     s.source.play();
-    s.run(2.5);
+    advance(s.engine, 2.5);
     EXPECT_TRUE(s.source.isPlaying());
     EXPECT_NEAR(s.source.playbackPosition(), 0.5f, 1e-3f);
     s.source.stop();
@@ -65,15 +63,15 @@ TEST(AudioSource, OneShotsOverlapEachOtherAndTheClipAndEndOnTheirOwn) {
     s.source.setClip(s.music);
     s.source.play();
     s.source.playOneShot(s.click);
-    s.run(0.2);
+    advance(s.engine, 0.2);
     s.source.playOneShot(s.click);
     ASSERT_EQ(s.source.oneShots().size(), 2u);
     EXPECT_LT(s.source.oneShots()[0].startedAt, s.source.oneShots()[1].startedAt);
     EXPECT_TRUE(s.source.isPlaying());
-    s.run(0.2);  // the first has run its 0.3 s
+    advance(s.engine, 0.2);  // the first has run its 0.3 s
     ASSERT_EQ(s.source.oneShots().size(), 1u);
     EXPECT_NEAR(s.source.oneShots()[0].position, 0.2f, 1e-3f);
-    s.run(0.2);
+    advance(s.engine, 0.2);
     EXPECT_TRUE(s.source.oneShots().empty());
     EXPECT_TRUE(s.source.isPlaying());  // the clip went on underneath
 }
@@ -83,10 +81,10 @@ TEST(AudioSource, PlaysInRealTimeWhateverTheTimeScale) {
     s.source.setClip(s.music);
     s.source.play();
     s.engine.setTimeScale(0);
-    s.run(1);
+    advance(s.engine, 1);
     EXPECT_NEAR(s.source.playbackPosition(), 1, 1e-3f);
     s.engine.setTimeScale(2);
-    s.run(1);
+    advance(s.engine, 1);
     EXPECT_NEAR(s.source.playbackPosition(), 2, 1e-3f);
 }
 
@@ -94,11 +92,11 @@ TEST(AudioSource, HoldsWhileTheAppIsInTheBackground) {
     Speaker s;
     s.source.setClip(s.music);
     s.source.play();
-    s.run(1);
+    advance(s.engine, 1);
     s.engine.setAppInBackground(true);
-    s.run(2);
+    advance(s.engine, 2);
     s.engine.setAppInBackground(false);
-    s.run(1);
+    advance(s.engine, 1);
     EXPECT_NEAR(s.source.playbackPosition(), 2, 1e-3f);
 }
 
@@ -128,7 +126,7 @@ TEST(AudioSource, PlayOnWakePlaysFromTheStartEachTimeItSwitchesOn) {
     s.object.setActive(false);
     s.object.setActive(true);
     EXPECT_TRUE(s.source.isPlaying());
-    s.run(1);
+    advance(s.engine, 1);
     s.object.setActive(false);
     s.object.setActive(true);
     EXPECT_FLOAT_EQ(s.source.playbackPosition(), 0);
@@ -141,7 +139,7 @@ TEST(AudioSource, MuteAndVolumeAffectOnlyWhatIsHeard) {
     EXPECT_FLOAT_EQ(s.source.volume(), 1);
     s.source.play();
     s.source.setMute(true);
-    s.run(1);
+    advance(s.engine, 1);
     EXPECT_TRUE(s.source.isPlaying());
     EXPECT_FALSE(s.source.audible());
     EXPECT_NEAR(s.source.playbackPosition(), 1, 1e-3f);
@@ -153,7 +151,7 @@ TEST(AudioSource, ChangingTheClipStopsTheOldOne) {
     Speaker s;
     s.source.setClip(s.music);
     s.source.play();
-    s.run(1);
+    advance(s.engine, 1);
     s.source.setClip(s.horn);
     EXPECT_FALSE(s.source.isPlaying());
     s.source.setClip(nullptr);  // the horn button let go

@@ -2,21 +2,21 @@
 
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
+#include "support/Advance.h"
 #include "support/Recorder.h"
 
 using br::Engine;
 using br::SceneObject;
+using br::test::advance;
+using br::test::advanceFrames;
 using br::test::only;
 using br::test::Recorder;
 using Journal = std::vector<std::string>;
 
 namespace {
 
-// Runs frames of 0.1 s real time until `seconds` have passed.
-void run(Engine& engine, double seconds, double step = 0.1) {
-    for (double t = 0; t < seconds - 1e-9; t += step)
-        engine.frame(step);
-}
+// Most checks here run frames of 0.1 s, a step that makes the deadlines fall on frame ends.
+constexpr double kStep = 0.1;
 
 }  // namespace
 
@@ -27,11 +27,11 @@ TEST(ScheduledCall, RunsAfterItsGameSecondsEvenIfTheObjectWasSwitchedOff) {
     auto& rec = o.addComponent<Recorder>(journal);
     rec.invoke("Ping", 1.0);
     EXPECT_TRUE(rec.isInvoking("Ping"));
-    run(engine, 0.5);
+    advance(engine, 0.5, kStep);
     o.setActive(false);
-    run(engine, 0.4);
+    advance(engine, 0.4, kStep);
     EXPECT_EQ(only(journal, "Ping"), Journal{});
-    run(engine, 0.2);
+    advance(engine, 0.2, kStep);
     EXPECT_EQ(only(journal, "Ping"), Journal{"o:Ping"});
     EXPECT_FALSE(rec.isInvoking("Ping"));
 }
@@ -42,7 +42,7 @@ TEST(ScheduledCall, IsDroppedWhenTheObjectIsDestroyed) {
     SceneObject& o = engine.createObject("o");
     o.addComponent<Recorder>(journal).invoke("Ping", 0.5);
     engine.destroy(o);
-    run(engine, 1.0);
+    advance(engine, 1.0, kStep);
     EXPECT_EQ(only(journal, "Ping"), Journal{});
     EXPECT_EQ(engine.scheduler().pendingInvokes(), 0u);
 }
@@ -52,10 +52,10 @@ TEST(ScheduledCall, FollowsGameTimeSoItWaitsWhileTheGameIsFrozen) {
     Engine engine;
     engine.createObject("o").addComponent<Recorder>(journal).invoke("Ping", 1.0);
     engine.setTimeScale(0);
-    run(engine, 3.0);
+    advance(engine, 3.0, kStep);
     EXPECT_EQ(only(journal, "Ping"), Journal{});
     engine.setTimeScale(2);
-    run(engine, 0.5);
+    advance(engine, 0.5, kStep);
     EXPECT_EQ(only(journal, "Ping"), Journal{"o:Ping"});
 }
 
@@ -65,7 +65,7 @@ TEST(ScheduledCall, UnknownNameIsALoggedErrorNotACrash) {
     auto& rec = engine.createObject("o").addComponent<Recorder>(journal);
     br::LogCapture log;
     rec.invoke("ping", 0.1);  // names are exact: "Ping" is listed, "ping" is not
-    run(engine, 0.5);
+    advance(engine, 0.5, kStep);
     EXPECT_TRUE(log.contains(br::LogLevel::Error, "ping"));
     EXPECT_EQ(only(journal, "Ping"), Journal{});
     EXPECT_FALSE(rec.callMethod("Nope"));
@@ -79,7 +79,7 @@ TEST(ScheduledCall, CancelledCallsDoNotRun) {
     rec.invoke("Ping", 0.2);
     rec.invoke("Ping", 0.3);
     rec.cancelInvoke("Ping");
-    run(engine, 1.0);
+    advance(engine, 1.0, kStep);
     EXPECT_EQ(only(journal, "Ping"), Journal{});
 }
 
@@ -122,10 +122,10 @@ TEST(Routine, AtTimeScaleZeroGameWaitsStopAndRealWaitsGoOn) {
     engine.setTimeScale(0);
     w.startRoutine(w.gameWait(0.5, "game"));
     w.startRoutine(w.realWait(0.5, "real"));
-    run(engine, 1.0);
+    advance(engine, 1.0, kStep);
     EXPECT_EQ(w.log, Journal{"real"});
     engine.setTimeScale(1);
-    run(engine, 0.6);
+    advance(engine, 0.6, kStep);
     EXPECT_EQ(w.log, (Journal{"real", "game"}));
 }
 
@@ -173,7 +173,7 @@ TEST(Routine, DisablingTheComponentAloneDoesNotStopIt) {
     auto& w = engine.createObject("w").addComponent<Waiter>();
     w.startRoutine(w.gameWait(0.05, "done"));
     w.setEnabled(false);
-    run(engine, 0.1, 0.02);
+    advance(engine, 0.1);
     EXPECT_EQ(w.log, Journal{"done"});
 }
 
@@ -184,7 +184,7 @@ TEST(Routine, StoppedByIdOrByDestroyingTheObject) {
     br::RoutineId a = w.startRoutine(w.gameWait(0.05, "a"));
     w.startRoutine(w.gameWait(0.05, "b"));
     w.stopRoutine(a);
-    run(engine, 0.1, 0.02);
+    advance(engine, 0.1);
     EXPECT_EQ(w.log, Journal{"b"});
 
     auto& other = engine.createObject("other").addComponent<Waiter>();
@@ -220,8 +220,7 @@ TEST(Routine, ARoutineThatSwitchesItsOwnObjectOffEndsCleanly) {
     Engine engine;
     auto& s = engine.createObject("s").addComponent<SelfOff>();
     s.startRoutine(s.run());
-    for (int i = 0; i < 4; ++i)
-        engine.frame(0.02);
+    advanceFrames(engine, 4);
     EXPECT_EQ(s.after, 1);
     EXPECT_EQ(engine.scheduler().runningRoutines(), 0u);
 }

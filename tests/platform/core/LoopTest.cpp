@@ -2,8 +2,10 @@
 
 #include "platform/core/Engine.h"
 #include "platform/core/PhysicsStepper.h"
+#include "support/Advance.h"
 
 using br::Engine;
+using br::test::advanceFrames;
 
 namespace {
 
@@ -67,8 +69,7 @@ TEST_P(LoopPhysics, FixedStepsFollowGameTime) {
     engine.setPhysics(&physics);
     auto& counter = engine.createObject("c").addComponent<StepCounter>();
     engine.setTimeScale(c.scale);
-    for (int i = 0; i < c.frames; ++i)
-        engine.frame(c.realStep);
+    advanceFrames(engine, c.frames, c.realStep);
     EXPECT_EQ(physics.steps, c.expectedSteps);
     // The handler of a component made outside a frame misses nothing but its first frame's steps.
     EXPECT_LE(counter.steps, c.expectedSteps);

@@ -2,10 +2,12 @@
 
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
+#include "support/Advance.h"
 #include "support/Recorder.h"
 
 using br::Engine;
 using br::SceneObject;
+using br::test::advanceFrames;
 using br::test::only;
 using br::test::Recorder;
 using Journal = std::vector<std::string>;
@@ -70,8 +72,7 @@ TEST_F(Scenes, BackgroundLoadByBuildPositionProgressesOverItsLoadingTime) {
     engine.frame(0.1);
     EXPECT_GT(op->progress(), 0.0f);
     EXPECT_LT(op->progress(), 0.9f);
-    for (int i = 0; i < 5; ++i)
-        engine.frame(0.1);
+    advanceFrames(engine, 5, 0.1);
     EXPECT_TRUE(op->isDone());
     EXPECT_EQ(engine.activeScene().name(), "MainMenu");
 }

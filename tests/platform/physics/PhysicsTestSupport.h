@@ -12,6 +12,7 @@
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/physics/SphereCollider.h"
+#include "support/Advance.h"
 
 namespace br::test {
 
@@ -68,10 +69,7 @@ struct PhysicsScene {
     }
 
     /// Runs whole physics steps (one frame each).
-    void steps(int n) {
-        for (int i = 0; i < n; ++i)
-            engine.frame(0.02);
-    }
+    void steps(int n) { advanceFrames(engine, n); }
 };
 
 }  // namespace br::test

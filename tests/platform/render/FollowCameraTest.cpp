@@ -5,9 +5,12 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Transform.h"
 #include "platform/render/Camera.h"
+#include "support/Advance.h"
 
 namespace br {
 namespace {
+
+using test::advanceFrames;
 
 TEST(FollowCamera, SettlesBehindAndAboveItsTargetLookingAtIt) {
     Engine engine;
@@ -20,8 +23,7 @@ TEST(FollowCamera, SettlesBehindAndAboveItsTargetLookingAtIt) {
     follow.setTarget(&bus);
     follow.distance = 9.2f;
     follow.height = 2.36f;
-    for (int i = 0; i < 600; ++i)
-        engine.frame(1.0 / 60);
+    advanceFrames(engine, 600, test::kDisplayFrameStep);
     const Vector3 p = camObj.transform().position();
     EXPECT_NEAR(p.x, 10 - 9.2f, 1e-2f);
     EXPECT_NEAR(p.y, 2.36f, 1e-2f);

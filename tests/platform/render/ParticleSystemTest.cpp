@@ -3,14 +3,12 @@
 #include <gtest/gtest.h>
 
 #include "platform/core/Engine.h"
+#include "support/Advance.h"
 
 namespace br {
 namespace {
 
-void run(Engine& engine, double seconds) {
-    for (int i = 0, n = static_cast<int>(seconds / 0.02 + 0.5); i < n; ++i)
-        engine.frame(0.02);
-}
+using test::advance;
 
 TEST(ParticleSystem, OneRunStopsAfterItsDurationInGameTimeALoopGoesOn) {
     Engine engine;
@@ -22,10 +20,10 @@ TEST(ParticleSystem, OneRunStopsAfterItsDurationInGameTimeALoopGoesOn) {
     confetti.play();
     rain.play();
     engine.setTimeScale(0);
-    run(engine, 5);
+    advance(engine, 5);
     EXPECT_TRUE(confetti.isPlaying());
     engine.setTimeScale(1);
-    run(engine, 2.1);
+    advance(engine, 2.1);
     EXPECT_FALSE(confetti.isPlaying());
     EXPECT_TRUE(rain.isPlaying());
     EXPECT_LT(rain.elapsed(), 1);

@@ -8,9 +8,12 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/PointerEvents.h"
 #include "platform/ui/UiText.h"
+#include "support/Advance.h"
 
 namespace br {
 namespace {
+
+using test::advanceFrames;
 
 struct Screen {
     Engine engine;
@@ -214,11 +217,9 @@ TEST(UiSystem, ToastShowsForItsSecondsOfRealTimeEvenWhilePaused) {
     EXPECT_TRUE(s.ui.toast().visible());
     EXPECT_EQ(s.ui.toast().text(), "Video Not Available");
     EXPECT_EQ(s.ui.toast().position(), (Vector2{1280, 360}));
-    for (int i = 0; i < 70; ++i)
-        s.engine.frame(0.02);
+    advanceFrames(s.engine, 70);
     EXPECT_TRUE(s.ui.toast().visible());
-    for (int i = 0; i < 10; ++i)
-        s.engine.frame(0.02);
+    advanceFrames(s.engine, 10);
     EXPECT_FALSE(s.ui.toast().visible());
     EXPECT_FLOAT_EQ(s.ui.toast().remaining(), 0);
 

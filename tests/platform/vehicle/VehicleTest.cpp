@@ -11,6 +11,7 @@
 #include "platform/vehicle/TruckMobileControls.h"
 #include "platform/vehicle/Vehicle.h"
 #include "platform/vehicle/VehicleInput.h"
+#include "support/Advance.h"
 
 namespace br {
 namespace {
@@ -42,10 +43,8 @@ struct Drive {
         settle();
     }
 
-    void steps(int n) {
-        for (int i = 0; i < n; ++i)
-            engine.frame(0.02);
-    }
+    /// Runs whole physics steps (one frame each).
+    void steps(int n) { test::advanceFrames(engine, n); }
     void settle() { steps(100); }
 
     /// Full throttle until the speed reaches `kmh` (or `maxSeconds` pass); false if it never did.
