@@ -8,34 +8,29 @@
 #include "content/SceneCatalog.h"
 #include "gameplay/Autopilot.h"
 #include "gameplay/SavedKeys.h"
-#include "platform/PlatformServices.h"
-#include "platform/core/Engine.h"
 #include "platform/ui/Button.h"
-#include "support/ShippedContent.h"
+#include "support/SceneFixture.h"
 
 using namespace br;
 using br::test::shippedContent;
 
 namespace {
 
-// The real gameplay scene on a level, played by the autopilot on a fake clock at 60 frames a second.
-struct Autoplay {
-    Engine engine;
-    PlatformServices services{engine};
+// The real gameplay scene on a level, played by the autopilot on a fake clock at the display rate.
+struct Autoplay : test::SceneFixture {
     Autopilot* pilot = nullptr;
     std::string log;
 
-    Autoplay(int level, AutopilotGoal goal) {
-        registerScenes(engine, shippedContent());
-        engine.settings().setInt(SavedKeys::kLevelNo, level);
+    Autoplay(int level, AutopilotGoal goal) : SceneFixture(test::kDisplayFrameStep) {
+        settings().setInt(SavedKeys::kLevelNo, level);
         engine.loadScene(SceneName::kGamePlay);
         pilot = &AutopilotSetup::create(engine, shippedContent(), goal);
         pilot->onProgress = [this](const std::string& line) { log += line + "\n"; };
     }
-    // Runs until the autopilot is done (or `until` says stop), at most `seconds` of real time.
+    // Runs until the autopilot is done, at most `seconds` of real time.
     const AutopilotResult& run(double seconds = 1200) {
-        for (int frame = 0; frame < seconds * 60 && !pilot->finished(); ++frame)
-            engine.frame(1.0 / 60);
+        for (int frame = test::framesFor(seconds, frameStep); frame > 0 && !pilot->finished(); --frame)
+            advanceFrames(1);
         return pilot->result();
     }
 };
@@ -108,8 +103,8 @@ TEST(AutoplayRules, ItDrivesOnlyThroughTheHud) {
     // With the race button dead, a driver who can only press buttons goes nowhere.
     ASSERT_TRUE(test::shippedContentLoads()) << test::shippedContentResult().errorText();
     Autoplay play(2, AutopilotGoal::Complete);
-    for (int frame = 0; frame < 60 * 30 && !play.pilot->result().boarded; ++frame)
-        play.engine.frame(1.0 / 60);
+    for (int frame = 0; frame < test::framesFor(30, play.frameStep) && !play.pilot->result().boarded; ++frame)
+        play.advanceFrames(1);
     ASSERT_TRUE(play.pilot->result().boarded) << play.log;
     play.engine.find(GamePlayScene::kRaceButton)->getComponent<Button>()->setInteractable(false);
     const AutopilotResult& r = play.run(60);
