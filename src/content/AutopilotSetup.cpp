@@ -29,6 +29,7 @@ AutopilotPlan AutopilotSetup::planFor(const LevelData& level) {
     for (size_t i = 0; i < level.stops.size(); ++i) {
         AutopilotStop stop = stopFrom(level.stops[i].zone, LevelBuilder::stopName(level, i));
         stop.fuelStation = level.stops[i].fuelStation;
+        stop.passengers = level.stops[i].passengersToPick;
         plan.stops.push_back(std::move(stop));
     }
     if (level.finalStop) {

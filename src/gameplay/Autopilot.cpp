@@ -34,12 +34,16 @@ constexpr double kFinalLimit = 25;
 constexpr double kBoardingLimit = 15;
 // Real seconds between two taps of the same button.
 constexpr double kTapInterval = 0.5;
+// Real seconds a button is in sight before it is tapped: a quick player's reaction.
+constexpr double kReaction = 0.1;
 // A fuel station closer than this ahead is looked for, metres.
 constexpr float kLookForStation = 60;
 // Speed of the bus leaving the road for the water, m/s.
 constexpr float kIntoWaterSpeed = 7;
 // Metres before the water's place along the road where the bus turns off.
 constexpr float kTurnOffBefore = 15;
+// Metres the bus may seem to stand outside a zone it touches.
+constexpr float kZoneSlack = 0.5f;
 // Game seconds in the water without the level failing before the run gives up.
 constexpr double kWetLimit = 5;
 // Figures walking within this distance of the bus are passengers getting on or off, metres.
@@ -100,6 +104,8 @@ void Autopilot::begin(GameManager& gm) {
     m_stuckSince = -1;
     m_water = -1;
     m_wetSince = -1;
+    m_sighted.clear();
+    m_lastTap = -1;
     for (Held* h : {&m_stick, &m_race, &m_brake, &m_left, &m_right})
         h->down = false;
 
@@ -147,6 +153,7 @@ void Autopilot::begin(GameManager& gm) {
 void Autopilot::play(GameManager& gm) {
     if (checkOutcome(gm)) return;
     checkLimits(gm);
+    forgetHidden();
     if (finished()) return;
     // A player reads the objective and taps OK.
     if (shown(gm.okBtnObjective)) tap(gm.okBtnObjective.get());
@@ -175,6 +182,7 @@ bool Autopilot::checkOutcome(GameManager& gm) {
     m_result.levelCompleted = shown(gm.MissioncompletePanel);
     m_result.levelFailed = shown(gm.MissionFailPanel);
     if (m_result.levelCompleted) {
+        if (m_stage == Stage::Parked) m_result.stops[m_next].seatedAfter = seatedPassengers(gm);
         const int stops = static_cast<int>(m_plan->stops.size()) - 1;
         int served = 0, due = 0;
         for (size_t i = 0; i + 1 < m_result.stops.size(); ++i) {
@@ -194,8 +202,7 @@ bool Autopilot::checkOutcome(GameManager& gm) {
     }
     if (m_result.levelFailed) {
         const BusView bus = busView(gm);
-        const bool wet =
-            m_water >= 0 && insideArea(bus.position, m_plan->water[static_cast<size_t>(m_water)]);
+        const bool wet = m_water >= 0 && touchesArea(bus, m_plan->water[static_cast<size_t>(m_water)]);
         if (goal == AutopilotGoal::FailInWater && wet)
             finish(true, "level failed in the water, as asked");
         else
@@ -290,8 +297,7 @@ void Autopilot::driveOn(GameManager& gm) {
     AutopilotStopRecord& record = m_result.stops[m_next];
 
     // A fuel station is there to use only if it is open.
-    if (stop.fuelStation && m_stopAt[m_next] - m_driver.progress() < kLookForStation &&
-        !shown(stop.zoneName)) {
+    if (stop.fuelStation && m_stopAt[m_next] - m_driver.progress() < kLookForStation && !shown(stop)) {
         record.skipped = true;
         report("stop " + std::to_string(m_next + 1) + " (fuel) is not open; driving on");
         ++m_next;
@@ -309,7 +315,11 @@ void Autopilot::driveOn(GameManager& gm) {
     m_result.widestStray = std::max(m_result.widestStray, std::fabs(m_driver.lateral()));
     checkStuck(m_driver.wantedSpeed());
 
-    if (std::fabs(bus.speed) > 0.3f || !inZone(bus, stop)) {
+    // Came to rest touching the zone, or the stop took the bus (its bar shows, the controls went).
+    const bool taken =
+        (shown(gm.progressSlider ? &gm.progressSlider->object() : nullptr) || !shown(hud.race)) &&
+        glm::length(bus.position - stop.position) < (stop.size.z + m_busSize.y) * 0.5f + 3;
+    if (!taken && (std::fabs(bus.speed) > 0.3f || !inZone(bus, stop))) {
         if (m_driver.arrived())
             finish(false, "stopped " +
                               std::to_string(static_cast<int>(m_stopAt[m_next] - m_driver.progress())) +
@@ -348,7 +358,7 @@ void Autopilot::parked(GameManager& gm) {
     b.brake = true;
     press(b);
 
-    const bool zoneShown = shown(stop.zoneName);
+    const bool zoneShown = shown(stop);
     const bool controls = shown(hud.race);
     if (shown(gm.progressSlider ? &gm.progressSlider->object() : nullptr) || !zoneShown)
         m_sequenceSeen = true;
@@ -380,7 +390,8 @@ void Autopilot::parked(GameManager& gm) {
     const bool done = !zoneShown && controls && (m_controlsHidden || stop.fuelStation);
     if (done) {
         record.served = true;
-        report(name + " served (" + std::to_string(seatedPassengers(gm)) + " passengers on board)");
+        record.seatedAfter = seatedPassengers(gm);
+        report(name + " served (" + std::to_string(record.seatedAfter) + " passengers on board)");
     } else if (!m_sequenceSeen && waited > stop.dwellSeconds + kNoResponseGrace) {
         // Nothing answers in this zone: it was reached and held, and the drive goes on.
         report(name + ": held " + seconds(waited) + " in the zone, but the stop showed nothing; driving on");
@@ -401,7 +412,7 @@ void Autopilot::leaveRoad(GameManager& gm) {
     steerWithButtons();
     const AutopilotArea& water = m_plan->water[static_cast<size_t>(m_water)];
     const BusView bus = busView(gm);
-    if (!insideArea(bus.position, water)) {
+    if (!touchesArea(bus, water)) {
         press(m_driver.driveTowards(water.center, bus, kIntoWaterSpeed));
         checkStuck(kIntoWaterSpeed);
         return;
@@ -438,14 +449,30 @@ bool Autopilot::inZone(const BusView& bus, const AutopilotStop& stop) const {
     const Vector3 f = headingOf(stop.yawDegrees);
     const Vector3 d = bus.position - stop.position;
     const Vector3 busForward = headingOf(bus.yawDegrees);
-    // The bus's footprint, turned little from the zone's heading, against the zone's box.
+    // The bus's footprint, turned little from the zone's heading, touching the zone's box (with a
+    // little slack: the trigger may catch the bus's first touch a step late).
     return glm::dot(busForward, f) > 0 &&
-           std::fabs(glm::dot(d, f)) < (stop.size.z + m_busSize.y) * 0.5f - 0.5f &&
-           std::fabs(glm::dot(d, Vector3{f.z, 0, -f.x})) < (stop.size.x + m_busSize.x) * 0.5f - 0.2f;
+           std::fabs(glm::dot(d, f)) < (stop.size.z + m_busSize.y) * 0.5f + kZoneSlack &&
+           std::fabs(glm::dot(d, Vector3{f.z, 0, -f.x})) < (stop.size.x + m_busSize.x) * 0.5f + kZoneSlack;
+}
+
+bool Autopilot::touchesArea(const BusView& bus, const AutopilotArea& area) const {
+    const Vector3 f = headingOf(bus.yawDegrees);
+    const Vector3 along = f * (m_busSize.y * 0.5f), across = Vector3{f.z, 0, -f.x} * (m_busSize.x * 0.5f);
+    for (const Vector3& p : {bus.position, bus.position + along + across, bus.position + along - across,
+                             bus.position - along + across, bus.position - along - across})
+        if (insideArea(p, area)) return true;
+    return false;
 }
 
 bool Autopilot::shown(const std::string& name) const {
     return !name.empty() && engine().find(name) != nullptr;
+}
+
+bool Autopilot::shown(const AutopilotStop& stop) const {
+    SceneObject* object = stop.zoneName.empty() ? nullptr : engine().find(stop.zoneName);
+    if (object && !stop.zonePart.empty()) object = object->findChild(stop.zonePart);
+    return object && object->activeInHierarchy();
 }
 
 bool Autopilot::shown(const Ref<SceneObject>& object) const {
@@ -504,12 +531,24 @@ bool Autopilot::tap(SceneObject* button) {
     UiSystem* ui = UiSystem::of(engine());
     UiElement* element = elementOf(button);
     if (!ui || !element || !button->activeInHierarchy()) return false;
-    if (m_lastTap >= 0 && time().realTime - m_lastTap < kTapInterval) return false;
-    m_lastTap = time().realTime;
+    const double now = time().realTime;
+    auto seen = std::find_if(m_sighted.begin(), m_sighted.end(),
+                             [button](const auto& s) { return s.first.get() == button; });
+    if (seen == m_sighted.end()) {
+        m_sighted.emplace_back(button, now);
+        return false;
+    }
+    if (now - seen->second < kReaction) return false;
+    if (m_lastTap >= 0 && now - m_lastTap < kTapInterval) return false;
+    m_lastTap = now;
     const Vector2 at = element->screenCenter();
     ui->pointerDown(kTapPointer, at);
     ui->pointerUp(kTapPointer, at);
     return true;
+}
+
+void Autopilot::forgetHidden() {
+    std::erase_if(m_sighted, [](const auto& s) { return !s.first || !s.first->activeInHierarchy(); });
 }
 
 void Autopilot::steerWithButtons() {

@@ -41,6 +41,8 @@ struct AutopilotStopRecord {
     float headingError = 0;
     /// Game seconds since the level started when the bus came to rest there.
     double arrivedAt = 0;
+    /// Passengers seen seated in the bus when it drove on (at the final stop: when the level ended).
+    int seatedAfter = 0;
 };
 
 /// The end of a run.
@@ -127,7 +129,10 @@ class Autopilot : public Component {
     BusView busView(GameManager& gm) const;
     /// The bus overlaps the zone (as its trigger would see it), facing its way.
     bool inZone(const BusView& bus, const AutopilotStop& stop) const;
+    /// A corner or the middle of the bus is over the area.
+    bool touchesArea(const BusView& bus, const AutopilotArea& area) const;
     bool shown(const std::string& name) const;
+    bool shown(const AutopilotStop& stop) const;
     bool shown(const Ref<SceneObject>& object) const;
     bool passengersWalking(const BusView& bus) const;
     int seatedPassengers(GameManager& gm) const;
@@ -135,8 +140,11 @@ class Autopilot : public Component {
     void press(const DrivingButtons& buttons);
     void hold(Held& held, const std::string& name, bool want);
     void releaseAll();
-    /// Taps a shown button once (at most every half second of real time); true when tapped.
+    /// Taps a shown button as a player would: once it has been in sight for a moment, and at most
+    /// every half second of real time. True when tapped.
     bool tap(SceneObject* button);
+    /// Forgets when buttons that are gone came into sight.
+    void forgetHidden();
     void steerWithButtons();
 
     void finish(bool succeeded, std::string reason);
@@ -154,6 +162,8 @@ class Autopilot : public Component {
     double m_startReal = 0;
     double m_stageSince = 0;  // game seconds since the level started, when the stage began
     double m_lastTap = -1;
+    /// Buttons in sight and the real time each came into sight.
+    std::vector<std::pair<Ref<SceneObject>, double>> m_sighted;
     double m_stuckSince = -1;
     double m_doneAtReal = -1;
     Vector2 m_busSize{2.5f, 12};  // width and length, metres

@@ -9,14 +9,18 @@ namespace br {
 
 /// A zone the bus parks in, as the player sees it marked on the road.
 struct AutopilotStop {
-    /// Name of the zone's object in the scene; the zone counts as shown while that object is.
+    /// Name of the stop's object in the scene, and of its child that is the zone itself (empty:
+    /// the object is the zone). The zone counts as shown while both are.
     std::string zoneName;
+    std::string zonePart;
     Vector3 position{0, 0, 0};  ///< centre of the zone on the road, metres
     float yawDegrees = 0;       ///< the heading the bus must face there
     /// Metres: x across the bus, z along it (in the frame of that heading).
     Vector3 size{4, 3, 16};
     /// Game seconds the zone's bar takes to fill (for a fuel station, to fill up).
     float dwellSeconds = 3;
+    /// Passengers who get a seat here.
+    int passengers = 0;
     /// A fuel station: stopped at only if it is shown when the bus comes by.
     bool fuelStation = false;
     /// The final stop, where the level ends.
