@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
 #include <unistd.h>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -86,4 +88,36 @@ TEST(HeadlessRun, StartsAndExitsCleanlyAfterItsFrames) {
         std::string(BUSRIDE_EXE) + " --headless --frames 30 --data-dir " + dir.string() + " 2>/dev/null";
     EXPECT_EQ(std::system(cmd.c_str()), 0);
     std::filesystem::remove_all(dir);
+}
+
+namespace {
+
+struct GameRun {
+    int exitCode;
+    std::string output;
+};
+
+// Runs the game with `args` in a fresh data directory; its standard output is kept.
+GameRun runGame(const std::string& args) {
+    auto dir = std::filesystem::temp_directory_path() / ("busride-autoplay-" + std::to_string(::getpid()));
+    std::string cmd = std::string(BUSRIDE_EXE) + " " + args + " --data-dir " + dir.string() + " 2>/dev/null";
+    GameRun run{-1, ""};
+    if (FILE* pipe = ::popen(cmd.c_str(), "r")) {
+        char buffer[4096];
+        size_t n;
+        while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0)
+            run.output.append(buffer, n);
+        const int status = ::pclose(pipe);
+        run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+    std::filesystem::remove_all(dir);
+    return run;
+}
+
+}  // namespace
+
+TEST(HeadlessRun, AutoplayOfATruckLevelSaysWhyAndFails) {
+    const GameRun run = runGame("--headless --autoplay --level 4");
+    EXPECT_EQ(run.exitCode, 1) << run.output;
+    EXPECT_NE(run.output.find("not a bus level"), std::string::npos) << run.output;
 }
