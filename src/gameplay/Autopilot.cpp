@@ -87,7 +87,7 @@ void Autopilot::onFrame() {
     }
     GameManager* gm = GameManager::instance.get();
     if (!gm || !gm->isActiveAndEnabled()) return;
-    if (gm != m_game) begin(*gm);
+    if (m_game.get() != gm) begin(*gm);
     if (finished()) return;
     play(*gm);
     if (finished()) releaseAll();
@@ -113,7 +113,7 @@ void Autopilot::begin(GameManager& gm) {
     m_plan = level >= 1 && static_cast<size_t>(level) <= plans.size() && plans[static_cast<size_t>(level - 1)]
                  ? &*plans[static_cast<size_t>(level - 1)]
                  : nullptr;
-    if (!m_plan) {
+    if (!m_plan || m_plan->stops.empty()) {
         finish(false, "level " + std::to_string(level) + " is not a bus level; nothing to drive");
         return;
     }
@@ -403,7 +403,6 @@ void Autopilot::parked(GameManager& gm) {
         return;
     }
     ++m_next;
-    m_driver.start(m_route, bus);
     m_stage = m_next < m_plan->stops.size() ? Stage::Driving : Stage::Done;
     m_stageSince = elapsed();
 }

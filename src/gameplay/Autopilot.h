@@ -151,7 +151,8 @@ class Autopilot : public Component {
     void report(const std::string& line);
     double elapsed() const;
 
-    const void* m_game = nullptr;
+    /// The gameplay scene's controller being played; empty once that scene has gone.
+    Ref<GameManager> m_game;
     const AutopilotPlan* m_plan = nullptr;
     AutopilotRoute m_route;
     AutopilotDriver m_driver;
