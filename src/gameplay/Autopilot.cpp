@@ -119,7 +119,7 @@ void Autopilot::begin(GameManager& gm) {
     }
     // Keep to the middle of the right-hand lane, where the stops are.
     m_route = AutopilotRoute(m_plan->road, m_plan->roadWidth * 0.25f);
-    m_driver = AutopilotDriver(driving);
+    m_driver = AutopilotDriver(settingsFor(gm.selectedVehicle.get()));
     m_stopAt.clear();
     for (const AutopilotStop& stop : m_plan->stops)
         m_stopAt.push_back(m_route.locate(stop.position).s);
@@ -429,6 +429,23 @@ void Autopilot::leaveRoad(GameManager& gm) {
 }
 
 // --- What the player sees ----------------------------------------------------------------------
+
+DriverSettings Autopilot::settingsFor(const SceneObject* bus) const {
+    DriverSettings settings = driving;
+    const Vehicle* vehicle = bus ? bus->getComponent<Vehicle>() : nullptr;
+    if (!vehicle) return settings;
+    // A driver knows his bus: how far apart its axles are and how far its wheels turn.
+    float front = -1e9f, rear = 1e9f;
+    for (const WheelSpec& wheel : vehicle->tuning().wheels) {
+        if (wheel.steer)
+            front = std::max(front, wheel.position.z);
+        else
+            rear = std::min(rear, wheel.position.z);
+    }
+    if (front > rear) settings.wheelbase = front - rear;
+    settings.maxSteerDegrees = vehicle->tuning().maxSteerAngle;
+    return settings;
+}
 
 BusView Autopilot::busView(GameManager& gm) const {
     BusView view;

@@ -94,6 +94,7 @@ class Autopilot : public Component {
     std::vector<std::optional<AutopilotPlan>> plans;
     AutopilotHud hud;
     AutopilotGoal goal = AutopilotGoal::Complete;
+    /// How it drives; the wheelbase and steering lock are taken from the bus driven.
     DriverSettings driving;
     /// Game seconds from the level's start after which the run gives up.
     double gameTimeLimit = 900;
@@ -127,6 +128,8 @@ class Autopilot : public Component {
     void checkStuck(float wantedSpeed);
 
     BusView busView(GameManager& gm) const;
+    /// The driving settings with the bus's own axles and steering lock.
+    DriverSettings settingsFor(const SceneObject* bus) const;
     /// The bus overlaps the zone (as its trigger would see it), facing its way.
     bool inZone(const BusView& bus, const AutopilotStop& stop) const;
     /// A corner or the middle of the bus is over the area.

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -21,8 +22,9 @@ struct Autoplay : test::SceneFixture {
     Autopilot* pilot = nullptr;
     std::string log;
 
-    Autoplay(int level, AutopilotGoal goal) : SceneFixture(test::kDisplayFrameStep) {
+    Autoplay(int level, AutopilotGoal goal, int bus = 0) : SceneFixture(test::kDisplayFrameStep) {
         settings().setInt(SavedKeys::kLevelNo, level);
+        settings().setInt(SavedKeys::kSelectedBus, bus);
         engine.loadScene(SceneName::kGamePlay);
         pilot = &AutopilotSetup::create(engine, shippedContent(), goal);
         pilot->onProgress = [this](const std::string& line) { log += line + "\n"; };
@@ -43,20 +45,8 @@ const AutopilotStop& stopOf(int level, size_t index) {
     return plans[static_cast<size_t>(level - 1)].stops[index];
 }
 
-}  // namespace
-
-class AutoplayBusLevel : public ::testing::TestWithParam<int> {
-  protected:
-    void SetUp() override {
-        ASSERT_TRUE(test::shippedContentLoads()) << test::shippedContentResult().errorText();
-    }
-};
-
-TEST_P(AutoplayBusLevel, WalksToTheBusDrivesTheRouteAndParksInEveryStop) {
-    const int level = GetParam();
-    Autoplay play(level, AutopilotGoal::Complete);
-    const AutopilotResult& r = play.run();
-    SCOPED_TRACE(play.log);
+// What a played level must show: the driver got in, the bus kept its lane and stood in every stop.
+void expectPlayed(const AutopilotResult& r, int level) {
     ASSERT_TRUE(r.finished);
     EXPECT_TRUE(r.boarded);
     EXPECT_LT(r.widestStray, 2.0f) << "the bus left its lane";
@@ -77,8 +67,43 @@ TEST_P(AutoplayBusLevel, WalksToTheBusDrivesTheRouteAndParksInEveryStop) {
     EXPECT_TRUE(r.stops.back().reached) << "the final stop";
 }
 
+}  // namespace
+
+class AutoplayBusLevel : public ::testing::TestWithParam<int> {
+  protected:
+    void SetUp() override {
+        ASSERT_TRUE(test::shippedContentLoads()) << test::shippedContentResult().errorText();
+    }
+};
+
+TEST_P(AutoplayBusLevel, WalksToTheBusDrivesTheRouteAndParksInEveryStop) {
+    const int level = GetParam();
+    Autoplay play(level, AutopilotGoal::Complete);
+    const AutopilotResult& r = play.run();
+    SCOPED_TRACE(play.log);
+    expectPlayed(r, level);
+}
+
 INSTANTIATE_TEST_SUITE_P(EveryBusLevel, AutoplayBusLevel, ::testing::Values(1, 2, 3, 5, 6, 7, 8, 9),
                          [](const auto& info) { return "Level" + std::to_string(info.param); });
+
+TEST(AutoplayBuses, TheSmallestAndTheLongestBusPlayTheBusiestLevel) {
+    ASSERT_TRUE(test::shippedContentLoads()) << test::shippedContentResult().errorText();
+    const auto& buses = shippedContent().fleet.buses;
+    const auto longest = std::max_element(buses.begin(), buses.end(), [](const auto& a, const auto& b) {
+        return a.tuning.lengthM < b.tuning.lengthM;
+    });
+    const auto smallest = std::min_element(buses.begin(), buses.end(), [](const auto& a, const auto& b) {
+        return a.tuning.lengthM < b.tuning.lengthM;
+    });
+    for (auto bus : {smallest, longest}) {
+        const int index = static_cast<int>(bus - buses.begin());
+        Autoplay play(8, AutopilotGoal::Complete, index);
+        const AutopilotResult& r = play.run();
+        SCOPED_TRACE("bus " + std::to_string(index) + "\n" + play.log);
+        expectPlayed(r, 8);
+    }
+}
 
 TEST(AutoplayWater, TheWaterRunLeavesTheRoadIntoTheSea) {
     ASSERT_TRUE(test::shippedContentLoads()) << test::shippedContentResult().errorText();
