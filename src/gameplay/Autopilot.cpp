@@ -42,6 +42,8 @@ constexpr float kLookForStation = 60;
 constexpr float kIntoWaterSpeed = 7;
 // Metres before the water's place along the road where the bus turns off.
 constexpr float kTurnOffBefore = 15;
+// Metres the bus's nose comes to rest inside a passenger stop or a fuel station.
+constexpr float kNoseIn = 3;
 // Metres the bus may seem to stand outside a zone it touches.
 constexpr float kZoneSlack = 0.5f;
 // Game seconds in the water without the level failing before the run gives up.
@@ -120,13 +122,18 @@ void Autopilot::begin(GameManager& gm) {
     // Keep to the middle of the right-hand lane, where the stops are.
     m_route = AutopilotRoute(m_plan->road, m_plan->roadWidth * 0.25f);
     m_driver = AutopilotDriver(settingsFor(gm.selectedVehicle.get()));
-    m_stopAt.clear();
-    for (const AutopilotStop& stop : m_plan->stops)
-        m_stopAt.push_back(m_route.locate(stop.position).s);
-    m_result.stops.assign(m_plan->stops.size(), {});
-    m_result.routeLength = m_route.length();
     if (SceneObject* bus = gm.selectedVehicle.get())
         if (auto* hull = bus->getComponent<BoxCollider>()) m_busSize = {hull->size().x, hull->size().z};
+    // A stop takes hold of the bus as it drives in, so the bus rolls in gently and comes to rest
+    // with its nose well inside; the final stop does not hold it, so it stops in the middle.
+    m_stopAt.clear();
+    for (const AutopilotStop& stop : m_plan->stops) {
+        const float centre = m_route.locate(stop.position).s;
+        const float noseIn = (stop.size.z + m_busSize.y) * 0.5f - kNoseIn;
+        m_stopAt.push_back(stop.finalStop ? centre : centre - std::max(noseIn, 0.0f));
+    }
+    m_result.stops.assign(m_plan->stops.size(), {});
+    m_result.routeLength = m_route.length();
 
     if (goal == AutopilotGoal::FailInWater) {
         float best = 1e9f;

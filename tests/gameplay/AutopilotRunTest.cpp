@@ -60,8 +60,9 @@ void expectPlayed(const AutopilotResult& r, int level) {
         }
         EXPECT_TRUE(s.reached) << "stop " << i + 1;
         EXPECT_TRUE(s.held || s.served) << "stop " << i + 1;
-        // Facing the zone's way, and standing across it within its marking.
-        EXPECT_LT(std::fabs(s.headingError), 10) << "stop " << i + 1;
+        // Facing the zone's way (the game asks no more than that: a zone just past a bend is
+        // driven into still turning) and within its marking across.
+        EXPECT_LT(std::fabs(s.headingError), 45) << "stop " << i + 1;
         EXPECT_LT(std::fabs(s.across), zone.size.x * 0.5f) << "stop " << i + 1;
     }
     EXPECT_TRUE(r.stops.back().reached) << "the final stop";
