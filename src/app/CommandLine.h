@@ -34,12 +34,19 @@ struct CommandLine {
     bool bench = false;
     /// Open the built-in demo street instead of the game (a check of the renderer).
     bool demo = false;
+    /// A timed input script to play through the on-screen controls and keys.
+    std::filesystem::path input;
+    /// Print a hash of the world state after the last frame.
+    bool stateHash = false;
+    /// Seed of random input to play (a soak run); none: no random input.
+    std::optional<uint64_t> monkey;
     /// Let the autopilot play the level; `autoplayFail` names a way to lose instead ("water").
     bool autoplay = false;
     std::string autoplayFail;
 
-    /// The autopilot plays: asked for, or a headless start with no frame count (it has an end).
-    bool autoplayWanted() const { return autoplay || (headless && frames < 0); }
+    /// The autopilot plays: asked for, or a headless start with nothing else to end it (no frame
+    /// count, no input script, no random input).
+    bool autoplayWanted() const { return autoplay || (headless && frames < 0 && input.empty() && !monkey); }
 
     /// Parses argv; on a bad option returns nothing and sets `error` to a sentence saying why.
     static std::optional<CommandLine> parse(int argc, const char* const* argv, std::string& error);
