@@ -12,6 +12,7 @@ namespace {
 AutopilotStop stopFrom(const ParkingZone& zone, std::string name) {
     AutopilotStop stop;
     stop.zoneName = std::move(name);
+    stop.zonePart = LevelBuilder::kZoneName;
     stop.position = zone.position;
     stop.yawDegrees = zone.yawDegrees;
     stop.size = zone.size;

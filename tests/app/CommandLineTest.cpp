@@ -157,3 +157,24 @@ TEST(HeadlessRun, AutoplayOfATruckLevelSaysWhyAndFails) {
     EXPECT_EQ(run.exitCode, 1) << run.output;
     EXPECT_NE(run.output.find("not a bus level"), std::string::npos) << run.output;
 }
+
+TEST(HeadlessRun, AutoplayCompletesALevelAndExitsZeroWithItsGameTime) {
+    const GameRun run = runGame("--headless --autoplay --level 2 --seed 3");
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_NE(run.output.find("stop 1 served"), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("level completed"), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("s of game time"), std::string::npos) << run.output;
+}
+
+TEST(HeadlessRun, AutoplayIntoTheWaterExitsZeroOnlyWhenTheLevelFailed) {
+    const GameRun run = runGame("--headless --autoplay-fail water --level 1");
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_NE(run.output.find("level failed in the water"), std::string::npos) << run.output;
+}
+
+TEST(HeadlessRun, APlainHeadlessStartIsPlayedByTheAutopilot) {
+    const GameRun run = runGame("--headless --level 9");
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_NE(run.output.find("plays the level by autopilot"), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("level completed"), std::string::npos) << run.output;
+}

@@ -45,27 +45,38 @@ const AutopilotStop& stopOf(int level, size_t index) {
     return plans[static_cast<size_t>(level - 1)].stops[index];
 }
 
-// What a played level must show: the driver got in, the bus kept its lane and stood in every stop.
+// What a played level must show: completed, with every stop served and its passengers seated.
 void expectPlayed(const AutopilotResult& r, int level) {
     ASSERT_TRUE(r.finished);
+    EXPECT_TRUE(r.succeeded) << r.reason;
+    EXPECT_TRUE(r.levelCompleted);
+    EXPECT_FALSE(r.levelFailed);
     EXPECT_TRUE(r.boarded);
     EXPECT_LT(r.widestStray, 2.0f) << "the bus left its lane";
     ASSERT_EQ(r.stops.size(), AutopilotSetup::planFor(shippedContent().level(level)).stops.size());
+    int seated = 0;
     for (size_t i = 0; i < r.stops.size(); ++i) {
         const AutopilotStopRecord& s = r.stops[i];
         const AutopilotStop& zone = stopOf(level, i);
-        if (s.skipped) {
-            EXPECT_TRUE(zone.fuelStation) << "stop " << i + 1 << " was passed by";
-            continue;
-        }
+        // Every stop is used, the fuel station of the level that has one too.
+        EXPECT_FALSE(s.skipped) << "stop " << i + 1 << " was passed by";
         EXPECT_TRUE(s.reached) << "stop " << i + 1;
-        EXPECT_TRUE(s.held || s.served) << "stop " << i + 1;
         // Facing the zone's way (the game asks no more than that: a zone just past a bend is
         // driven into still turning) and within its marking across.
         EXPECT_LT(std::fabs(s.headingError), 45) << "stop " << i + 1;
         EXPECT_LT(std::fabs(s.across), zone.size.x * 0.5f) << "stop " << i + 1;
+        if (zone.finalStop) continue;
+        EXPECT_TRUE(s.served) << "stop " << i + 1;
+        // Exactly the passengers handed seats got on, and they stay seated.
+        seated += zone.passengers;
+        EXPECT_EQ(s.seatedAfter, seated) << "stop " << i + 1;
     }
     EXPECT_TRUE(r.stops.back().reached) << "the final stop";
+    // Within the level's timer, on the levels that have one.
+    const float timer = shippedContent().level(level).timerSeconds;
+    if (timer > 0) {
+        EXPECT_LT(r.gameSeconds, timer);
+    }
 }
 
 }  // namespace
@@ -77,7 +88,7 @@ class AutoplayBusLevel : public ::testing::TestWithParam<int> {
     }
 };
 
-TEST_P(AutoplayBusLevel, WalksToTheBusDrivesTheRouteAndParksInEveryStop) {
+TEST_P(AutoplayBusLevel, PlaysTheLevelFromTheFirstStepToTheFinalStop) {
     const int level = GetParam();
     Autoplay play(level, AutopilotGoal::Complete);
     const AutopilotResult& r = play.run();
@@ -106,14 +117,22 @@ TEST(AutoplayBuses, TheSmallestAndTheLongestBusPlayTheBusiestLevel) {
     }
 }
 
-TEST(AutoplayWater, TheWaterRunLeavesTheRoadIntoTheSea) {
+TEST(AutoplayWater, DrivingIntoTheSeaFailsTheLevelOnce) {
     ASSERT_TRUE(test::shippedContentLoads()) << test::shippedContentResult().errorText();
     Autoplay play(1, AutopilotGoal::FailInWater);
+    const int cashBefore = cash(play.settings());
     const AutopilotResult& r = play.run(120);
     SCOPED_TRACE(play.log);
     ASSERT_TRUE(r.finished);
+    EXPECT_TRUE(r.succeeded) << r.reason;
     EXPECT_TRUE(r.inWater);
+    EXPECT_TRUE(r.levelFailed);
     EXPECT_FALSE(r.levelCompleted);
+    // The bus stays in the water while the fail reward counts up: it is paid once, 100 to 149.
+    play.advance(10);
+    const int paid = cash(play.settings()) - cashBefore;
+    EXPECT_GE(paid, 100);
+    EXPECT_LE(paid, 149);
 }
 
 TEST(AutoplayRules, ATruckLevelIsRefusedAtOnce) {
