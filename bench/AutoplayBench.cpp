@@ -34,7 +34,7 @@ void BM_AutoplayLevel1(benchmark::State& state) {
             engine.frame(1.0 / 60);
         gameSeconds = pilot.result().gameSeconds;
         stops = pilot.result().stopsServed();
-        if (!pilot.result().boarded) state.SkipWithError(pilot.result().reason.c_str());
+        if (!pilot.result().succeeded) state.SkipWithError(pilot.result().reason.c_str());
     }
     state.counters["game_s"] = gameSeconds;
     state.counters["stops_served"] = stops;

@@ -24,7 +24,7 @@ namespace {
 constexpr double kWalkLimit = 40;
 constexpr double kBoardLimit = 10;
 constexpr double kStuckLimit = 15;
-// Beyond its dwell, a stop that shows nothing at all counts as a stop with no sequence.
+// Beyond its dwell, a stop that has shown nothing at all (no bar, no fuel panel) does not work.
 constexpr double kNoResponseGrace = 2;
 // Beyond its dwell, the longest a stop's sequence (bar, seats, doors, passengers) may take.
 constexpr double kSequenceLimit = 45;
@@ -367,7 +367,7 @@ void Autopilot::parked(GameManager& gm) {
 
     const bool zoneShown = shown(stop);
     const bool controls = shown(hud.race);
-    if (shown(gm.progressSlider ? &gm.progressSlider->object() : nullptr) || !zoneShown)
+    if (shown(gm.progressSlider ? &gm.progressSlider->object() : nullptr) || shown(gm.fuelPanel) || !zoneShown)
         m_sequenceSeen = true;
     if (!controls) m_controlsHidden = m_sequenceSeen = true;
     if (waited >= stop.dwellSeconds && !record.held && inZone(bus, stop)) record.held = true;
@@ -398,10 +398,16 @@ void Autopilot::parked(GameManager& gm) {
     if (done) {
         record.served = true;
         record.seatedAfter = seatedPassengers(gm);
-        report(name + " served (" + std::to_string(record.seatedAfter) + " passengers on board)");
+        if (stop.fuelStation)
+            report(name + " served: the tank is full");
+        else
+            report(name + " served (" + std::to_string(record.seatedAfter) +
+                   (record.seatedAfter == 1 ? " passenger" : " passengers") + " on board)");
     } else if (!m_sequenceSeen && waited > stop.dwellSeconds + kNoResponseGrace) {
-        // Nothing answers in this zone: it was reached and held, and the drive goes on.
-        report(name + ": held " + seconds(waited) + " in the zone, but the stop showed nothing; driving on");
+        // The bus stands in the marked zone, facing its way, and the stop does not answer: no bar,
+        // no fuel panel, the controls still there. A player could do no more.
+        finish(false, name + ": stood " + seconds(waited) + " in the zone, but the stop showed nothing");
+        return;
     } else if (waited > stop.dwellSeconds + kSequenceLimit) {
         finish(false, name + " never let the bus go (" + seconds(waited) + "; the doors " +
                           (m_doorsOpenedAt >= 0 ? "opened" : "never opened") + ")");

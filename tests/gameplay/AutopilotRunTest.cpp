@@ -6,8 +6,10 @@
 
 #include "content/AutopilotSetup.h"
 #include "content/GamePlayScene.h"
+#include "content/LevelBuilder.h"
 #include "content/SceneCatalog.h"
 #include "gameplay/Autopilot.h"
+#include "gameplay/PointActivityController.h"
 #include "gameplay/SavedKeys.h"
 #include "platform/ui/Button.h"
 #include "support/SceneFixture.h"
@@ -36,6 +38,8 @@ struct Autoplay : test::SceneFixture {
         return pilot->result();
     }
 };
+
+constexpr int kBusLevels[] = {1, 2, 3, 5, 6, 7, 8, 9};
 
 const AutopilotStop& stopOf(int level, size_t index) {
     static std::vector<AutopilotPlan> plans;
@@ -96,25 +100,62 @@ TEST_P(AutoplayBusLevel, PlaysTheLevelFromTheFirstStepToTheFinalStop) {
     expectPlayed(r, level);
 }
 
-INSTANTIATE_TEST_SUITE_P(EveryBusLevel, AutoplayBusLevel, ::testing::Values(1, 2, 3, 5, 6, 7, 8, 9),
+INSTANTIATE_TEST_SUITE_P(EveryBusLevel, AutoplayBusLevel, ::testing::ValuesIn(kBusLevels),
                          [](const auto& info) { return "Level" + std::to_string(info.param); });
 
-TEST(AutoplayBuses, TheSmallestAndTheLongestBusPlayTheBusiestLevel) {
-    ASSERT_TRUE(test::shippedContentLoads()) << test::shippedContentResult().errorText();
-    const auto& buses = shippedContent().fleet.buses;
-    const auto longest = std::max_element(buses.begin(), buses.end(), [](const auto& a, const auto& b) {
-        return a.tuning.lengthM < b.tuning.lengthM;
-    });
-    const auto smallest = std::min_element(buses.begin(), buses.end(), [](const auto& a, const auto& b) {
-        return a.tuning.lengthM < b.tuning.lengthM;
-    });
-    for (auto bus : {smallest, longest}) {
-        const int index = static_cast<int>(bus - buses.begin());
-        Autoplay play(8, AutopilotGoal::Complete, index);
-        const AutopilotResult& r = play.run();
-        SCOPED_TRACE("bus " + std::to_string(index) + "\n" + play.log);
-        expectPlayed(r, 8);
+// Every other bus of the garage on every bus level (bus 0 plays them above): the shortest and the
+// longest, the tightest and the widest steering, must all fit every stop and every bend.
+std::vector<int> otherBuses() {
+    std::vector<int> buses;
+    if (test::shippedContentLoads())
+        for (size_t i = 1; i < shippedContent().fleet.buses.size(); ++i)
+            buses.push_back(static_cast<int>(i));
+    return buses;
+}
+
+class AutoplayEveryBus : public ::testing::TestWithParam<int> {
+  protected:
+    void SetUp() override {
+        ASSERT_TRUE(test::shippedContentLoads()) << test::shippedContentResult().errorText();
     }
+};
+
+TEST_P(AutoplayEveryBus, PlaysEveryBusLevel) {
+    const int bus = GetParam();
+    for (int level : kBusLevels) {
+        Autoplay play(level, AutopilotGoal::Complete, bus);
+        const AutopilotResult& r = play.run();
+        SCOPED_TRACE("level " + std::to_string(level) + "\n" + play.log);
+        expectPlayed(r, level);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Garage, AutoplayEveryBus, ::testing::ValuesIn(otherBuses()),
+                         [](const auto& info) { return "Bus" + std::to_string(info.param); });
+
+TEST(AutoplayRules, AStopThatDoesNotAnswerFailsTheRunThere) {
+    // A stop whose zone never reacts: the bus stands in its marking and nothing shows. The run
+    // must fail at that stop with the reason, not drive on and not wait out the time limit.
+    ASSERT_TRUE(test::shippedContentLoads()) << test::shippedContentResult().errorText();
+    Autoplay play(2, AutopilotGoal::Complete);
+    play.advanceFrames(2);
+    // The active level's stop (the other levels keep theirs, switched off).
+    SceneObject* stop = play.engine.find(LevelBuilder::stopName(shippedContent().level(2), 0));
+    ASSERT_NE(stop, nullptr);
+    auto* zone = stop->findChild(LevelBuilder::kZoneName)->getComponent<PointActivityController>();
+    ASSERT_NE(zone, nullptr);
+    zone->setEnabled(false);
+    const AutopilotResult& r = play.run(120);
+    SCOPED_TRACE(play.log);
+    ASSERT_TRUE(r.finished);
+    EXPECT_FALSE(r.succeeded);
+    EXPECT_FALSE(r.levelCompleted);
+    ASSERT_FALSE(r.stops.empty());
+    EXPECT_TRUE(r.stops[0].reached);
+    EXPECT_FALSE(r.stops[0].served);
+    EXPECT_NE(r.reason.find("stop 1"), std::string::npos) << r.reason;
+    EXPECT_NE(r.reason.find("showed nothing"), std::string::npos) << r.reason;
+    EXPECT_LT(r.gameSeconds, 60);
 }
 
 TEST(AutoplayWater, DrivingIntoTheSeaFailsTheLevelOnce) {
