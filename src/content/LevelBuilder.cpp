@@ -207,7 +207,8 @@ void buildStops(Scene& scene, SceneObject& level, const LevelData& data, CheckPo
     SceneObject* finalMarker = nullptr;
     if (data.finalStop) {
         const ParkingZone& f = *data.finalStop;
-        SceneObject& stopObject = SceneKit::place(scene, &root, LevelBuilder::kFinalStopName, f.position, f.yawDegrees - 90);
+        SceneObject& stopObject =
+            SceneKit::place(scene, &root, LevelBuilder::kFinalStopName, f.position, f.yawDegrees - 90);
         SceneObject& zone = scene.createObject(LevelBuilder::kZoneName, &stopObject);
         zone.setTag(LevelBuilder::kFinalPointTag);
         zoneTrigger(zone, f);
@@ -224,7 +225,8 @@ void buildStops(Scene& scene, SceneObject& level, const LevelData& data, CheckPo
             stop->fuelParking = fuelStop;
             stop->fuelCheckpoint = fuelMarker;
         }
-        if (auto* pump = fuelStop->findDescendant(LevelBuilder::kZoneName)->getComponent<PointActivityController>())
+        if (auto* pump =
+                fuelStop->findDescendant(LevelBuilder::kZoneName)->getComponent<PointActivityController>())
             pump->afterfuelCheckpoint = finalMarker;
         if (fuelMarker) fuelMarker->setActive(true);
     }

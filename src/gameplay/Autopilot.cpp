@@ -367,7 +367,8 @@ void Autopilot::parked(GameManager& gm) {
 
     const bool zoneShown = shown(stop);
     const bool controls = shown(hud.race);
-    if (shown(gm.progressSlider ? &gm.progressSlider->object() : nullptr) || shown(gm.fuelPanel) || !zoneShown)
+    if (shown(gm.progressSlider ? &gm.progressSlider->object() : nullptr) || shown(gm.fuelPanel) ||
+        !zoneShown)
         m_sequenceSeen = true;
     if (!controls) m_controlsHidden = m_sequenceSeen = true;
     if (waited >= stop.dwellSeconds && !record.held && inZone(bus, stop)) record.held = true;
