@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "content/AutopilotSetup.h"
@@ -113,25 +114,28 @@ std::vector<int> otherBuses() {
     return buses;
 }
 
-class AutoplayEveryBus : public ::testing::TestWithParam<int> {
+class AutoplayEveryBus : public ::testing::TestWithParam<std::tuple<int, int>> {
   protected:
     void SetUp() override {
         ASSERT_TRUE(test::shippedContentLoads()) << test::shippedContentResult().errorText();
     }
 };
 
-TEST_P(AutoplayEveryBus, PlaysEveryBusLevel) {
-    const int bus = GetParam();
-    for (int level : kBusLevels) {
-        Autoplay play(level, AutopilotGoal::Complete, bus);
-        const AutopilotResult& r = play.run();
-        SCOPED_TRACE("level " + std::to_string(level) + "\n" + play.log);
-        expectPlayed(r, level);
-    }
+TEST_P(AutoplayEveryBus, PlaysTheLevel) {
+    const auto [bus, level] = GetParam();
+    Autoplay play(level, AutopilotGoal::Complete, bus);
+    const AutopilotResult& r = play.run();
+    SCOPED_TRACE(play.log);
+    expectPlayed(r, level);
 }
 
-INSTANTIATE_TEST_SUITE_P(Garage, AutoplayEveryBus, ::testing::ValuesIn(otherBuses()),
-                         [](const auto& info) { return "Bus" + std::to_string(info.param); });
+INSTANTIATE_TEST_SUITE_P(Garage, AutoplayEveryBus,
+                         ::testing::Combine(::testing::ValuesIn(otherBuses()),
+                                            ::testing::ValuesIn(kBusLevels)),
+                         [](const auto& info) {
+                             return "Bus" + std::to_string(std::get<0>(info.param)) + "Level" +
+                                    std::to_string(std::get<1>(info.param));
+                         });
 
 TEST(AutoplayRules, AStopThatDoesNotAnswerFailsTheRunThere) {
     // A stop whose zone never reacts: the bus stands in its marking and nothing shows. The run
