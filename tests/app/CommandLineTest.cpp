@@ -173,8 +173,17 @@ TEST(HeadlessRun, AutoplayIntoTheWaterExitsZeroOnlyWhenTheLevelFailed) {
 }
 
 TEST(HeadlessRun, APlainHeadlessStartIsPlayedByTheAutopilot) {
-    const GameRun run = runGame("--headless --level 9");
-    EXPECT_EQ(run.exitCode, 0) << run.output;
-    EXPECT_NE(run.output.find("plays the level by autopilot"), std::string::npos) << run.output;
-    EXPECT_NE(run.output.find("level completed"), std::string::npos) << run.output;
+    // As scripts/play.sh starts the game on a machine with no display: a fresh save plays level 1.
+    const struct {
+        const char* args;
+        const char* level;
+    } cases[] = {{"--headless", "level 1:"}, {"--headless --level 9", "level 9:"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.args);
+        const GameRun run = runGame(c.args);
+        EXPECT_EQ(run.exitCode, 0) << run.output;
+        EXPECT_NE(run.output.find("plays the level by autopilot"), std::string::npos) << run.output;
+        EXPECT_NE(run.output.find(c.level), std::string::npos) << run.output;
+        EXPECT_NE(run.output.find("level completed"), std::string::npos) << run.output;
+    }
 }
