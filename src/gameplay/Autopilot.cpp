@@ -320,6 +320,13 @@ void Autopilot::driveOn(GameManager& gm) {
     press(m_driver.drive(m_route, bus, m_stopAt[m_next]));
     m_result.routeDriven = std::max(m_result.routeDriven, m_driver.progress());
     m_result.widestStray = std::max(m_result.widestStray, std::fabs(m_driver.lateral()));
+    if (std::fabs(m_driver.lateral()) > m_plan->roadWidth) {
+        // Well off the road: a player would not find the way back by this route any more.
+        finish(false, "left the road at (" + std::to_string(static_cast<int>(bus.position.x)) + ", " +
+                          std::to_string(static_cast<int>(bus.position.z)) + "), " +
+                          std::to_string(static_cast<int>(m_driver.progress())) + " m along the road");
+        return;
+    }
     checkStuck(m_driver.wantedSpeed());
 
     // Came to rest touching the zone, or the stop took the bus (its bar shows, the controls went).
@@ -327,10 +334,11 @@ void Autopilot::driveOn(GameManager& gm) {
         (shown(gm.progressSlider ? &gm.progressSlider->object() : nullptr) || !shown(hud.race)) &&
         glm::length(bus.position - stop.position) < (stop.size.z + m_busSize.y) * 0.5f + 3;
     if (!taken && (std::fabs(bus.speed) > 0.3f || !inZone(bus, stop))) {
-        if (m_driver.arrived())
-            finish(false, "stopped " +
-                              std::to_string(static_cast<int>(m_stopAt[m_next] - m_driver.progress())) +
-                              " m short of stop " + std::to_string(m_next + 1) + ", outside its zone");
+        if (m_driver.arrived()) {
+            char where[64];
+            std::snprintf(where, sizeof where, ", %.1f m beside its lane", m_driver.lateral());
+            finish(false, "came to rest at stop " + std::to_string(m_next + 1) + " outside its zone" + where);
+        }
         return;
     }
     const Vector3 f = headingOf(stop.yawDegrees);
@@ -476,14 +484,25 @@ BusView Autopilot::busView(GameManager& gm) const {
 }
 
 bool Autopilot::inZone(const BusView& bus, const AutopilotStop& stop) const {
-    const Vector3 f = headingOf(stop.yawDegrees);
+    const Vector3 zoneAlong = headingOf(stop.yawDegrees);
+    const Vector3 busAlong = headingOf(bus.yawDegrees);
+    if (glm::dot(busAlong, zoneAlong) <= 0) return false;
+    // The bus's footprint and the zone's marking, two turned rectangles on the ground, overlap
+    // (with a little slack: the trigger may catch the bus's first touch a step late). They do
+    // unless one of their four edge directions separates them.
+    const Vector3 zoneAcross{zoneAlong.z, 0, -zoneAlong.x};
+    const Vector3 busAcross{busAlong.z, 0, -busAlong.x};
     const Vector3 d = bus.position - stop.position;
-    const Vector3 busForward = headingOf(bus.yawDegrees);
-    // The bus's footprint, turned little from the zone's heading, touching the zone's box (with a
-    // little slack: the trigger may catch the bus's first touch a step late).
-    return glm::dot(busForward, f) > 0 &&
-           std::fabs(glm::dot(d, f)) < (stop.size.z + m_busSize.y) * 0.5f + kZoneSlack &&
-           std::fabs(glm::dot(d, Vector3{f.z, 0, -f.x})) < (stop.size.x + m_busSize.x) * 0.5f + kZoneSlack;
+    const float zoneHalf[2] = {stop.size.z * 0.5f, stop.size.x * 0.5f};
+    const float busHalf[2] = {m_busSize.y * 0.5f, m_busSize.x * 0.5f};
+    for (const Vector3& axis : {zoneAlong, zoneAcross, busAlong, busAcross}) {
+        const float reach = zoneHalf[0] * std::fabs(glm::dot(zoneAlong, axis)) +
+                            zoneHalf[1] * std::fabs(glm::dot(zoneAcross, axis)) +
+                            busHalf[0] * std::fabs(glm::dot(busAlong, axis)) +
+                            busHalf[1] * std::fabs(glm::dot(busAcross, axis));
+        if (std::fabs(glm::dot(d, axis)) > reach + kZoneSlack) return false;
+    }
+    return true;
 }
 
 bool Autopilot::touchesArea(const BusView& bus, const AutopilotArea& area) const {
@@ -528,10 +547,17 @@ int Autopilot::seatedPassengers(GameManager& gm) const {
 // --- Pressing the HUD --------------------------------------------------------------------------
 
 void Autopilot::press(const DrivingButtons& buttons) {
-    hold(m_race, hud.race, buttons.race);
-    hold(m_brake, hud.brake, buttons.brake);
-    hold(m_left, hud.left, buttons.left);
-    hold(m_right, hud.right, buttons.right);
+    const std::pair<Held*, std::pair<const std::string*, bool>> wanted[] = {
+        {&m_race, {&hud.race, buttons.race}},
+        {&m_brake, {&hud.brake, buttons.brake}},
+        {&m_left, {&hud.left, buttons.left}},
+        {&m_right, {&hud.right, buttons.right}},
+    };
+    // Let go first, then press: letting go of a steering button straightens the wheels, so
+    // going from right to left in one frame must let go of right before pressing left.
+    for (bool pressing : {false, true})
+        for (const auto& [held, want] : wanted)
+            if (want.second == pressing) hold(*held, *want.first, want.second);
 }
 
 void Autopilot::hold(Held& held, const std::string& name, bool want) {

@@ -137,6 +137,20 @@ INSTANTIATE_TEST_SUITE_P(Garage, AutoplayEveryBus,
                                     std::to_string(std::get<1>(info.param));
                          });
 
+TEST(AutoplayRules, PlaysOnASlowAndUnevenFrameRate) {
+    // A slow machine: frames of 1/12 s and 1/40 s in turn, so one frame may hold several physics
+    // steps and the driver sees the bus far less often (and may switch from one steering button
+    // to the other between two looks).
+    ASSERT_TRUE(test::shippedContentLoads()) << test::shippedContentResult().errorText();
+    for (int level : {1, 8}) {
+        Autoplay play(level, AutopilotGoal::Complete);
+        for (int frame = 0; frame < 20000 && !play.pilot->finished(); ++frame)
+            test::advanceFrames(play.engine, 1, frame % 2 ? 1.0 / 40 : 1.0 / 12);
+        SCOPED_TRACE("level " + std::to_string(level) + "\n" + play.log);
+        expectPlayed(play.pilot->result(), level);
+    }
+}
+
 TEST(AutoplayRules, AStopThatDoesNotAnswerFailsTheRunThere) {
     // A stop whose zone never reacts: the bus stands in its marking and nothing shows. The run
     // must fail at that stop with the reason, not drive on and not wait out the time limit.
@@ -190,17 +204,30 @@ TEST(AutoplayRules, ATruckLevelIsRefusedAtOnce) {
 }
 
 TEST(AutoplayRules, ItDrivesOnlyThroughTheHud) {
-    // With the race button dead, a driver who can only press buttons goes nowhere.
+    // With a driving button dead, a driver who can only press buttons cannot play the level, and
+    // says where it went wrong: no GO and the bus stands; no steering and it leaves the road at the
+    // first bend, or misses the first stop when that comes first.
     ASSERT_TRUE(test::shippedContentLoads()) << test::shippedContentResult().errorText();
-    Autoplay play(2, AutopilotGoal::Complete);
-    for (int frame = 0; frame < test::framesFor(30, play.frameStep) && !play.pilot->result().boarded; ++frame)
-        play.advanceFrames(1);
-    ASSERT_TRUE(play.pilot->result().boarded) << play.log;
-    play.engine.find(GamePlayScene::kRaceButton)->getComponent<Button>()->setInteractable(false);
-    const AutopilotResult& r = play.run(60);
-    SCOPED_TRACE(play.log);
-    ASSERT_TRUE(r.finished);
-    EXPECT_FALSE(r.succeeded);
-    EXPECT_NE(r.reason.find("stuck"), std::string::npos) << r.reason;
-    EXPECT_LT(r.routeDriven, 15);
+    const struct {
+        int level;
+        std::vector<const char*> dead;
+        const char* reason;
+    } cases[] = {{2, {GamePlayScene::kRaceButton}, "stuck"},
+                 {1, {GamePlayScene::kLeftButton, GamePlayScene::kRightButton}, "left the road"},
+                 {2, {GamePlayScene::kLeftButton, GamePlayScene::kRightButton}, "stop 1 outside its zone"}};
+    for (const auto& c : cases) {
+        Autoplay play(c.level, AutopilotGoal::Complete);
+        for (int frame = 0; frame < test::framesFor(30, play.frameStep) && !play.pilot->result().boarded;
+             ++frame)
+            play.advanceFrames(1);
+        ASSERT_TRUE(play.pilot->result().boarded) << play.log;
+        for (const char* name : c.dead)
+            play.engine.find(name)->getComponent<Button>()->setInteractable(false);
+        const AutopilotResult& r = play.run(60);
+        SCOPED_TRACE(play.log);
+        ASSERT_TRUE(r.finished);
+        EXPECT_FALSE(r.succeeded);
+        EXPECT_NE(r.reason.find(c.reason), std::string::npos) << r.reason;
+        EXPECT_LT(r.routeDriven, 160);
+    }
 }
