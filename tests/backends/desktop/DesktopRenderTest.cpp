@@ -12,10 +12,15 @@
 #include "backends/desktop/DesktopRunner.h"
 #include "backends/desktop/Screenshot.h"
 #include "backends/desktop/input/KeyBindings.h"
+#include "content/GameContent.h"
+#include "content/LevelData.h"
 #include "content/SceneCatalog.h"
 #include "gameplay/SavedKeys.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
+#include "platform/core/SceneObject.h"
+#include "platform/core/Transform.h"
+#include "platform/render/Camera.h"
 #include "platform/ui/Button.h"
 #include "support/SceneFixture.h"
 
@@ -211,6 +216,48 @@ TEST(DesktopRender, AfterAContextLossTheNextFrameIsTheSame) {
         expectLevelOneLayers(lost.image);
         EXPECT_LT(differingShare(plain.image, lost.image, 2), 0.001);
     }
+}
+
+// Mean of red less blue over a block of the picture: sand is warm, rain fog a cool grey.
+float warmth(const Pixmap& img, int x0, int y0, int x1, int y1) {
+    double sum = 0;
+    int n = 0;
+    for (int y = y0; y < y1; ++y)
+        for (int x = x0; x < x1; ++x, ++n) {
+            const Color c = img.get(x, y);
+            sum += c.r - c.b;
+        }
+    return static_cast<float>(sum / std::max(n, 1));
+}
+
+// Level 1 in the rain, looking down the road over the open desert on its left: the fog
+// thickens with distance, so the desert meets the sky in the fog's grey, while the sand by the
+// camera keeps its colour. (Distances squared at medium precision lose the far fog.)
+TEST(DesktopRender, RainFogGreysTheFarDesertButNotTheNearSand) {
+    test::SceneFixture game;
+    game.settings().setInt(SavedKeys::kLevelNo, 1);
+    game.engine.loadScene(SceneName::kGamePlay);
+    const auto content = loadGameContent(defaultAssetsDir());
+    ASSERT_TRUE(content.ok());
+    const Road& road = content.value().level(1).road;
+    const Vector3 dir = glm::normalize(road.points[1] - road.points[0]);
+    const Shot shot = render(game.engine, "level1-rain-fog", 40, false, [&](Engine& e, int64_t n) {
+        if (n != 2) return;
+        if (SceneObject* env = e.activeScene().findRoot("Environment"))
+            if (SceneObject* rain = env->findDescendant("RainObj")) rain->setActive(true);
+        SceneObject& eye = e.activeScene().createObject("FogCamera");
+        Camera& camera = eye.addComponent<Camera>();
+        camera.setDepth(1000);
+        camera.setFarClipPlane(600);
+        eye.transform().setPosition(road.points[0] + dir * 5.0f + Vector3{0, 7, 0});
+        eye.transform().setEulerAngles({12, std::atan2(dir.x, dir.z) * Mathf::kRad2Deg, 0});
+    });
+    if (shot.code == DesktopRunner::kNoVideo) GTEST_SKIP() << "no offscreen video on this machine";
+    ASSERT_EQ(shot.code, 0);
+    const float nearSand = warmth(shot.image, 300, 650, 400, 700);
+    const float farDesert = warmth(shot.image, 0, 238, 200, 256);
+    EXPECT_GT(nearSand, 0.2f) << "the near sand";
+    EXPECT_LT(farDesert, nearSand * 0.4f) << "the far desert in the fog";
 }
 
 // Where desktop OpenGL 3.3 core cannot be had (here: the driver told to offer 3.1 at most), the
