@@ -6,6 +6,10 @@
 
 namespace br {
 
+// The mesh shader reads these attributes from tightly packed floats.
+static_assert(sizeof(MeshInstance) == (16 + 9 + 4 + 4) * sizeof(float));
+static_assert(offsetof(MeshInstance, color) == (16 + 9) * sizeof(float));
+
 GpuMesh::GpuMesh(const MeshData& mesh) : m_count(static_cast<int>(mesh.indices.size())) {
     glGenVertexArrays(1, &m_vao);
     glBindVertexArray(m_vao);
