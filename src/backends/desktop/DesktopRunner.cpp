@@ -23,6 +23,7 @@
 #include "backends/desktop/FrameStats.h"
 #include "backends/desktop/SceneRenderer.h"
 #include "backends/desktop/Screenshot.h"
+#include "backends/desktop/SystemOpener.h"
 #include "backends/desktop/UiRenderer.h"
 #include "backends/desktop/UiViewport.h"
 #include "platform/core/Engine.h"
@@ -134,6 +135,13 @@ int DesktopRunner::run(Engine& engine) {
     AudioMixer audio;
     audio.init();
     DesktopInput input(engine);
+    // Outbound links go to the system's opener for as long as the window runs.
+    SystemOpener opener;
+    engine.app().setOpener([&opener](const std::string& url) { opener.open(url); });
+    struct OpenerReset {
+        Engine& engine;
+        ~OpenerReset() { engine.app().setOpener({}); }
+    } openerReset{engine};
     input.openControllers();
     if (demo) {
         DemoScene::registerWith(engine);
