@@ -1,5 +1,7 @@
 #include "menus/LevelSelectionController.h"
 
+#include <algorithm>
+
 #include "gameplay/SavedKeys.h"
 #include "menus/MainMenuController.h"
 #include "menus/RewardVideo.h"
@@ -18,9 +20,11 @@ void setActive(const Ref<SceneObject>& object, bool on) {
 void LevelSelectionController::onSwitchOn() {
     SettingsStore& store = engine().settings();
     // Locks above the stored progress keep the state the scene or an earlier visit left them in.
-    for (size_t i = 0; i < LevelsLock.size() &&
-                       static_cast<int64_t>(i) < store.getInt(SavedKeys::kLevelCompleted, kLevelCompletedDefault);
-         ++i)
+    // Level 1 is open whatever a damaged save holds, so the game can always be played.
+    auto openLevels = [&store] {
+        return std::max<int64_t>(kFirstLevel, store.getInt(SavedKeys::kLevelCompleted, kLevelCompletedDefault));
+    };
+    for (size_t i = 0; i < LevelsLock.size() && static_cast<int64_t>(i) < openLevels(); ++i)
         setActive(LevelsLock[i], false);
     setActive(HandAnim, true);
     invoke("HandsAnimInvoke", kHandSeconds);
