@@ -229,6 +229,7 @@ void AdNetworkSource::loadRewarded(Tier tier) {
         slot.ad->failedToShow.unsubscribe(slot.failedToShow);
     }
     slot.ad = RewardedAd::create(sdk(), slot.unit);
+    slot.spent = false;
     Ref<AdNetworkSource> self(this);
     slot.loaded = slot.ad->loaded.subscribe([self] {
         if (!self) return;
@@ -249,8 +250,8 @@ void AdNetworkSource::loadRewarded(Tier tier) {
     slot.opening = slot.ad->opening.subscribe([self] {
         if (self) self->debugLine("Admob OnAdOpening");
     });
-    slot.failedToShow = slot.ad->failedToShow.subscribe([self](const AdError& error) {
-        if (self) self->rewardedFailedToShow(error);
+    slot.failedToShow = slot.ad->failedToShow.subscribe([self, tier](const AdError& error) {
+        if (self) self->rewardedFailedToShow(tier, error);
     });
     debugLine("Admob Start Loading Rewarded Video");
     slot.ad->loadAd(buildRequest());
@@ -280,8 +281,11 @@ void AdNetworkSource::rewardedClosed() {
     loadAllRewarded();
 }
 
-void AdNetworkSource::rewardedFailedToShow(const AdError& error) {
+void AdNetworkSource::rewardedFailedToShow(Tier tier, const AdError& error) {
     debugLine("Admob OnAdFailedToShow " + error.message);
+    // A video that failed to show is used up as much as one that closed: without a new load the
+    // tier would hold a dead ad for the rest of the run.
+    loadRewarded(tier);
     // A video that never came on screen gives no focus back to wait for: the caller hears
     // "not completed" now instead of at some later, unrelated return to the foreground.
     if (!m_rewardPending) return;
@@ -296,14 +300,24 @@ bool AdNetworkSource::rewardMarked(Tier tier) const {
     return tier == kHigh ? m_rewardFailHigh : tier == kMedium ? m_rewardFailMed : false;
 }
 
+int AdNetworkSource::rewardTierToShow() const {
+    // A tier that holds an ad and has no failure mark answers for all: a ready video, or none
+    // while it still loads. A spent tier (its video was shown) steps aside like a marked one.
+    for (Tier tier : {kHigh, kMedium}) {
+        const RewardTier& slot = m_reward[tier];
+        if (slot.ad && !rewardMarked(tier) && !slot.spent) return slot.ad->isLoaded() ? tier : -1;
+    }
+    const RewardTier& low = m_reward[kLow];
+    return low.ad && !low.spent && low.ad->isLoaded() ? kLow : -1;
+}
+
 bool AdNetworkSource::isRewardVideoAvailable() const {
-    for (Tier tier : {kHigh, kMedium})
-        if (m_reward[tier].ad && !rewardMarked(tier)) return m_reward[tier].ad->isLoaded();
-    return m_reward[kLow].ad && m_reward[kLow].ad->isLoaded();
+    return rewardTierToShow() >= 0;
 }
 
 void AdNetworkSource::showRewardVideo(RewardVideoCallback onClosed) {
-    if (!isRewardVideoAvailable()) {
+    const int available = rewardTierToShow();
+    if (available < 0) {
         // No video to play: the caller still hears back, as for a video that could not show,
         // so nothing waits on an answer that never comes.
         if (onClosed)
@@ -312,17 +326,14 @@ void AdNetworkSource::showRewardVideo(RewardVideoCallback onClosed) {
         return;
     }
     // The tier that answered the availability check serves the video.
-    Tier tier = kLow;
-    if (m_reward[kHigh].ad && !m_rewardFailHigh)
-        tier = kHigh;
-    else if (m_reward[kMedium].ad && !m_rewardFailMed)
-        tier = kMedium;
+    const Tier tier = static_cast<Tier>(available);
     static constexpr const char* kShowLine[] = {"High reward showing", "Med reward showing",
                                                 "Low reward showing"};
     Log::info(kShowLine[tier]);
     m_rewardCallback = std::move(onClosed);
     m_rewardEarned = false;
     m_rewardPending = true;
+    m_reward[tier].spent = true;
     m_reward[tier].ad->show();
 }
 

@@ -10,6 +10,7 @@
 
 #include "ads/AdCallbacks.h"
 #include "ads/AdSettings.h"
+#include "ads/AdTier.h"
 #include "ads/BannerTypes.h"
 #include "platform/ads/AdEvent.h"
 #include "platform/ads/AdRequest.h"
@@ -81,7 +82,8 @@ class AdNetworkSource : public Component {
     void onDestroyed() override;
 
   private:
-    enum Tier { kHigh = 0, kMedium = 1, kLow = 2 };
+    using Tier = adtier::Tier;
+    using enum adtier::Tier;
 
     struct InterstitialTier {
         std::shared_ptr<InterstitialAd> ad;
@@ -99,6 +101,8 @@ class AdNetworkSource : public Component {
         AdEvent<const AdError&>::Id failed = 0, failedToShow = 0;
         bool retryDue = false;
         int64_t retryMarkedFrame = 0;
+        /// The ad was handed to show: it can serve no other show until the tier loads anew.
+        bool spent = false;
     };
 
     void loadInterstitial(Tier tier);
@@ -107,7 +111,9 @@ class AdNetworkSource : public Component {
     void loadRewarded(Tier tier);
     void loadAllRewarded();
     void rewardedFailed(Tier tier, const AdError& error);
-    void rewardedFailedToShow(const AdError& error);
+    void rewardedFailedToShow(Tier tier, const AdError& error);
+    /// The tier the availability check answers for, or -1 when no video is available.
+    int rewardTierToShow() const;
     void rewardedClosed();
     void deliverReward();
 

@@ -1,7 +1,6 @@
 #pragma once
 
-#include <filesystem>
-#include <optional>
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -21,13 +20,13 @@ struct AdTierUnits {
     std::string low;
 };
 
-/// Ad unit identifiers, privacy settings and outbound addresses, read from a JSON file
-/// (assets/ads.json by default). Every field is required; a bad file is refused as a whole.
+/// Ad unit identifiers, privacy settings and outbound addresses. The content loader reads them from
+/// assets/ads.json (content/AdsLoader.h); a bad file is refused as a whole.
 struct AdsConfig {
     /// File name of the defaults inside the assets directory.
     static constexpr std::string_view kFileName = "ads.json";
     /// Longest ad unit identifier accepted, in bytes.
-    static constexpr size_t kMaxUnitLength = 200;
+    static constexpr std::size_t kMaxUnitLength = 200;
 
     bool appOpenIsTest = false;
     ScreenOrientation appOpenOrientation = ScreenOrientation::Portrait;
@@ -44,13 +43,6 @@ struct AdsConfig {
     /// The developer's page in the app store.
     std::string developerPageUrl;
     std::string privacyPolicyUrl;
-
-    /// Parses JSON text; `source` names it in errors. On bad input returns nothing and sets `error`
-    /// to a sentence naming the source, the field and what was expected.
-    static std::optional<AdsConfig> parse(std::string_view text, const std::string& source,
-                                          std::string& error);
-    /// Reads and parses a file.
-    static std::optional<AdsConfig> loadFile(const std::filesystem::path& file, std::string& error);
 
     /// Sets the twelve units of the set-up object.
     void applyTo(InitializePlaymakerAds& setup) const;

@@ -1,5 +1,7 @@
 #include "ads/AppOpenAds.h"
 
+#include <algorithm>
+
 #include "platform/ads/AdRequest.h"
 #include "platform/ads/AdsSdk.h"
 #include "platform/ads/AppOpenAd.h"
@@ -93,6 +95,16 @@ void AppOpenAds::show(Tier tier) {
                                                 "Low app open chala"};
     const std::shared_ptr<AppOpenAd> ad = held(tier);
     if (!ad || isShowingAd) return;
+    subscribeOnce(ad);
+    ad->show();
+    Log::info(kShowLine[tier]);
+}
+
+void AppOpenAds::subscribeOnce(const std::shared_ptr<AppOpenAd>& ad) {
+    std::erase_if(subscribedAds, [](const std::weak_ptr<AppOpenAd>& known) { return known.expired(); });
+    for (const std::weak_ptr<AppOpenAd>& known : subscribedAds)
+        if (known.lock() == ad) return;
+    subscribedAds.push_back(ad);
     Ref<AppOpenAds> self(this);
     ad->dismissed.subscribe([self] {
         if (self) self->HandleAdDidDismissFullScreenContent();
@@ -109,8 +121,6 @@ void AppOpenAds::show(Tier tier) {
     ad->paid.subscribe([self](const AdValue& value) {
         if (self) self->HandlePaidEvent(value);
     });
-    ad->show();
-    Log::info(kShowLine[tier]);
 }
 
 void AppOpenAds::loadAll() {

@@ -3,7 +3,9 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
+#include "ads/AdTier.h"
 #include "platform/ads/AdTypes.h"
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
@@ -37,6 +39,9 @@ class AppOpenAds : public Component {
     bool isShowingAd = false;
     bool highFail = false;
     bool medFail = false;
+    /// Ads the five handlers are subscribed to: an ad that failed to present stays held and may be
+    /// shown again, and must not gain a second set of handlers.
+    std::vector<std::weak_ptr<AppOpenAd>> subscribedAds;
 
   public:
     /// The shared instance, set when the controller wakes.
@@ -63,7 +68,8 @@ class AppOpenAds : public Component {
     void onFirstFrame() override;
 
   private:
-    enum Tier { kHigh = 0, kMedium = 1, kLow = 2 };
+    using Tier = adtier::Tier;
+    using enum adtier::Tier;
 
     void HandleAdDidDismissFullScreenContent();
     void HandleAdFailedToPresentFullScreenContent(const AdError& error);
@@ -74,6 +80,7 @@ class AppOpenAds : public Component {
     void load(Tier tier);
     void show(Tier tier);
     void loadAll();
+    void subscribeOnce(const std::shared_ptr<AppOpenAd>& ad);
     std::shared_ptr<AppOpenAd>& held(Tier tier);
 };
 

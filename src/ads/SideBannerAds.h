@@ -5,6 +5,7 @@
 
 #include "ads/AdCallbacks.h"
 #include "ads/AdSettings.h"
+#include "ads/AdTier.h"
 #include "ads/BannerTypes.h"
 #include "platform/ads/AdEvent.h"
 #include "platform/ads/AdTypes.h"
@@ -79,7 +80,8 @@ class SideBannerAds : public Component {
     void onDestroyed() override;
 
   private:
-    enum Tier { kHigh = 0, kMedium = 1, kLow = 2 };
+    using Tier = adtier::Tier;
+    using enum adtier::Tier;
 
     void ShowBanner(BannerPosition requestedPosition, BannerType requestedType,
                     DisplayResultCallback callback);

@@ -1,10 +1,16 @@
 #include "app/CommandLine.h"
 
 #include <charconv>
+#include <string>
 #include <string_view>
+
+#include "gameplay/LevelRules.h"
 
 namespace br {
 namespace {
+
+// The usage text spells the level range out.
+static_assert(kFirstLevel == 1 && kLastLevel == 10, "update the --level line of the usage text");
 
 template <class T>
 bool parseNumber(std::string_view text, T& out) {
@@ -76,8 +82,9 @@ std::optional<CommandLine> CommandLine::parse(int argc, const char* const* argv,
         } else if (arg == "--level") {
             if (!value(v)) return std::nullopt;
             int level = 0;
-            if (!parseNumber(v, level) || level < 1 || level > 10) {
-                error = "--level expects a level from 1 to 10, not \"" + std::string(v) + "\"";
+            if (!parseNumber(v, level) || !isLevel(level)) {
+                error = "--level expects a level from " + std::to_string(kFirstLevel) + " to " +
+                        std::to_string(kLastLevel) + ", not \"" + std::string(v) + "\"";
                 return std::nullopt;
             }
             cl.level = level;

@@ -7,6 +7,7 @@
 #include "content/GameContent.h"
 #include "content/SceneCatalog.h"
 #include "driving/StartAtTheWheel.h"
+#include "gameplay/SaveFailureToast.h"
 #include "gameplay/SavedKeys.h"
 #include "platform/PlatformServices.h"
 #include "platform/ads/AdsSdk.h"
@@ -52,6 +53,7 @@ int main(int argc, char** argv) {
     config.seed = cl->seed;
     br::Engine engine(config);
     br::PlatformServices services(engine);
+    br::SaveFailureToast::watch(engine);
     if (ads) br::AdsSdk::ensure(engine).setDefaultSchedule(*ads);
     br::registerScenes(engine, content.value());
 

@@ -46,12 +46,27 @@ VehicleTuning BusBuilder::tuningFor(const BusSpec& model) {
     return tuning;
 }
 
+VehicleLook BusBuilder::lookOf(const BusSpec& model) {
+    VehicleLook look;
+    look.size = {model.tuning.widthM, model.tuning.heightM, model.tuning.lengthM};
+    look.body = model.colours.body;
+    look.stripe = model.colours.stripe;
+    look.windows = model.colours.windows;
+    look.coach = model.shape.coach;
+    look.doubleDeck = model.shape.doubleDeck;
+    look.vanFront = model.shape.vanFront;
+    look.middleDoor = model.shape.middleDoor;
+    look.seatRows = model.shape.seatRows;
+    return look;
+}
+
 SceneObject& BusBuilder::body(Scene& scene, SceneObject* parent, int busIndex, const BusSpec& model) {
     const BusTuning& size = model.tuning;
     auto paint = SceneKit::material("BusBody" + std::to_string(busIndex), model.colours.body, "bus");
     SceneObject& look = SceneKit::place(scene, parent, "Body", {0, 0, 0});
-    SceneKit::named(look, "bus", paint, {size.widthM, size.heightM, size.lengthM});
-    look.getComponent<MeshRenderer>()->material().setColor(model.colours.body);
+    MeshRenderer& renderer = SceneKit::named(look, "bus", paint, {size.widthM, size.heightM, size.lengthM});
+    renderer.material().setColor(model.colours.body);
+    renderer.setVehicleLook(lookOf(model));
     return look;
 }
 

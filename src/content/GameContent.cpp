@@ -4,6 +4,7 @@
 #include <cassert>
 #include <cstdlib>
 
+#include "content/AdsLoader.h"
 #include "content/FleetLoader.h"
 #include "content/LevelLoader.h"
 
@@ -19,13 +20,11 @@ ContentResult<GameContent> loadGameContent(const std::filesystem::path& assetsDi
     const std::filesystem::path fleetPath = fleetFilePath(assetsDir);
     ContentResult<BusFleet> fleet = loadFleet(fleetPath);
 
-    const std::filesystem::path adsPath = assetsDir / AdsConfig::kFileName;
-    std::string adsError;
-    std::optional<AdsConfig> ads = AdsConfig::loadFile(adsPath, adsError);
+    ContentResult<AdsConfig> ads = loadAdsConfig(adsFilePath(assetsDir));
     std::vector<ContentError> errors;
     if (!levels.ok()) errors = levels.errors();
     if (!fleet.ok()) errors.insert(errors.end(), fleet.errors().begin(), fleet.errors().end());
-    if (!ads) errors.push_back({adsPath.string(), "", adsError});
+    if (!ads.ok()) errors.insert(errors.end(), ads.errors().begin(), ads.errors().end());
     if (!errors.empty()) return ContentResult<GameContent>::failure(std::move(errors));
 
     // Every bus can be driven on every level, so each needs a seat path per passenger of the busiest one.
@@ -44,7 +43,7 @@ ContentResult<GameContent> loadGameContent(const std::filesystem::path& assetsDi
     GameContent content;
     content.levels = std::move(levels.value());
     content.fleet = std::move(fleet.value());
-    content.ads = std::move(*ads);
+    content.ads = std::move(ads.value());
     return ContentResult<GameContent>::success(std::move(content));
 }
 

@@ -10,7 +10,7 @@
 
 namespace br {
 
-/// All data files the game needs before it can start: every level and the bus fleet.
+/// All data files the game needs before it can start: every level, the bus fleet and the ads file.
 struct GameContent {
     std::vector<LevelData> levels;  ///< kLevelCount entries; entry i is level i + 1
     BusFleet fleet;
@@ -21,9 +21,9 @@ struct GameContent {
     const LevelData& level(int number) const;
 };
 
-/// Reads every level and the fleet under `assetsDir` and checks them against each other (every bus
-/// has a seat for each passenger of the busiest level). Errors of all files are collected; any error
-/// fails the whole load.
+/// Reads every level, the fleet and the ads file under `assetsDir` and checks them against each
+/// other (every bus has a seat for each passenger of the busiest level). Errors of all files are
+/// collected; any error fails the whole load.
 ContentResult<GameContent> loadGameContent(const std::filesystem::path& assetsDir);
 
 /// Environment variable that points the game at another assets directory.

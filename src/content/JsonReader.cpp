@@ -2,7 +2,7 @@
 
 #include <cmath>
 #include <fstream>
-#include <sstream>
+#include <limits>
 
 namespace br {
 
@@ -30,6 +30,22 @@ std::string parseMessage(const char* what) {
     return text;
 }
 
+// The number as the float the game keeps, when it lies in `rule`'s range both as written and as
+// stored (a double can pass "> 0" and still round to a float 0).
+std::optional<double> storedNumber(const nlohmann::json& value, const NumberRule& rule) {
+    if (!value.is_number()) return std::nullopt;
+    const auto inRange = [&rule](double v) {
+        const bool aboveMin = rule.minExclusive ? v > rule.min : v >= rule.min;
+        return std::isfinite(v) && aboveMin && v <= rule.max;
+    };
+    const double written = value.get<double>();
+    // The range check also keeps the conversion to float defined (the value fits a float).
+    if (!inRange(written) || std::abs(written) > std::numeric_limits<float>::max()) return std::nullopt;
+    const double stored = static_cast<float>(written);
+    if (!inRange(stored)) return std::nullopt;
+    return stored;
+}
+
 int hexDigit(char c) {
     if (c >= '0' && c <= '9') return c - '0';
     if (c >= 'a' && c <= 'f') return c - 'a' + 10;
@@ -48,6 +64,7 @@ JsonReader::JsonReader(std::string fileName) : m_fileName(std::move(fileName)) {
 std::optional<JsonReader::Json> JsonReader::parseFile(const std::filesystem::path& path,
                                                       std::size_t maxBytes) {
     std::error_code error;
+    // Only a regular file is opened: a FIFO or a device could block the read or never end.
     if (!std::filesystem::is_regular_file(path, error)) {
         failWith("", "cannot read the file: it does not exist or is not a regular file");
         return std::nullopt;
@@ -63,39 +80,95 @@ std::optional<JsonReader::Json> JsonReader::parseFile(const std::filesystem::pat
         return std::nullopt;
     }
     std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    if (!in && !in.eof()) {
+    if (!in) {
         failWith("", "cannot read the file");
         return std::nullopt;
     }
-    return parseText(text.str());
+    // One byte more than the size is asked for: a file that grew since its size was taken is refused
+    // rather than read without bound.
+    std::string text(static_cast<std::size_t>(size) + 1, '\0');
+    in.read(text.data(), static_cast<std::streamsize>(text.size()));
+    if (in.bad()) {
+        failWith("", "cannot read the file");
+        return std::nullopt;
+    }
+    if (static_cast<std::size_t>(in.gcount()) > size) {
+        failWith("", "cannot read the file: it changed while it was read");
+        return std::nullopt;
+    }
+    text.resize(static_cast<std::size_t>(in.gcount()));
+    return parseText(text);
 }
+
+namespace {
+
+// Follows where the parser is in the document, so a repeated field can be named by its full path.
+class PathTracker {
+  public:
+    void open(bool object) { m_frames.push_back({object, {}, 0, {}}); }
+    void close() {
+        if (!m_frames.empty()) m_frames.pop_back();
+        finishedValue();
+    }
+    void finishedValue() {
+        if (!m_frames.empty() && !m_frames.back().object) ++m_frames.back().index;
+    }
+    /// Enters `key` of the innermost object; false when that object already had it.
+    bool key(const std::string& key) {
+        if (m_frames.empty()) return true;
+        m_frames.back().key = key;
+        return m_frames.back().keys.insert(key).second;
+    }
+    std::string path() const {
+        std::string out;
+        for (const Frame& frame : m_frames) {
+            if (!frame.object)
+                out = indexPath(out, frame.index);
+            else
+                out += (out.empty() ? "" : ".") + frame.key;
+        }
+        return out;
+    }
+
+  private:
+    struct Frame {
+        bool object;
+        std::string key;
+        std::size_t index;
+        std::set<std::string> keys;
+    };
+    std::vector<Frame> m_frames;
+};
+
+// A file with more repeats than this is reported by its first ones.
+constexpr std::size_t kMaxReportedDuplicates = 20;
+
+}  // namespace
 
 std::optional<JsonReader::Json> JsonReader::parseText(std::string_view text) {
     // The parser keeps the last of two equal keys; a repeated field is almost always an editing slip,
     // so it is reported instead of silently dropping one of the values.
-    std::vector<std::set<std::string>> openObjects;
-    std::string duplicate;
+    PathTracker where;
+    std::vector<std::string> duplicates;
+    std::size_t duplicateCount = 0;
     bool tooDeep = false;
     const auto onEvent = [&](int depth, Json::parse_event_t event, Json& parsed) {
         switch (event) {
             case Json::parse_event_t::array_start:
-                if (depth > kMaxNesting) tooDeep = true;
-                return !tooDeep;
             case Json::parse_event_t::object_start:
                 if (depth > kMaxNesting) tooDeep = true;
-                openObjects.emplace_back();
+                where.open(event == Json::parse_event_t::object_start);
                 return !tooDeep;
+            case Json::parse_event_t::array_end:
             case Json::parse_event_t::object_end:
-                if (!openObjects.empty()) openObjects.pop_back();
+                where.close();
                 break;
             case Json::parse_event_t::key:
-                if (!openObjects.empty() && !openObjects.back().insert(parsed.get<std::string>()).second &&
-                    duplicate.empty())
-                    duplicate = parsed.get<std::string>();
+                if (!where.key(parsed.get<std::string>()) && duplicateCount++ < kMaxReportedDuplicates)
+                    duplicates.push_back(where.path());
                 break;
-            default:
+            case Json::parse_event_t::value:
+                where.finishedValue();
                 break;
         }
         return true;
@@ -107,8 +180,12 @@ std::optional<JsonReader::Json> JsonReader::parseText(std::string_view text) {
                      "expected objects and lists nested at most " + std::to_string(kMaxNesting) + " deep");
             return std::nullopt;
         }
-        if (!duplicate.empty()) {
-            failWith(duplicate, "field appears twice in one object; expected each field once");
+        if (!duplicates.empty()) {
+            for (const std::string& path : duplicates)
+                failWith(path, "field appears twice in one object; expected each field once");
+            if (duplicateCount > duplicates.size())
+                failWith("", "and " + std::to_string(duplicateCount - duplicates.size()) +
+                                 " more fields that appear twice");
             return std::nullopt;
         }
         return document;
@@ -123,7 +200,8 @@ void JsonReader::fail(const std::string& path, std::string_view expected, const 
 }
 
 void JsonReader::failWith(const std::string& path, std::string message) {
-    m_errors.push_back(ContentError{m_fileName, path, std::move(message)});
+    m_errors.push_back(
+        ContentError{m_fileName, printable(path, kMaxShownField), printable(message, kMaxShownMessage)});
 }
 
 double JsonReader::number(const Json& value, const std::string& path, const NumberRule& rule,
@@ -132,13 +210,12 @@ double JsonReader::number(const Json& value, const std::string& path, const Numb
         fail(path, rule.expected, value);
         return fallback;
     }
-    const double v = value.get<double>();
-    const bool aboveMin = rule.minExclusive ? v > rule.min : v >= rule.min;
-    if (!std::isfinite(v) || !aboveMin || v > rule.max) {
+    const std::optional<double> v = storedNumber(value, rule);
+    if (!v) {
         fail(path, rule.expected, value);
         return fallback;
     }
-    return v;
+    return *v;
 }
 
 int JsonReader::integer(const Json& value, const std::string& path, int min, int max,
@@ -175,22 +252,19 @@ std::string JsonReader::string(const Json& value, const std::string& path, std::
 }
 
 Vector3 JsonReader::vector3(const Json& value, const std::string& path, std::string_view expected,
-                            double limit, bool positive) {
+                            const NumberRule& component) {
     if (!value.is_array() || value.size() != 3) {
         fail(path, expected, value);
         return Vec3::one;
     }
     float out[3] = {1, 1, 1};
     for (std::size_t i = 0; i < 3; ++i) {
-        const Json& c = value[i];
-        const bool inRange = c.is_number() && std::isfinite(c.get<double>()) &&
-                             (positive ? c.get<double>() > 0 : c.get<double>() >= -limit) &&
-                             c.get<double>() <= limit;
-        if (!inRange) {
+        const std::optional<double> v = storedNumber(value[i], component);
+        if (!v) {
             fail(path, expected, value);
             return Vec3::one;
         }
-        out[i] = static_cast<float>(c.get<double>());
+        out[i] = static_cast<float>(*v);
     }
     return {out[0], out[1], out[2]};
 }
@@ -278,11 +352,11 @@ std::string JsonReader::Object::string(std::string_view key, std::string_view ex
     return m_reader.string(*value, pathOf(key), expected);
 }
 
-Vector3 JsonReader::Object::vector3(std::string_view key, std::string_view expected, double limit,
-                                    bool positive, std::optional<Vector3> fallback) {
+Vector3 JsonReader::Object::vector3(std::string_view key, std::string_view expected,
+                                    const NumberRule& component, std::optional<Vector3> fallback) {
     const Json* value = fallback ? optional(key) : required(key, expected);
     if (value == nullptr) return fallback.value_or(Vec3::one);
-    return m_reader.vector3(*value, pathOf(key), expected, limit, positive);
+    return m_reader.vector3(*value, pathOf(key), expected, component);
 }
 
 Color JsonReader::Object::colour(std::string_view key) {
@@ -292,11 +366,17 @@ Color JsonReader::Object::colour(std::string_view key) {
 }
 
 const JsonReader::Json* JsonReader::Object::array(std::string_view key, std::size_t minSize,
-                                                  std::string_view expected, bool isRequired) {
+                                                  std::string_view expected, bool isRequired,
+                                                  std::size_t maxSize) {
     const Json* value = isRequired ? required(key, expected) : optional(key);
     if (value == nullptr) return nullptr;
     if (!value->is_array() || value->size() < minSize) {
         m_reader.fail(pathOf(key), expected, *value);
+        return nullptr;
+    }
+    if (value->size() > maxSize) {
+        m_reader.failWith(pathOf(key), "expected a list of at most " + std::to_string(maxSize) +
+                                           " entries, got " + std::to_string(value->size()));
         return nullptr;
     }
     return value;

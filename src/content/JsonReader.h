@@ -17,6 +17,13 @@
 
 namespace br {
 
+/// Most entries a list in a data file may hold. Hand-made content has tens; the cap keeps a damaged
+/// or hostile file from making the game build (and then check every frame) thousands of objects.
+inline constexpr std::size_t kMaxListEntries = 1000;
+/// Longest field path and message an error keeps; longer text from a file is cut.
+inline constexpr std::size_t kMaxShownField = 160;
+inline constexpr std::size_t kMaxShownMessage = 320;
+
 /// Allowed range of a number and how to describe it in an error ("a number of seconds > 0").
 struct NumberRule {
     double min = -1e9;
@@ -34,29 +41,33 @@ class JsonReader {
     /// `fileName` names the document in every error.
     explicit JsonReader(std::string fileName);
 
-    /// Reads and parses a file (at most `maxBytes`). Returns nothing, with an error recorded, when the
-    /// file cannot be read, is too large, is not valid JSON or repeats a field name in one object.
+    /// Reads and parses a file (at most `maxBytes`; a larger file is refused before it is read). Returns
+    /// nothing, with an error recorded, when the file is not a regular file, cannot be read, is too
+    /// large, is not valid JSON or repeats a field name in one object (every repeat is reported).
     std::optional<Json> parseFile(const std::filesystem::path& path, std::size_t maxBytes);
     /// Parses text held in memory, with the same checks.
     std::optional<Json> parseText(std::string_view text);
 
     /// Records a problem at `path`: "expected <expected>, got <value>".
     void fail(const std::string& path, std::string_view expected, const Json& got);
-    /// Records a problem at `path` with a free-form message.
+    /// Records a problem at `path` with a free-form message. Path and message are made printable and
+    /// cut to a bounded length (they may hold text from the file).
     void failWith(const std::string& path, std::string message);
 
     bool hasErrors() const { return !m_errors.empty(); }
     std::vector<ContentError>& errors() { return m_errors; }
 
     // Typed reads of a value that is present. Each records an error and returns the fallback on failure.
+    /// A number as the game stores it (a float): the range is checked on the stored value too, so
+    /// 1e-320 is not "> 0" and a value rounding past the maximum is refused.
     double number(const Json& value, const std::string& path, const NumberRule& rule, double fallback = 0);
     int integer(const Json& value, const std::string& path, int min, int max, std::string_view expected,
                 int fallback = 0);
     bool boolean(const Json& value, const std::string& path);
     std::string string(const Json& value, const std::string& path, std::string_view expected);
-    /// [x, y, z] with each component within +-limit.
-    Vector3 vector3(const Json& value, const std::string& path, std::string_view expected, double limit,
-                    bool positive = false);
+    /// [x, y, z] with each component, as stored, within `component`'s range.
+    Vector3 vector3(const Json& value, const std::string& path, std::string_view expected,
+                    const NumberRule& component);
     /// "#RRGGBB".
     Color colour(const Json& value, const std::string& path);
 
@@ -83,13 +94,13 @@ class JsonReader {
                     std::optional<int> fallback = {});
         bool boolean(std::string_view key, std::optional<bool> fallback = {});
         std::string string(std::string_view key, std::string_view expected);
-        Vector3 vector3(std::string_view key, std::string_view expected, double limit, bool positive = false,
+        Vector3 vector3(std::string_view key, std::string_view expected, const NumberRule& component,
                         std::optional<Vector3> fallback = {});
         Color colour(std::string_view key);
-        /// The field as an array of at least `minSize` entries, or null (error recorded unless optional
-        /// and absent).
+        /// The field as an array of `minSize` to `maxSize` entries, or null (error recorded unless
+        /// optional and absent).
         const Json* array(std::string_view key, std::size_t minSize, std::string_view expected,
-                          bool isRequired = true);
+                          bool isRequired = true, std::size_t maxSize = kMaxListEntries);
 
         /// Records every field that was never read as unknown (a typo would otherwise be ignored).
         void rejectUnknown();

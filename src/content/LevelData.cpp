@@ -60,16 +60,6 @@ bool segmentCrossesRect(Point2 a, Point2 b, float halfX, float halfZ) {
 
 }  // namespace
 
-LevelRules levelRules(int number) {
-    LevelRules rules;
-    rules.kind = (number == 4 || number == 10) ? LevelKind::AnimalTruck : LevelKind::Bus;
-    rules.desertProps = number == 1 || number == 3 || number == 5 || number == 7;
-    rules.sandstorm = number == 6;
-    rules.triggeredCutScene = number == 6 || number == 7 || number == 9;
-    rules.revealsCheckpointAfterCutScene = number == 6;
-    return rules;
-}
-
 std::string_view toString(LevelKind kind) {
     return kind == LevelKind::Bus ? "bus" : "animalTruck";
 }

@@ -4,15 +4,10 @@
 #include <string_view>
 #include <vector>
 
+#include "gameplay/LevelRules.h"
 #include "platform/core/Math.h"
 
 namespace br {
-
-/// Number of levels the game ships; level numbers run from 1 to kLevelCount.
-inline constexpr int kLevelCount = 10;
-
-/// Which vehicle a level is played with.
-enum class LevelKind { Bus, AnimalTruck };
 
 /// Weather announced by a weather zone.
 enum class WeatherKind { Rain, Snow };
@@ -120,20 +115,6 @@ struct LevelData {
     int passengers = 0;
     std::optional<TruckData> truck;  ///< animal-truck levels only
 };
-
-/// What a level number implies, whatever its file says; the loader checks files against it.
-struct LevelRules {
-    LevelKind kind = LevelKind::Bus;
-    bool desertProps = false;
-    bool sandstorm = false;
-    /// The bus level has a cut scene started by a trigger on the route.
-    bool triggeredCutScene = false;
-    /// The level's triggered cut scene ends by revealing a checkpoint and its arrow.
-    bool revealsCheckpointAfterCutScene = false;
-};
-
-/// Rules of level `number` (1..kLevelCount).
-LevelRules levelRules(int number);
 
 /// Text names used in level files ("bus", "animalTruck", "rain", "snow").
 std::string_view toString(LevelKind kind);

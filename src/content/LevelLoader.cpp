@@ -1,8 +1,10 @@
 #include "content/LevelLoader.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "content/JsonReader.h"
+#include "platform/core/Log.h"
 
 namespace br {
 
@@ -11,13 +13,14 @@ namespace {
 using Json = JsonReader::Json;
 using Object = JsonReader::Object;
 
-// Level space is a few kilometres across at most; anything larger is a typo.
-constexpr double kCoordinateLimit = 5000;
-constexpr double kSizeLimit = 2000;
+// Level space is a few kilometres across at most; anything larger is a typo. A zone thinner than
+// 5 cm could not be driven into and makes a degenerate collision shape.
+constexpr NumberRule kCoordinate{-5000, 5000, false, "a coordinate in metres from -5000 to 5000"};
+constexpr NumberRule kSizeComponent{0.05, 2000, false, "a size in metres from 0.05 to 2000"};
 constexpr float kMinRoadPointGap = 0.5f;
 
-constexpr std::string_view kPosition = "a position [x, y, z] in metres";
-constexpr std::string_view kSize = "a size [x, y, z] in metres, each > 0";
+constexpr std::string_view kPosition = "a position [x, y, z] in metres, each from -5000 to 5000";
+constexpr std::string_view kSize = "a size [x, y, z] in metres, each from 0.05 to 2000";
 
 constexpr NumberRule kYaw{-360, 360, false, "a yaw in degrees from -360 to 360"};
 constexpr NumberRule kDwell{0, 600, true, "a number of seconds > 0 (at most 600)"};
@@ -41,7 +44,9 @@ class LevelParser {
         Object root(m_reader, &document, "");
         if (!root.valid()) return level;
 
-        level.number = root.integer("number", 1, kLevelCount, "a level number from 1 to 10", 1);
+        const std::string expectedNumber =
+            "a level number from " + std::to_string(kFirstLevel) + " to " + std::to_string(kLastLevel);
+        level.number = root.integer("number", kFirstLevel, kLastLevel, expectedNumber, kFirstLevel);
         const LevelRules rules = levelRules(level.number);
         level.kind = readKind(root);
         const bool truck = level.kind == LevelKind::AnimalTruck;
@@ -134,7 +139,7 @@ class LevelParser {
                     parent.pathOf(key));
         Pose pose;
         if (!item.valid()) return pose;
-        pose.position = item.vector3("position", kPosition, kCoordinateLimit);
+        pose.position = item.vector3("position", kPosition, kCoordinate);
         pose.yawDegrees = static_cast<float>(item.number("yaw", kYaw));
         item.rejectUnknown();
         return pose;
@@ -143,8 +148,8 @@ class LevelParser {
     Box readBoxFields(Object& item) {
         Box box;
         if (!item.valid()) return box;
-        box.center = item.vector3("center", kPosition, kCoordinateLimit);
-        box.size = item.vector3("size", kSize, kSizeLimit, true);
+        box.center = item.vector3("center", kPosition, kCoordinate);
+        box.size = item.vector3("size", kSize, kSizeComponent);
         box.yawDegrees = static_cast<float>(item.number("yaw", kYaw, 0.0));
         return box;
     }
@@ -182,7 +187,7 @@ class LevelParser {
         if (list == nullptr) return points;
         for (std::size_t i = 0; i < list->size(); ++i)
             points.push_back(
-                m_reader.vector3((*list)[i], indexPath(item.pathOf(key), i), kPosition, kCoordinateLimit));
+                m_reader.vector3((*list)[i], indexPath(item.pathOf(key), i), kPosition, kCoordinate));
         return points;
     }
 
@@ -204,9 +209,9 @@ class LevelParser {
     ParkingZone readZoneFields(Object& item) {
         ParkingZone zone;
         if (!item.valid()) return zone;
-        zone.position = item.vector3("position", kPosition, kCoordinateLimit);
+        zone.position = item.vector3("position", kPosition, kCoordinate);
         zone.yawDegrees = static_cast<float>(item.number("yaw", kYaw));
-        zone.size = item.vector3("size", kSize, kSizeLimit, true);
+        zone.size = item.vector3("size", kSize, kSizeComponent);
         zone.dwellSeconds = static_cast<float>(item.number("dwell", kDwell));
         return zone;
     }
@@ -248,7 +253,7 @@ class LevelParser {
         if (waiting == nullptr) return stop;
         for (std::size_t i = 0; i < waiting->size(); ++i)
             stop.waitingPassengers.push_back(m_reader.vector3(
-                (*waiting)[i], indexPath(item.pathOf("waiting"), i), kPosition, kCoordinateLimit));
+                (*waiting)[i], indexPath(item.pathOf("waiting"), i), kPosition, kCoordinate));
         const int needed = figuresNeeded(stop.passengersToPick);
         if (static_cast<int>(waiting->size()) < needed)
             m_reader.failWith(item.pathOf("waiting"), "expected at least " + std::to_string(needed) +
@@ -357,10 +362,34 @@ std::filesystem::path levelFilePath(const std::filesystem::path& assetsDir, int 
     return assetsDir / "levels" / name;
 }
 
+std::vector<std::filesystem::path> unusedLevelFiles(const std::filesystem::path& assetsDir) {
+    std::vector<std::filesystem::path> used;
+    for (int number = kFirstLevel; number <= kLastLevel; ++number)
+        used.push_back(levelFilePath(assetsDir, number));
+    std::vector<std::filesystem::path> unused;
+    std::error_code error;
+    for (std::filesystem::directory_iterator it(assetsDir / "levels", error), end; !error && it != end;
+         it.increment(error)) {
+        const std::filesystem::path& path = it->path();
+        if (path.extension() != ".json") continue;
+        if (std::find(used.begin(), used.end(), path) == used.end()) unused.push_back(path);
+    }
+    std::sort(unused.begin(), unused.end());
+    return unused;
+}
+
 ContentResult<std::vector<LevelData>> loadAllLevels(const std::filesystem::path& assetsDir) {
+    // The game's levels are fixed; a file beside them (level11.json, a misnamed level1.json) is never
+    // played. Said at start so it is not mistaken for a level, but no reason to refuse to play.
+    for (const std::filesystem::path& path : unusedLevelFiles(assetsDir))
+        Log::warning(printable(path.string(), kMaxShownMessage) + ": not used; the game has levels " +
+                     std::to_string(kFirstLevel) + " to " + std::to_string(kLastLevel) + ", read from " +
+                     levelFilePath("", kFirstLevel).filename().string() + " to " +
+                     levelFilePath("", kLastLevel).filename().string());
+
     std::vector<LevelData> levels;
     std::vector<ContentError> errors;
-    for (int number = 1; number <= kLevelCount; ++number) {
+    for (int number = kFirstLevel; number <= kLastLevel; ++number) {
         const std::filesystem::path path = levelFilePath(assetsDir, number);
         ContentResult<LevelData> level = loadLevel(path);
         if (!level.ok()) {

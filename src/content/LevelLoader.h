@@ -20,11 +20,15 @@ ContentResult<LevelData> loadLevel(const std::filesystem::path& path);
 /// Reads a level from JSON text; `fileName` names it in the errors.
 ContentResult<LevelData> parseLevel(std::string_view text, const std::string& fileName);
 
+/// The .json files in <assets>/levels that are not one of the game's levels, sorted.
+std::vector<std::filesystem::path> unusedLevelFiles(const std::filesystem::path& assetsDir);
+
 /// Path of level `number`'s file under the assets directory: <assets>/levels/levelNN.json.
 std::filesystem::path levelFilePath(const std::filesystem::path& assetsDir, int number);
 
 /// Reads all kLevelCount levels; on success entry i is level i + 1. Each file's "number" must match
-/// its file name. Errors of every file are collected.
+/// its file name. Errors of every file are collected. Every other .json file in the levels folder is
+/// named in a warning (the game never plays it) but does not fail the load.
 ContentResult<std::vector<LevelData>> loadAllLevels(const std::filesystem::path& assetsDir);
 
 }  // namespace br

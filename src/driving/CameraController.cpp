@@ -1,6 +1,7 @@
 #include "driving/CameraController.h"
 
 #include "driving/SmoothFollow1.h"
+#include "gameplay/LevelRules.h"
 #include "gameplay/SavedKeys.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
@@ -63,7 +64,7 @@ void CameraController::CamBtnClick() {
         setFollowCameraOn(false);
         setInsideCameraOn(true);
         SettingsStore& store = engine().settings();
-        if (store.getInt(SavedKeys::kLevelNo, kLevelNoDefaultForOthers) == 6) {
+        if (levelRules(store.getInt(SavedKeys::kLevelNo, kLevelNoDefaultForOthers)).sandstorm) {
             int bus = store.getInt(SavedKeys::kSelectedBus, kSelectedBusDefault);
             // A bus index beyond the table has no sandstorm object: nothing to show.
             if (bus >= 0 && static_cast<size_t>(bus) < sandStorm.size() &&

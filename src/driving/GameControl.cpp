@@ -1,6 +1,7 @@
 #include "driving/GameControl.h"
 
 #include "driving/Constants.h"
+#include "gameplay/LevelRules.h"
 #include "gameplay/SavedKeys.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
@@ -14,8 +15,7 @@ void GameControl::onWake() {
 }
 
 bool GameControl::onTruckLevel() const {
-    int level = engine().settings().getInt(SavedKeys::kLevelNo, kLevelNoDefaultForOthers);
-    return level == 4 || level == 10;
+    return isTruckLevel(engine().settings().getInt(SavedKeys::kLevelNo, kLevelNoDefaultForOthers));
 }
 
 void GameControl::onFirstFrame() {

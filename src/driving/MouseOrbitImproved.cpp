@@ -1,5 +1,6 @@
 #include "driving/MouseOrbitImproved.h"
 
+#include "gameplay/LevelRules.h"
 #include "gameplay/SavedKeys.h"
 #include "platform/core/Engine.h"
 #include "platform/physics/Rigidbody.h"
@@ -10,7 +11,7 @@ namespace br {
 
 void MouseOrbitImproved::onFirstFrame() {
     instance = this;
-    if (engine().settings().getInt(SavedKeys::kLevelNo, kLevelNoDefaultForOthers) == 10)
+    if (levelRules(engine().settings().getInt(SavedKeys::kLevelNo, kLevelNoDefaultForOthers)).orbitCameraLook)
         if (SceneObject* look = object().child(0)) look->setActive(true);
     Vector3 angles = transform().eulerAngles();
     x = angles.y;

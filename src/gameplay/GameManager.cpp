@@ -63,7 +63,7 @@ void GameManager::onSwitchOn() {
 }
 
 void GameManager::levelSetup() {
-    if (levelNo == kSandstormLevel) applySandstormLook();
+    if (levelRules(levelNo).sandstorm) applySandstormLook();
 
     // The level-start cut scene of the truck levels begins at this point of the set-up.
 
@@ -126,7 +126,7 @@ void GameManager::onFirstFrame() {
             thisSources[0]->stop();
     }
 
-    if (levelNo == 1 || levelNo == 3 || levelNo == 5 || levelNo == 7) setActive(objectinDeserts, true);
+    if (levelRules(levelNo).desertProps) setActive(objectinDeserts, true);
     startRoutine(ShowBanner());
 }
 

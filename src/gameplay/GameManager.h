@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "gameplay/DoorEvent.h"
+#include "gameplay/LevelRules.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/core/Component.h"
 #include "platform/core/Math.h"
@@ -139,9 +140,8 @@ class GameManager : public Component {
     static inline int32_t PickedPassengers = 0;
     static inline bool triggerWalker = false;
 
-    /// The sandstorm look of level 6: grey solid background, 8-bit (94, 94, 94, 0).
+    /// The sandstorm look: grey solid background, 8-bit (94, 94, 94, 0).
     static constexpr Color kSandstormBackground{94 / 255.0f, 94 / 255.0f, 94 / 255.0f, 0};
-    static constexpr int kSandstormLevel = 6;
 
     // --- Operations ---------------------------------------------------------------------------
     void CharacterPlayerObjectsSetter(bool toggle);
@@ -151,9 +151,6 @@ class GameManager : public Component {
     void ObjectiveOkBtnClick();
     /// Hands the cameras and the controls to the selected bus (the driver got in).
     void CamActive();
-
-    /// True on the animal-truck levels.
-    static bool isTruckLevel(int level) { return level == 4 || level == 10; }
 
     void onSwitchOn() override;
     void onFirstFrame() override;

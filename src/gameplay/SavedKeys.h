@@ -4,6 +4,8 @@
 #include <string>
 #include <string_view>
 
+#include "gameplay/LevelRules.h"
+
 namespace br {
 
 class SettingsStore;
@@ -35,10 +37,6 @@ struct SavedKeys {
     /// Kind of unlock video last asked for (kWatchVideoForLevel or kWatchVideoForBus); never read.
     static constexpr std::string_view kWatchVideo = "watch_video";
 };
-
-/// First and last level number.
-inline constexpr int kFirstLevel = 1;
-inline constexpr int kLastLevel = 10;
 
 /// "LevelNo" while absent, for the gameplay controller and the animal-truck controller.
 inline constexpr int32_t kLevelNoDefaultForGameplay = 1;

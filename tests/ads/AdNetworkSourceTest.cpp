@@ -211,6 +211,27 @@ TEST(AdNetworkSource, RewardVideoThatCannotShowReportsNotCompletedAtOnce) {
     EXPECT_EQ(calls, 1);
 }
 
+TEST(AdNetworkSource, RewardVideosKeepComingAfterAShowFails) {
+    AdsGameWorld world;
+    advance(world.engine, 8);
+    world.sdk->setShowFailure("reward-high", true);
+    bool completed = true;
+    world.wrapper->showRewardVideo([&](bool done, const std::string&) { completed = done; });
+    // While the high video is handed to show, the tiers below still answer.
+    EXPECT_TRUE(world.wrapper->isRewardVideoAvailable());
+    advance(world.engine, 0.1);
+    EXPECT_FALSE(completed);
+    EXPECT_EQ(world.loads("reward-high"), 2) << "the tier whose show failed loads again";
+    EXPECT_EQ(world.loads("reward-med"), 1);
+    advance(world.engine, 0.2);
+    ASSERT_TRUE(world.wrapper->isRewardVideoAvailable());
+
+    world.sdk->setShowFailure("reward-high", false);
+    world.wrapper->showRewardVideo([&](bool done, const std::string&) { completed = done; });
+    world.engine.frame(0.02);
+    EXPECT_EQ(world.onScreen(), "reward-high");
+}
+
 TEST(AdNetworkSource, RewardTiersFallBackAndFailedTiersRetryAfterThirtySeconds) {
     AdsGameWorld world;
     world.sdk->setSchedule("reward-high", FillSchedule::noFill(0.1));

@@ -158,6 +158,29 @@ TEST(AppOpenAds, FailedPresentDropsOnlyTheHighTierAndReloadsAll) {
     EXPECT_FALSE(world.engine.appInBackground());
 }
 
+TEST(AppOpenAds, AnAdThatNeverPresentsGetsOneSetOfHandlersAndOneReloadPerFailure) {
+    OpenWorld world;
+    world.sdk->setSchedule(kHigh, FillSchedule::noFill(0.1));
+    world.sdk->setSchedule(kLow, FillSchedule::noFill(0.1));
+    advance(world.engine, 1.3);
+    ASSERT_TRUE(world.ads->IsOpenAppAdAvailableMed());
+    const std::shared_ptr<AppOpenAd> med = world.ads->admobOpenAppAdMed;
+    // Reloads of the medium tier never answer, so the same broken ad stays held.
+    world.sdk->setSchedule(kMed, FillSchedule::never());
+    world.sdk->setShowFailure(kMed, true);
+    constexpr int kResumes = 20;
+    for (int i = 0; i < kResumes; ++i) {
+        world.resume();
+        advance(world.engine, 0.1);
+    }
+    EXPECT_EQ(world.ads->admobOpenAppAdMed, med);
+    EXPECT_EQ(med->failedToPresent.size(), 1u);
+    EXPECT_EQ(med->dismissed.size(), 1u);
+    EXPECT_EQ(med->paid.size(), 1u);
+    for (const auto& unit : {kHigh, kMed, kLow})
+        EXPECT_EQ(world.loads(unit), 1 + kResumes) << unit << ": one reload per failed show";
+}
+
 TEST(AppOpenAds, ALaterCopyRemovesItselfAndTheFirstKeepsServing) {
     OpenWorld world;
     world.engine.registerScene("Menu", 1, [](Scene& scene) {

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "content/GameContent.h"
+#include "platform/core/Log.h"
 
 namespace br {
 namespace {
@@ -157,7 +158,18 @@ const BrokenLevel kBrokenLevels[] = {
      "a position [x, y, z]"},
     {"missing character start", false, "/characterStart", nullptr, "characterStart", "missing"},
     {"yaw out of range", false, "/busStart/yaw", "720", "busStart.yaw", "from -360 to 360"},
-    {"negative box size", false, "/checkpoints/0/size", "[9, -4, 2]", "checkpoints[0].size", "each > 0"},
+    {"negative box size", false, "/checkpoints/0/size", "[9, -4, 2]", "checkpoints[0].size",
+     "each from 0.05 to 2000"},
+    // Checked as the floats the game keeps: a tiny double passes "> 0" but is stored as 0.
+    {"box size rounding to zero", false, "/checkpoints/0/size", "[9, 1e-320, 2]", "checkpoints[0].size",
+     "each from 0.05 to 2000"},
+    {"dwell rounding to zero", false, "/stops/0/dwell", "1e-320", "stops[0].dwell", "> 0"},
+    {"walking speed rounding to zero", false, "/pedestrians/0/speed", "1e-46", "pedestrians[0].speed", "> 0"},
+    {"box thinner than a sheet", false, "/water/0/size", "[20, 0.001, 40]", "water[0].size", "from 0.05"},
+    {"box larger than the world", false, "/obstacles", R"([{"center": [0, 0, 0], "size": [1, 1, 1e30]}])",
+     "obstacles[0].size", "to 2000"},
+    {"position beyond the world", false, "/weather/0/center", "[0, 4, -6000]", "weather[0].center",
+     "from -5000 to 5000"},
     {"checkpoint flag as text", false, "/checkpoints/0/animated", R"("yes")", "checkpoints[0].animated",
      "true or false"},
     {"water not a list", false, "/water", "{}", "water", "a list"},
@@ -248,6 +260,36 @@ TEST(LevelLoader, RejectsDocumentsThatAreNotLevelObjects) {
     }
 }
 
+TEST(LevelLoader, ListsHaveAGenerousCap) {
+    const json checkpoint = {{"center", {0, 2, 30}}, {"size", {9, 4, 2}}};
+    const json box = {{"center", {-30, 0, 50}}, {"size", {20, 2, 40}}};
+    const struct {
+        const char* pointer;
+        json entry;
+        const char* field;
+    } cases[] = {
+        {"/checkpoints", checkpoint, "checkpoints"},
+        {"/water", box, "water"},
+        {"/pedestrians/0/points", {7, 0, 20}, "pedestrians[0].points"},
+        {"/stops/0/waiting", {7, 0, 48}, "stops[0].waiting"},
+    };
+    for (const auto& c : cases) {
+        json document = busLevel();
+        document[json::json_pointer(c.pointer)] = json::array();
+        for (int i = 0; i < 1000; ++i)
+            document[json::json_pointer(c.pointer)].push_back(c.entry);
+        EXPECT_FALSE(hasError(parse(document).errors(), c.field, "at most"))
+            << c.field << ": the cap itself is allowed";
+        // Stacked thousands deep, each entry would become an object checked every frame.
+        for (int i = 0; i < 15000; ++i)
+            document[json::json_pointer(c.pointer)].push_back(c.entry);
+        const ContentResult<LevelData> result = parse(document);
+        ASSERT_FALSE(result.ok()) << c.field;
+        EXPECT_TRUE(hasError(result.errors(), c.field, "expected a list of at most 1000 entries, got 16000"))
+            << result.errorText().substr(0, 400);
+    }
+}
+
 TEST(LevelLoader, SyntaxErrorSaysWhere) {
     const ContentResult<LevelData> result = parseLevel("{\n  \"number\": 2,\n  \"kind\" \"bus\"\n}", kFile);
     ASSERT_FALSE(result.ok());
@@ -307,6 +349,23 @@ TEST_F(LevelAssetsCopy, ErrorsOfSeveralFilesAreAllReported) {
     ASSERT_EQ(result.errors().size(), 2u) << result.errorText();
     EXPECT_EQ(result.errors()[0].file, levelFilePath(m_dir, 3).string());
     EXPECT_EQ(result.errors()[1].file, levelFilePath(m_dir, 9).string());
+}
+
+TEST_F(LevelAssetsCopy, LevelFilesTheGameDoesNotPlayAreNamedNotSilentlyIgnored) {
+    std::filesystem::copy_file(levelFilePath(m_dir, 10), m_dir / "levels" / "level11.json");
+    std::filesystem::copy_file(levelFilePath(m_dir, 3), m_dir / "levels" / "level3.json");
+    write(m_dir / "levels" / "notes.txt", "ideas for level 12");
+    LogCapture log;
+    const auto result = loadAllLevels(m_dir);
+    // The ten levels are whole, so the game still starts; the extra files are only reported.
+    ASSERT_TRUE(result.ok()) << result.errorText();
+    EXPECT_EQ(result.value().size(), static_cast<std::size_t>(kLevelCount));
+    for (const char* name : {"level11.json", "level3.json"})
+        EXPECT_TRUE(log.contains(LogLevel::Warning, (m_dir / "levels" / name).string() +
+                                                        ": not used; the game has levels 1 to 10"))
+            << name;
+    EXPECT_EQ(log.count("notes.txt"), 0);
+    EXPECT_EQ(log.count("level10.json: not used"), 0);
 }
 
 TEST_F(LevelAssetsCopy, OversizedFileIsRefusedUnread) {

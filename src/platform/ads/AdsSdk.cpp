@@ -122,7 +122,9 @@ void AdsSdk::requestLoad(LoadRecord record, std::function<void(const std::option
     record.realTime = now();
     const std::string unit = record.adUnitId;
     const int attempt = m_attempts[unit]++;
+    ++m_loadRequests;
     m_history.push_back(std::move(record));
+    if (m_history.size() > kLoadHistoryLimit) m_history.pop_front();
 
     if (unit.empty()) {
         post(0, [done] { done(AdError{"Invalid ad unit id.", "ad unit: (empty)"}); });

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <map>
 #include <memory>
@@ -146,7 +147,12 @@ class AdsSdk : public Component {
     bool tapCloseButton();
 
     // --- History, for tests and diagnostics ----------------------------------------------
-    const std::vector<LoadRecord>& loadHistory() const { return m_history; }
+    /// Load records kept: the newest ones; older ones are dropped so a long run does not grow.
+    static constexpr size_t kLoadHistoryLimit = 300;
+    /// The last load requests, oldest first (at most kLoadHistoryLimit).
+    const std::deque<LoadRecord>& loadHistory() const { return m_history; }
+    /// Load requests made in the whole run, including those no longer kept.
+    uint64_t loadRequestCount() const { return m_loadRequests; }
     /// Load requests made so far for one unit, of any format.
     int loadCount(std::string_view adUnitId) const;
     /// Answers still queued.
@@ -191,7 +197,8 @@ class AdsSdk : public Component {
     std::map<std::string, FillSchedule, std::less<>> m_schedules;
     std::set<std::string, std::less<>> m_showFailures;
     std::map<std::string, int, std::less<>> m_attempts;
-    std::vector<LoadRecord> m_history;
+    std::deque<LoadRecord> m_history;
+    uint64_t m_loadRequests = 0;
     std::vector<Queued> m_queue;
     uint64_t m_nextSeq = 1;
     std::vector<std::weak_ptr<BannerView>> m_banners;

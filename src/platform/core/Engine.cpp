@@ -10,8 +10,6 @@
 namespace br {
 namespace {
 
-Engine* g_current = nullptr;
-
 bool sameName(std::string_view a, std::string_view b) {
     return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
                return std::tolower(static_cast<unsigned char>(x)) ==
@@ -38,14 +36,11 @@ Engine::Engine(EngineConfig config)
       m_random(m_config.seed),
       m_scheduler(m_time),
       m_activeScene(std::make_unique<Scene>(*this, "", -1)),
-      m_keepAliveScene(std::make_unique<Scene>(*this, "KeepAlive", -1)) {
-    g_current = this;
-}
+      m_keepAliveScene(std::make_unique<Scene>(*this, "KeepAlive", -1)) {}
 
 Engine::~Engine() {
     destroyAllObjects();
     m_settings->flush();
-    if (g_current == this) g_current = nullptr;
 }
 
 void Engine::destroyAllObjects() {
@@ -56,10 +51,6 @@ void Engine::destroyAllObjects() {
     purgeDead();
     m_activeScene->m_roots.clear();
     m_keepAliveScene->m_roots.clear();
-}
-
-Engine* Engine::current() {
-    return g_current;
 }
 
 // --- Objects ---------------------------------------------------------------------------------
@@ -315,7 +306,7 @@ void Engine::endOfFrame() {
         m_pendingLoad = nullptr;
         switchScene(*entry);
     }
-    if (m_settings->dirty()) m_settings->flush();
+    m_settings->saveIfDue(m_time.realTime);
     m_input.endFrame();
 }
 
@@ -487,11 +478,22 @@ void Engine::switchScene(const SceneEntry& entry) {
 void Engine::setAppInBackground(bool background) {
     if (background == m_inBackground) return;
     m_inBackground = background;
+    // A handler may add or remove handlers: walk a copy.
+    for (const auto& [owner, handler] : std::vector(m_backgroundHandlers))
+        handler(background);
     const size_t count = m_components.size();
     for (size_t i = 0; i < count; ++i) {
         Component* c = m_components[i];
         if (c->m_active) guarded(*c, "background", [&] { c->onAppBackground(background); });
     }
+}
+
+void Engine::addBackgroundHandler(const void* owner, std::function<void(bool)> handler) {
+    m_backgroundHandlers.emplace_back(owner, std::move(handler));
+}
+
+void Engine::removeBackgroundHandlers(const void* owner) {
+    std::erase_if(m_backgroundHandlers, [owner](const auto& entry) { return entry.first == owner; });
 }
 
 }  // namespace br

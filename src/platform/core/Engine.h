@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -41,9 +42,6 @@ class Engine {
     Engine(const Engine&) = delete;
     Engine& operator=(const Engine&) = delete;
 
-    /// The engine of this process (the last one created that still lives).
-    static Engine* current();
-
     // --- Objects -------------------------------------------------------------------------
     /// Creates an object in the active scene, under `parent` or as a root.
     SceneObject& createObject(std::string name, SceneObject* parent = nullptr);
@@ -59,9 +57,6 @@ class Engine {
     SceneObject* find(std::string_view name) const;
     SceneObject* findWithTag(std::string_view tag) const;
     std::vector<SceneObject*> findAllWithTag(std::string_view tag) const;
-    /// First component of the type on an object active in the hierarchy.
-    template <class T>
-    T* findComponent() const;
 
     // --- Loop and time -------------------------------------------------------------------
     /// Runs one frame: the real step (clamped) becomes game time via the time scale.
@@ -92,6 +87,11 @@ class Engine {
     /// The app lost (true) or regained (false) the screen: runs the background handlers.
     void setAppInBackground(bool background);
     bool appInBackground() const { return m_inBackground; }
+    /// Engine subsystems (not components) that react to the app leaving or regaining the screen:
+    /// `handler` runs before the components' background handlers, in the order added. `owner`
+    /// keys the handlers for removal; remove them before the owner goes away.
+    void addBackgroundHandler(const void* owner, std::function<void(bool background)> handler);
+    void removeBackgroundHandlers(const void* owner);
 
     SettingsStore& settings() { return *m_settings; }
     AppServices& app() { return m_app; }
@@ -179,16 +179,9 @@ class Engine {
     std::vector<Ref<SceneObject>> m_destroyQueue;
     std::vector<Component*> m_componentDestroyQueue;
     std::unordered_map<std::type_index, void*> m_services;
+    std::vector<std::pair<const void*, std::function<void(bool)>>> m_backgroundHandlers;
     bool m_haveDead = false;
     bool m_inBackground = false;
 };
-
-template <class T>
-T* Engine::findComponent() const {
-    for (Component* c : m_components)
-        if (!c->m_dead && c->m_object->activeInHierarchy())
-            if (auto* t = dynamic_cast<T*>(c)) return t;
-    return nullptr;
-}
 
 }  // namespace br

@@ -45,9 +45,6 @@ float moveTowardsAngle(float current, float target, float maxDelta) {
     return moveTowards(current, current + d, maxDelta);
 }
 
-float roundHalfEven(float value) {
-    return std::nearbyint(value);
-}  // default FP mode rounds halves to even
 int roundToInt(float value) {
     return static_cast<int>(std::nearbyint(value));
 }
@@ -96,13 +93,6 @@ float magnitude(const Vector3& v) {
 Vector3 normalized(const Vector3& v) {
     float len = glm::length(v);
     return len > 1e-5f ? v / len : Vector3(0);
-}
-
-float angleBetween(const Vector3& from, const Vector3& to) {
-    float denom = std::sqrt(glm::dot(from, from) * glm::dot(to, to));
-    if (denom < 1e-15f) return 0;
-    float c = Mathf::clamp(glm::dot(from, to) / denom, -1.0f, 1.0f);
-    return std::acos(c) * Mathf::kRad2Deg;
 }
 
 Vector3 smoothDamp(const Vector3& current, const Vector3& target, Vector3& velocity, float smoothTime,

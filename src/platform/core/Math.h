@@ -53,7 +53,6 @@ float moveTowardsAngle(float current, float target, float maxDelta);
 float repeat(float t, float length);
 /// Rounds to the nearest integer; halves go to the even neighbour (2.5 -> 2, 3.5 -> 4).
 int roundToInt(float value);
-float roundHalfEven(float value);
 /// Critically damped spring towards target; `velocity` carries state between calls.
 float smoothDamp(float current, float target, float& velocity, float smoothTime, float deltaTime);
 bool approximately(float a, float b);
@@ -65,8 +64,6 @@ float distance(const Vector3& a, const Vector3& b);
 float magnitude(const Vector3& v);
 /// The unit vector, or zero for a (near) zero vector.
 Vector3 normalized(const Vector3& v);
-/// Angle between two vectors, degrees 0..180.
-float angleBetween(const Vector3& from, const Vector3& to);
 Vector3 smoothDamp(const Vector3& current, const Vector3& target, Vector3& velocity, float smoothTime,
                    float deltaTime);
 

@@ -4,8 +4,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <charconv>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <exception>
@@ -208,11 +210,18 @@ enum class ReadStatus { Ok, Missing, Failed };
 
 /// Reads the whole file into `text`; on failure `error` says why.
 ReadStatus readFile(const fs::path& file, std::string& text, std::string& error) {
-    const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+    // Without blocking: a pipe in place of the file would otherwise wait for a writer forever.
+    const int fd = ::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) {
         // ENOTDIR: a parent is not a directory yet, so there is no file either.
         if (errno == ENOENT || errno == ENOTDIR) return ReadStatus::Missing;
         error = "cannot be opened: " + errnoText(errno);
+        return ReadStatus::Failed;
+    }
+    struct stat info {};
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        error = S_ISDIR(info.st_mode) ? "is a directory, not a file" : "is not a regular file";
+        ::close(fd);
         return ReadStatus::Failed;
     }
     ReadStatus status = ReadStatus::Ok;
@@ -262,36 +271,44 @@ fs::path directoryOf(const fs::path& file) {
     return dir.empty() ? fs::path(".") : dir;
 }
 
-/// Replaces `file` with `text` atomically. Returns an error text or nothing.
-std::optional<std::string> writeAtomically(const fs::path& file, std::string_view text) {
+/// Why a save failed: the step (stable, so one cause is recognised when it repeats) and the
+/// system's reason.
+struct SaveError {
+    std::string what;
+    std::string reason;
+};
+
+/// Replaces `file` with `text` atomically. Returns the error or nothing.
+std::optional<SaveError> writeAtomically(const fs::path& file, std::string_view text) {
     const fs::path dir = directoryOf(file);
     std::error_code ec;
     if (fs::create_directories(dir, ec)) {
         syncDirectory(directoryOf(dir));
     } else if (ec) {
-        return "cannot create the directory " + dir.string() + ": " + ec.message();
+        return SaveError{"cannot create the directory " + dir.string(), ec.message()};
     }
 
     std::string tempName = file.string();
     tempName += SettingsStore::kTempSuffix;
     tempName += "XXXXXX";
     const int fd = ::mkostemp(tempName.data(), O_CLOEXEC);
-    if (fd < 0) return "cannot create a temporary file in " + dir.string() + ": " + errnoText(errno);
+    if (fd < 0) return SaveError{"cannot create a temporary file in " + dir.string(), errnoText(errno)};
 
-    std::string failure;
+    std::optional<SaveError> failure;
     if (!writeAll(fd, text)) {
-        failure = "cannot write " + tempName + ": " + errnoText(errno);
+        failure = SaveError{"cannot write the temporary file", errnoText(errno)};
     } else if (::fsync(fd) != 0) {
-        failure = "cannot sync " + tempName + ": " + errnoText(errno);
+        failure = SaveError{"cannot sync the temporary file", errnoText(errno)};
     }
-    if (::close(fd) != 0 && failure.empty()) failure = "cannot close " + tempName + ": " + errnoText(errno);
-    if (failure.empty() && ::rename(tempName.c_str(), file.c_str()) != 0)
-        failure = "cannot rename " + tempName + " to " + file.string() + ": " + errnoText(errno);
-    if (!failure.empty()) {
+    if (::close(fd) != 0 && !failure)
+        failure = SaveError{"cannot close the temporary file", errnoText(errno)};
+    if (!failure && ::rename(tempName.c_str(), file.c_str()) != 0)
+        failure = SaveError{"cannot rename the temporary file to " + file.string(), errnoText(errno)};
+    if (failure) {
         ::unlink(tempName.c_str());
         return failure;
     }
-    if (!syncDirectory(dir)) return "cannot sync the directory " + dir.string() + ": " + errnoText(errno);
+    if (!syncDirectory(dir)) return SaveError{"cannot sync the directory " + dir.string(), errnoText(errno)};
     return std::nullopt;
 }
 
@@ -413,20 +430,63 @@ bool SettingsStore::flush() {
     try {
         const std::string text = serialize(m_values);
         if (text.size() > kMaxFileBytes) {
-            Log::error("SETTINGS: not saving " + m_file.string() + ": " + std::to_string(m_values.size()) +
-                       " keys exceed the size limit of the file");
+            saveFailed(std::to_string(m_values.size()) + " keys exceed the size limit of the file",
+                       "too many settings");
             return false;
         }
         if (auto error = writeAtomically(m_file, text)) {
-            Log::error("SETTINGS: could not save " + m_file.string() + ": " + *error);
+            saveFailed(error->what, error->reason);
             return false;
         }
     } catch (const std::exception& e) {
-        Log::error("SETTINGS: could not save " + m_file.string() + ": " + e.what());
+        saveFailed("unexpected error", e.what());
         return false;
     }
     m_dirty = false;
+    saveWorked();
     return true;
+}
+
+void SettingsStore::saveIfDue(double realSeconds) {
+    m_lastClock = realSeconds;
+    if (!m_dirty) return;
+    if (m_failedSaves > 0 && realSeconds < m_retryAt) return;
+    flush();
+}
+
+void SettingsStore::setSaveFailureHandler(std::function<void(const std::string& reason)> handler) {
+    m_failureHandler = std::move(handler);
+    if (m_failedSaves > 0 && !m_playerTold && m_failureHandler) {
+        m_playerTold = true;
+        m_failureHandler(m_lastReason);
+    }
+}
+
+void SettingsStore::saveFailed(const std::string& what, const std::string& reason) {
+    ++m_failedSaves;
+    const double delay = std::min(kMaxRetrySeconds, kFirstRetrySeconds * std::pow(2.0, m_failedSaves - 1));
+    m_retryAt = m_lastClock + delay;
+    m_lastReason = reason;
+    const std::string cause = what + ": " + reason;
+    if (cause != m_loggedCause) {
+        m_loggedCause = cause;
+        Log::error("SETTINGS: could not save " + m_file.string() + ": " + cause +
+                   "; progress is kept in memory and saving is retried");
+    }
+    if (!m_playerTold && m_failureHandler) {
+        m_playerTold = true;
+        m_failureHandler(reason);
+    }
+}
+
+void SettingsStore::saveWorked() {
+    if (m_failedSaves == 0) return;
+    Log::info("SETTINGS: saved " + m_file.string() + " again after " + std::to_string(m_failedSaves) +
+              " failed attempts");
+    m_failedSaves = 0;
+    m_retryAt = 0;
+    m_loggedCause.clear();
+    m_playerTold = false;
 }
 
 }  // namespace br

@@ -13,8 +13,15 @@ namespace br {
 ///
 /// Writes change memory only; flush() saves them by writing a temporary file beside the real one,
 /// syncing it and renaming it over, so a crash or power loss leaves the old or the new file, never
-/// a mix. A damaged or unreadable file is moved aside (kept for the player) and the store starts empty.
+/// a mix. A damaged or unreadable file, or anything but a regular file in its place (a pipe, a
+/// device), is moved aside (kept for the player) and the store starts empty.
 /// No operation throws; failures are logged with the "SETTINGS:" tag.
+///
+/// A save that cannot be written (the folder is read-only, the disk is full) keeps the values in
+/// memory and is retried by saveIfDue() after a growing delay (kFirstRetrySeconds, doubling up to
+/// kMaxRetrySeconds); after a save works again the next change is saved at once. Each cause of
+/// failure is logged once, and the save-failure handler hears of the first failure of a run of
+/// failures.
 ///
 /// File layout (printable ASCII, one item per line):
 ///   busride-settings 1      header: format name and version
@@ -44,6 +51,21 @@ class SettingsStore {
     /// Writes the file if anything changed since the last save; creates a missing directory.
     /// Returns false (and logs) when the save failed; the changes stay pending for the next call.
     bool flush();
+    /// The per-frame save: flush() when something changed, unless an earlier save failed and its
+    /// retry time has not come. `realSeconds` is the caller's real clock (seconds since start).
+    void saveIfDue(double realSeconds);
+    /// Runs with a short reason ("No space left on device") when saving starts failing; once per
+    /// run of failures, and at once when set while saves are failing and nobody was told yet.
+    void setSaveFailureHandler(std::function<void(const std::string& reason)> handler);
+    /// Saves that failed in a row (0 after a save worked).
+    int failedSaves() const { return m_failedSaves; }
+    /// Real seconds (the saveIfDue() clock) before which no retry is made.
+    double retryAt() const { return m_retryAt; }
+
+    /// Delay before the first retry of a failed save, in real seconds; each failure doubles it.
+    static constexpr double kFirstRetrySeconds = 1;
+    /// Longest delay between retries, in real seconds.
+    static constexpr double kMaxRetrySeconds = 60;
     /// True while changes are waiting for flush().
     bool dirty() const { return m_dirty; }
     /// The file this store saves to; empty for a memory-only store.
@@ -56,12 +78,22 @@ class SettingsStore {
 
   private:
     void load();
+    void saveFailed(const std::string& what, const std::string& reason);
+    void saveWorked();
 
     std::filesystem::path m_file;
     std::map<std::string, int32_t, std::less<>> m_values;
     bool m_dirty = false;
     /// Set when a damaged file could not be moved aside: saving would destroy it, so nothing is saved.
     bool m_saveBlocked = false;
+    int m_failedSaves = 0;
+    double m_lastClock = 0;
+    double m_retryAt = 0;
+    /// What the last logged failure was, so the same cause is not logged again.
+    std::string m_loggedCause;
+    bool m_playerTold = false;
+    std::string m_lastReason;
+    std::function<void(const std::string&)> m_failureHandler;
 };
 
 }  // namespace br

@@ -85,12 +85,6 @@ void Rigidbody::addForce(const Vector3& force) {
     m_slot->body->activate(true);
 }
 
-void Rigidbody::addTorque(const Vector3& torque) {
-    if (!m_slot || m_kinematic) return;
-    m_slot->body->applyTorque(toBt(torque));
-    m_slot->body->activate(true);
-}
-
 void Rigidbody::addImpulse(const Vector3& impulse) {
     if (m_kinematic) return;
     if (!m_slot) {

@@ -72,8 +72,6 @@ class Rigidbody : public Component {
 
     /// Continuous force in newtons at the centre of mass, for the next physics step.
     void addForce(const Vector3& force);
-    /// Continuous torque in newton metres, for the next physics step.
-    void addTorque(const Vector3& torque);
     /// Instant change of momentum (newton seconds) at the centre of mass.
     void addImpulse(const Vector3& impulse);
     /// Instant change of momentum (newton seconds) at a world point; also spins the body.

@@ -1,5 +1,7 @@
 #include "platform/ui/UiSystem.h"
 
+#include <vector>
+
 #include "platform/core/Engine.h"
 #include "platform/render/SceneWalk.h"
 #include "platform/ui/PointerHandler.h"
@@ -21,9 +23,13 @@ Component* findHandler(SceneObject* object) {
 
 UiSystem::UiSystem(Engine& engine) : m_engine(engine), m_toast(engine.time()) {
     engine.setService<UiSystem>(this);
+    engine.addBackgroundHandler(this, [this](bool background) {
+        if (background) releaseAllPointers();
+    });
 }
 
 UiSystem::~UiSystem() {
+    m_engine.removeBackgroundHandlers(this);
     if (m_engine.service<UiSystem>() == this) m_engine.setService<UiSystem>(nullptr);
 }
 
@@ -51,8 +57,12 @@ PointerHandler* UiSystem::liveReceiver(const Press& press) const {
 }
 
 void UiSystem::pointerDown(int pointerId, const Vector2& position) {
-    // A second down without an up (a lost release) ends the earlier press first.
-    if (m_presses.contains(pointerId)) pointerUp(pointerId, m_presses[pointerId].lastPosition);
+    // A second down without an up (a lost release) ends the earlier press first, where it was
+    // last seen and without a click: the player never let go over that control.
+    if (auto it = m_presses.find(pointerId); it != m_presses.end()) {
+        const Vector2 lastPosition = it->second.lastPosition;
+        release(pointerId, lastPosition, false);
+    }
     UiElement* element = hitTest(position);
     if (!element) return;
     Component* handler = findHandler(&element->object());
@@ -77,6 +87,10 @@ void UiSystem::pointerMove(int pointerId, const Vector2& position) {
 }
 
 void UiSystem::pointerUp(int pointerId, const Vector2& position) {
+    release(pointerId, position, true);
+}
+
+void UiSystem::release(int pointerId, const Vector2& position, bool mayClick) {
     auto it = m_presses.find(pointerId);
     if (it == m_presses.end()) return;
     const Press press = it->second;
@@ -86,14 +100,23 @@ void UiSystem::pointerUp(int pointerId, const Vector2& position) {
     if (!r) return;
     r->onPointerUp(event);
     // The release handler may have switched things; ask again before the click.
-    if (!liveReceiver(press)) return;
+    if (!mayClick || !liveReceiver(press)) return;
     // A click needs the release over the same widget (its icon or its body alike).
     UiElement* over = hitTest(position);
     if (over && findHandler(&over->object()) == press.handler.get()) r->onPointerClick(event);
 }
 
-void UiSystem::cancelPointers() {
-    m_presses.clear();
+void UiSystem::releaseAllPointers() {
+    // A release handler may release other pointers too: look each one up again.
+    std::vector<int> pointerIds;
+    for (const auto& entry : m_presses)
+        pointerIds.push_back(entry.first);
+    for (int pointerId : pointerIds) {
+        const auto it = m_presses.find(pointerId);
+        if (it == m_presses.end()) continue;
+        const Vector2 lastPosition = it->second.lastPosition;
+        release(pointerId, lastPosition, false);
+    }
 }
 
 void UiSystem::showToast(std::string text, float seconds, const Vector2& screenPosition) {

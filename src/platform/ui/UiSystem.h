@@ -46,8 +46,14 @@ class UiSystem {
     void pointerDown(int pointerId, const Vector2& position);
     void pointerMove(int pointerId, const Vector2& position);
     void pointerUp(int pointerId, const Vector2& position);
-    /// Lets go of every pointer without releases (the app went to the background).
-    void cancelPointers();
+    /// Releases every pressed control: each handler gets its pointer's release (no click), so
+    /// nothing stays held. Runs by itself when the app goes to the background; a backend calls it
+    /// when its window loses the input focus.
+    void releaseAllPointers();
+    /// Same as releaseAllPointers().
+    void cancelPointers() { releaseAllPointers(); }
+    /// Pointers held down at the moment.
+    size_t pressedPointerCount() const { return m_presses.size(); }
 
     /// The topmost element under a screen point that catches pointers, or nullptr.
     UiElement* hitTest(const Vector2& screenPoint) const;
@@ -66,6 +72,8 @@ class UiSystem {
     };
 
     PointerHandler* liveReceiver(const Press& press) const;
+    /// Ends the press of `pointerId` at `position`; a click follows only when `mayClick`.
+    void release(int pointerId, const Vector2& position, bool mayClick);
 
     Engine& m_engine;
     Vector2 m_screenSize{1280, 720};

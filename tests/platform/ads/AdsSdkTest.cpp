@@ -414,6 +414,23 @@ TEST(AdsSdk, RequestConfigurationAndExtrasAreRecorded) {
     EXPECT_EQ(sent.extra("other"), nullptr);
 }
 
+TEST(AdsSdk, LoadHistoryKeepsOnlyTheNewestRecordsOfALongFailingRun) {
+    AdsTestWorld world(FillSchedule::noFill(0));
+    auto ad = InterstitialAd::create(*world.sdk, "inter");
+    const size_t requests = 10 * AdsSdk::kLoadHistoryLimit;
+    for (size_t i = 0; i < requests; ++i) {
+        ad->loadAd(AdRequest{}.addExtra("n", std::to_string(i)));
+        world.engine.frame(0.02);
+    }
+    const auto& history = world.sdk->loadHistory();
+    ASSERT_EQ(history.size(), AdsSdk::kLoadHistoryLimit);
+    EXPECT_EQ(world.sdk->loadRequestCount(), requests);
+    EXPECT_EQ(world.loads("inter"), static_cast<int>(requests));
+    EXPECT_EQ(*history.front().request.extra("n"), std::to_string(requests - AdsSdk::kLoadHistoryLimit));
+    EXPECT_EQ(*history.back().request.extra("n"), std::to_string(requests - 1));
+    EXPECT_LT(history.front().realTime, history.back().realTime);
+}
+
 TEST(AdsSdk, EnsureFindsOrCreatesTheEngineService) {
     Engine engine;
     EXPECT_EQ(AdsSdk::find(engine), nullptr);

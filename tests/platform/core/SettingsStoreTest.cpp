@@ -1,13 +1,18 @@
 #include "platform/core/SettingsStore.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <climits>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <future>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -222,6 +227,90 @@ TEST_F(SettingsStoreTest, FailedSaveIsReportedAndRetried) {
     EXPECT_TRUE(store.flush());
     EXPECT_FALSE(store.dirty());
     EXPECT_EQ(SettingsStore(file).getInt("TotalCash"), 900);
+}
+
+TEST_F(SettingsStoreTest, SaveThatKeepsFailingBacksOffLogsEachCauseOnceAndTellsOnce) {
+    const fs::path blocker = m_dir.path() / "data";
+    writeText(blocker, "a file where the folder should be");
+    const fs::path file = blocker / "settings.txt";
+    LogCapture log;
+    SettingsStore store(file);
+    std::vector<std::string> told;
+    store.setSaveFailureHandler([&](const std::string& reason) { told.push_back(reason); });
+
+    // One frame's save at 60 frames a second for 10 seconds.
+    double clock = 0;
+    auto runFrames = [&](double seconds) {
+        for (const double end = clock + seconds; clock < end; clock += 1.0 / 60)
+            store.saveIfDue(clock);
+    };
+    store.setInt("TotalCash", 900);
+    runFrames(10);
+    EXPECT_EQ(store.failedSaves(), 4) << "tries at 0, 1, 3 and 7 seconds";
+    EXPECT_EQ(log.count("SETTINGS: could not save"), 1);
+    ASSERT_EQ(told.size(), 1u);
+    EXPECT_FALSE(told[0].empty());
+    EXPECT_EQ(store.getInt("TotalCash"), 900) << "progress stays in memory";
+    store.setInt("TotalCash", 950);
+    store.saveIfDue(clock);
+    EXPECT_EQ(store.failedSaves(), 4) << "a change while failing waits for the retry";
+
+    // Another cause: the folder is back, but a folder sits where the file goes.
+    fs::remove(blocker);
+    fs::create_directories(file);
+    runFrames(10);
+    EXPECT_EQ(store.failedSaves(), 5);
+    EXPECT_EQ(log.count("SETTINGS: could not save"), 2);
+    EXPECT_TRUE(log.contains(LogLevel::Error, "cannot rename the temporary file"));
+    EXPECT_EQ(told.size(), 1u);
+    EXPECT_TRUE(namesStartingWith(blocker, "settings.txt.tmp-").empty());
+
+    // Fixed: the next retry saves, and a later change is saved in the same frame.
+    fs::remove(file);
+    runFrames(20);
+    EXPECT_EQ(store.failedSaves(), 0);
+    EXPECT_FALSE(store.dirty());
+    EXPECT_TRUE(log.contains(LogLevel::Info, "SETTINGS: saved " + file.string() + " again"));
+    EXPECT_EQ(SettingsStore(file).getInt("TotalCash"), 950);
+    store.setInt("TotalCash", 1000);
+    store.saveIfDue(clock);
+    EXPECT_EQ(SettingsStore(file).getInt("TotalCash"), 1000);
+
+    // A new run of failures tells the player again.
+    fs::remove(file);
+    fs::create_directories(file);
+    store.setInt("TotalCash", 1100);
+    runFrames(1);
+    EXPECT_EQ(told.size(), 2u);
+    EXPECT_EQ(log.count("SETTINGS: could not save"), 3);
+}
+
+TEST_F(SettingsStoreTest, AnythingButARegularFileIsSetAsideWithoutBlocking) {
+    struct Case {
+        const char* name;
+        std::function<void(const fs::path&)> make;
+    };
+    const Case cases[] = {
+        {"a pipe with no writer", [](const fs::path& f) { ASSERT_EQ(::mkfifo(f.c_str(), 0600), 0); }},
+        {"a link to an endless device", [](const fs::path& f) { fs::create_symlink("/dev/zero", f); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path file = settingsFile();
+        c.make(file);
+        LogCapture log;
+        auto opening = std::async(std::launch::async, [&] { return SettingsStore(file).getInt("Sound", 1); });
+        if (opening.wait_for(std::chrono::seconds(5)) != std::future_status::ready) {
+            // Give the stuck reader its end of file so the test can end.
+            ::close(::open(file.c_str(), O_WRONLY | O_NONBLOCK));
+            FAIL() << "opening the settings blocked";
+        }
+        EXPECT_EQ(opening.get(), 1);
+        EXPECT_TRUE(log.contains(LogLevel::Warning, "SETTINGS: " + file.string() + " is damaged"));
+        EXPECT_TRUE(fs::exists(fs::symlink_status(file.string() + ".damaged-1")));
+        EXPECT_FALSE(fs::exists(fs::symlink_status(file)));
+        fs::remove(file.string() + ".damaged-1");
+    }
 }
 
 TEST_F(SettingsStoreTest, MemoryOnlyStoreKeepsValuesButWritesNoFile) {

@@ -148,6 +148,56 @@ TEST(UiSystem, ButtonHiddenWhileHeldLetsGoWithoutReleaseOrClick) {
     EXPECT_EQ(c.click, 0);
 }
 
+TEST(UiSystem, SecondPressWithoutReleaseLetsGoOfTheFirstWithoutAClick) {
+    // A touch cancelled by the system or a mouse released outside the window: no release came.
+    Screen s;
+    Button& first = s.button("brake", {100, 100}, {100, 100});
+    Button& second = s.button("horn", {400, 100}, {100, 100});
+    Counts f, g;
+    f.watch(first);
+    g.watch(second);
+    s.ui.pointerDown(0, {100, 100});
+    s.ui.pointerMove(0, {110, 100});
+    s.ui.pointerDown(0, {400, 100});
+    EXPECT_EQ(f.release, 1);
+    EXPECT_EQ(f.click, 0) << "the player never let go over it";
+    EXPECT_FALSE(first.pressed());
+    EXPECT_EQ(g.press, 1);
+    EXPECT_TRUE(second.pressed());
+    s.ui.pointerUp(0, {400, 100});
+    EXPECT_EQ(g.click, 1);
+    EXPECT_EQ(f.release, 1);
+}
+
+TEST(UiSystem, GoingToTheBackgroundReleasesEveryHeldControl) {
+    Screen s;
+    Button& gas = s.button("gas", {100, 100}, {100, 100});
+    Button& brake = s.button("brake", {400, 100}, {100, 100});
+    Counts a, b;
+    a.watch(gas);
+    b.watch(brake);
+    s.ui.pointerDown(0, {100, 100});
+    s.ui.pointerDown(3, {400, 100});
+    s.engine.setAppInBackground(true);
+    EXPECT_EQ(s.ui.pressedPointerCount(), 0u);
+    EXPECT_FALSE(gas.pressed());
+    EXPECT_FALSE(brake.pressed());
+    EXPECT_EQ(a.release + b.release, 2);
+    EXPECT_EQ(a.click + b.click, 0);
+    // The releases that arrive late change nothing.
+    s.engine.setAppInBackground(false);
+    s.ui.pointerUp(0, {100, 100});
+    s.ui.pointerUp(3, {400, 100});
+    EXPECT_EQ(a.release + b.release, 2);
+    EXPECT_EQ(a.click + b.click, 0);
+
+    // A backend losing the input focus does the same.
+    s.ui.pointerDown(1, {100, 100});
+    s.ui.releaseAllPointers();
+    EXPECT_FALSE(gas.pressed());
+    EXPECT_EQ(a.release, 2);
+}
+
 TEST(UiSystem, HandlerThatHidesItsOwnPanelOnReleaseGetsNoClick) {
     Screen s;
     Button& b = s.button("ok", {100, 100}, {100, 100});
