@@ -104,6 +104,23 @@ class MenuWorld : public SceneFixture {
         return done();
     }
 
+    /// Like runUntil, with the player closing each full-screen ad as soon as it lets them (a reward
+    /// video once its reward is earned, an app-open ad at its close button; an interstitial closes
+    /// by itself).
+    bool playUntil(const std::function<bool()>& done, double seconds) {
+        return runUntil(
+            [&] {
+                if (const auto& ad = sdk().fullScreenAd()) {
+                    const bool rewardDone = ad->format == FullScreenFormat::Rewarded && ad->rewardEarned;
+                    const bool waitsForPlayer = ad->format == FullScreenFormat::AppOpen && ad->closeButtonVisible;
+                    if (rewardDone || waitsForPlayer) sdk().tapCloseButton();
+                    return false;
+                }
+                return done();
+            },
+            seconds);
+    }
+
     /// Watches the full-screen ad on screen to its end like a player: an interstitial closes by
     /// itself, a reward video is closed once its reward is earned, an app-open ad at its close
     /// button. False when none was up or it did not close in time.
