@@ -49,6 +49,8 @@ void buildShowroom(Scene& scene, SceneObject& room, VehicleSelectionController& 
     SceneKit::mesh(floor, MeshKind::Plane, {160, 1, 70}, SceneKit::material("GarageFloor", rgb(132, 136, 142), "concrete"));
     SceneObject& wall = SceneKit::place(scene, &room, "BackWall", {0, 8, 16});
     SceneKit::mesh(wall, MeshKind::Box, {160, 16, 0.6f}, SceneKit::material("GarageWall", rgb(176, 120, 96), "brick"));
+    SceneObject& side = SceneKit::place(scene, &room, "SideWall", {-42, 8, -8});
+    SceneKit::mesh(side, MeshKind::Box, {0.6f, 16, 50}, SceneKit::material("GarageSideWall", rgb(150, 104, 84), "brick"));
     SceneObject& band = SceneKit::place(scene, &room, "WallBand", {0, 3.2f, 15.6f});
     SceneKit::mesh(band, MeshKind::Box, {160, 0.5f, 0.2f}, SceneKit::material("GarageBand", kAccent));
     SceneObject& table = SceneKit::place(scene, &room, "Turntable", {kOnShow.x, 0.06f, kOnShow.z});
@@ -56,12 +58,12 @@ void buildShowroom(Scene& scene, SceneObject& room, VehicleSelectionController& 
     SceneObject& rim = SceneKit::place(scene, &room, "TurntableRim", {kOnShow.x, 0.04f, kOnShow.z});
     SceneKit::mesh(rim, MeshKind::Cylinder, {15.8f, 0.08f, 15.8f}, SceneKit::material("TurntableRim", kAccent));
 
-    SceneObject& eye = SceneKit::place(scene, &room, "ShowroomCamera", {10.5f, 4.2f, -15});
+    SceneObject& eye = SceneKit::place(scene, &room, "ShowroomCamera", {9, 3.8f, -12.5f});
     Camera& camera = eye.addComponent<Camera>();
     camera.setDepth(2);
     camera.setClearMode(CameraClearMode::SolidColor);
     camera.setBackgroundColor(rgb(34, 40, 52));
-    eye.transform().lookAt({-3.2f, 1.4f, 0});
+    eye.transform().lookAt({-2.6f, 1.3f, 0});
     garage.real_cam = &eye;
 
     SceneObject& close = SceneKit::place(scene, &room, "CelebrationCamera", {7, 2.2f, -8});
@@ -111,7 +113,7 @@ void buildShowroom(Scene& scene, SceneObject& room, VehicleSelectionController& 
 }
 
 void buildRatings(UiFactory& ui, SceneObject* kit, VehicleSelectionController& garage) {
-    ui.panel(kit, "RatingsCard", {225, 395}, {370, 300}, kBand);
+    ui.panel(kit, "RatingsCard", {225, 382}, {370, 326}, kBand);
     garage.busNameText = &ui.text(kit, "BusName", "", {225, 508}, {340, 50}, 34, kAccent);
     const std::pair<const char*, Ref<FilledImage>*> rows[] = {
         {"SPEED", &garage.SpeedSlider},

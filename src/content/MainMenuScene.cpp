@@ -201,8 +201,9 @@ void buildLevelSelection(Build& b) {
 
         // The lock covers the button and takes its presses; its own button opens it by video.
         SceneObject& lock = ui.panel(&tile, MainMenuScene::kLockPrefix + std::to_string(number), at, {200, 220},
-                                     rgb(8, 12, 20, 200));
-        ui.image(&lock, "Icon", {at.x, at.y + 40}, {76, 76}, kAccent, "lock").setRaycastTarget(false);
+                                     rgb(14, 22, 36, 245));
+        ui.text(&lock, "Caption", "LEVEL " + std::to_string(number), {at.x, at.y + 82}, {180, 30}, 22, kSoftText);
+        ui.image(&lock, "Icon", {at.x, at.y + 18}, {84, 84}, kAccent, "lock").setRaycastTarget(false);
         Button& video = ui.button(&lock, MainMenuScene::kLockVideoPrefix + std::to_string(number), "WATCH AD",
                                   {at.x, at.y - 62}, {170, 52}, kGo);
         video.onClick.add([target, i] {
