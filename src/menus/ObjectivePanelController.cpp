@@ -1,8 +1,6 @@
 #include "menus/ObjectivePanelController.h"
 
 #include "gameplay/GameManager.h"
-#include "gameplay/SavedKeys.h"
-#include "platform/audio/AudioSource.h"
 #include "platform/core/Engine.h"
 #include "platform/ui/UiText.h"
 
@@ -11,14 +9,6 @@ namespace {
 
 void setActive(const Ref<SceneObject>& object, bool on) {
     if (object) object->setActive(on);
-}
-
-// The gameplay scene's click sound: its effect source, only while "Sound" is 1.
-void playGameplayClick(Engine& engine) {
-    GameManager* game = GameManager::instance.get();
-    if (!game || !game->clickClip || game->thisSources.size() < 2) return;
-    if (engine.settings().getInt(SavedKeys::kSound, kSoundDefault) != 1) return;
-    game->thisSources[1]->playOneShot(game->clickClip);
 }
 
 }  // namespace
@@ -51,7 +41,7 @@ Routine ObjectivePanelController::MessageWait(std::string message) {
 
 void ObjectivePanelController::OK() {
     engine().setTimeScale(1);
-    playGameplayClick(engine());
+    if (GameManager* game = GameManager::instance.get()) game->PlayClick();
     setActive(ObjPanel, false);
     setActive(OKButton, false);
 }

@@ -3,6 +3,7 @@
 #include "ads/AdShowInterstitial.h"
 #include "ads/AdsWrapper.h"
 #include "ads/SideBannerAds.h"
+#include "content/GamePlayScene.h"
 #include "content/MainMenuScene.h"
 #include "content/StartScene.h"
 #include "gameplay/GameManager.h"
@@ -35,8 +36,8 @@ class MenuFlow : public ::testing::TestWithParam<Flow> {};
 // The whole run a new player makes, on the real scenes: the start scene, the main menu, the garage
 // (the free bus, a purchase, the not-enough-cash panel, an unlock by videos), the level selection
 // (one level open, a locked one opened by a video), the loading screen, the level with the chosen
-// bus. Every wait is bounded: no screen may wait for ever, whatever the ads do.
-TEST_P(MenuFlow, FromLaunchToTheChosenLevel) {
+// bus, its completion, "next" and home to the menu. Every wait is bounded: no screen may wait for ever, whatever the ads do.
+TEST_P(MenuFlow, FromLaunchThroughALevelAndBackToTheMenu) {
     const Flow& flow = GetParam();
     MenuWorld world(schedule(flow.ads));
     world.engine.app().setNetworkReachable(flow.network);
@@ -134,6 +135,30 @@ TEST_P(MenuFlow, FromLaunchToTheChosenLevel) {
     EXPECT_EQ(game.levelNo, level);
     EXPECT_EQ(game.selectedVehicle.get(), game.PlayerBusses[static_cast<size_t>(bus)].get());
     EXPECT_TRUE(game.selectedVehicle->activeSelf());
+
+    // --- Complete, "next", home -----------------------------------------------------------------
+    game.GameComplete();
+    ASSERT_TRUE(world.playUntil([&] { return world.tap("MissionCompletePanel/next"); }, 10));
+    // After a level opened by a video, "next" goes back to the progress frontier.
+    const int following = flow.fills ? 1 : 2;
+    EXPECT_EQ(world.settings().getInt(SavedKeys::kLevelNo, -1), following);
+    EXPECT_EQ(world.settings().getInt(SavedKeys::kRewardedLevel, -1), 0);
+    ASSERT_TRUE(world.playUntil(
+        [&] { return GameManager::instance && GameManager::instance.get() != &game && world.on(GamePlayScene::kPauseButton); },
+        15));
+    EXPECT_EQ(GameManager::instance->levelNo, following);
+    ASSERT_TRUE(world.playUntil([&] { return world.tap(GamePlayScene::kPauseButton); }, 5));
+    ASSERT_TRUE(world.playUntil([&] { return world.tap("PausePanel/home"); }, 5));
+    ASSERT_TRUE(world.playUntil([&] { return world.on(MainMenuScene::kMainPanel); }, 8));
+    EXPECT_EQ(world.engine.activeScene().name(), SceneName::kMainMenu);
+    EXPECT_FLOAT_EQ(world.engine.time().timeScale, 1);
+    EXPECT_EQ(world.settings().getInt(SavedKeys::kRewardedLevel, -1), 0);
+    // The level a video opened is locked again; the progress made stays open.
+    ASSERT_TRUE(world.playUntil([&] { return world.tap("play"); }, 10));
+    ASSERT_TRUE(world.playUntil([&] { return world.tap("select"); }, 10));
+    EXPECT_FALSE(world.on("Lock1"));
+    EXPECT_EQ(world.on("Lock2"), flow.fills);
+    EXPECT_TRUE(world.on("Lock3"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Ads, MenuFlow,
