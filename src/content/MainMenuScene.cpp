@@ -226,18 +226,19 @@ void buildLoadingScreen(Build& b) {
     ui.setDrawOrder(30);
     SceneObject& screen = ui.panel(b.canvas, MainMenuScene::kLoadingScreen, {640, 360}, {1280, 720}, kBackdrop);
     SceneLoader& loader = screen.addComponent<SceneLoader>();
-    ui.image(&screen, "Bus", {640, 430}, {300, 170}, kAccent, "bus").setRaycastTarget(false);
-    loader.loadingText = &ui.text(&screen, "LoadingText", "LOADING...", {640, 300}, {500, 50}, 40, kText).object();
+    ui.image(&screen, "Bus", {640, 520}, {300, 170}, kAccent, "bus").setRaycastTarget(false);
+    loader.loadingText = &ui.text(&screen, "LoadingText", "LOADING...", {640, 390}, {500, 50}, 40, kText).object();
     SceneObject& bar = ui.group(&screen, "Bar");
-    ui.panel(&bar, "Track", {640, 240}, {520, 26}, rgb(50, 60, 78));
-    FilledImage& fill = ui.filled(&bar, "Fill", {640, 240}, {520, 26}, kGo);
+    ui.panel(&bar, "Track", {640, 330}, {520, 26}, rgb(50, 60, 78));
+    FilledImage& fill = ui.filled(&bar, "Fill", {640, 330}, {520, 26}, kGo);
     fill.setFillAmount(0);
     bar.addComponent<LoadingBarFill>().bar = &fill;
     loader.bar = &bar;
     loader.fillImageBar = &fill;
-    ui.text(&screen, "Tip", "TIP: stop inside the marked zone, facing the arrow, to let passengers on.",
-            {760, 110}, {900, 34}, 22, kSoftText);
-    Button& tap = ui.button(&screen, MainMenuScene::kTapButton, "TAP TO CONTINUE", {640, 250}, {460, 96}, kGo);
+    // Clear of the bottom-left corner, where the rectangle banner of this screen shows.
+    ui.text(&screen, "Tip", "TIP: park inside the marked zone, facing the arrow", {740, 220}, {860, 34}, 24,
+            kSoftText);
+    Button& tap = ui.button(&screen, MainMenuScene::kTapButton, "TAP TO CONTINUE", {640, 360}, {460, 96}, kGo);
     Ref<SceneLoader> target(&loader);
     tap.onClick.add([target] {
         if (target) target->TabToContinue();

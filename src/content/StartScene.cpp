@@ -15,7 +15,6 @@ void StartScene::build(Scene& scene, const GameContent& /*content*/) {
     UiFactory ui(scene);
     SceneObject& splash = MenuStyle::splash(ui, &canvas, "Splash");
     splash.setActive(false);
-    ui.text(&splash, "Hint", "Loading the depot...", {640, 60}, {600, 36}, 24, MenuStyle::kSoftText);
     Button& tap = ui.button(&canvas, kTapButton, "TAP TO CONTINUE", {640, 150}, {460, 96}, MenuStyle::kGo);
     tap.object().setActive(false);
 
