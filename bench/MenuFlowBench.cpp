@@ -143,7 +143,10 @@ void BM_PlayLevelToFirstGameplayFrame(benchmark::State& state) {
         state.SetIterationTime(std::chrono::duration<double>(end - start).count());
         ++runs;
         held = engine.time().realTime - chosen;
-        benchmark::DoNotOptimize(br::GameManager::instance.get());
+        if (!br::GameManager::instance) {
+            state.SkipWithError("the gameplay scene did not come in");
+            return;
+        }
     }
     state.counters["held_s"] = held;
     state.counters["tap_to_first_frame_ms"] = runs ? afterTap / static_cast<double>(runs) * 1000 : 0;
