@@ -127,8 +127,8 @@ void BM_PlayLevelToFirstGameplayFrame(benchmark::State& state) {
             ->getComponent<br::VehicleSelectionController>()
             ->BtnActions("select");
         engine.frame(kStep);
-        br::LevelSelectionController& levels =
-            *findAnywhere(engine, br::MainMenuScene::kLevelPanel)->getComponent<br::LevelSelectionController>();
+        br::LevelSelectionController& levels = *findAnywhere(engine, br::MainMenuScene::kLevelPanel)
+                                                    ->getComponent<br::LevelSelectionController>();
         const double chosen = engine.time().realTime;
 
         const auto start = std::chrono::steady_clock::now();

@@ -29,8 +29,9 @@ using namespace MenuStyle;
 constexpr Vector3 kOnShow{0, 0, 0};
 constexpr float kOffstageMargin = 30;
 
-Button& garageButton(UiFactory& ui, SceneObject* parent, Ref<VehicleSelectionController> garage, const char* name,
-                     const char* caption, Vector2 at, Vector2 size, Color colour, const char* sprite = "") {
+Button& garageButton(UiFactory& ui, SceneObject* parent, Ref<VehicleSelectionController> garage,
+                     const char* name, const char* caption, Vector2 at, Vector2 size, Color colour,
+                     const char* sprite = "") {
     Button& b = ui.button(parent, name, caption, at, size, colour, sprite);
     b.onClick.add([garage, name] {
         if (garage) garage->BtnActions(name);
@@ -38,7 +39,8 @@ Button& garageButton(UiFactory& ui, SceneObject* parent, Ref<VehicleSelectionCon
     return b;
 }
 
-void buildShowroom(Scene& scene, SceneObject& room, VehicleSelectionController& garage, const GameContent& content) {
+void buildShowroom(Scene& scene, SceneObject& room, VehicleSelectionController& garage,
+                   const GameContent& content) {
     SceneObject& sun = SceneKit::place(scene, &room, "ShowroomLight", {0, 30, 0});
     sun.transform().setEulerAngles({50, -35, 0});
     Light& light = sun.addComponent<Light>();
@@ -46,17 +48,22 @@ void buildShowroom(Scene& scene, SceneObject& room, VehicleSelectionController& 
     light.setIntensity(1.15f);
 
     SceneObject& floor = SceneKit::place(scene, &room, "Floor", {0, 0, 10});
-    SceneKit::mesh(floor, MeshKind::Plane, {160, 1, 70}, SceneKit::material("GarageFloor", rgb(132, 136, 142), "concrete"));
+    SceneKit::mesh(floor, MeshKind::Plane, {160, 1, 70},
+                   SceneKit::material("GarageFloor", rgb(132, 136, 142), "concrete"));
     SceneObject& wall = SceneKit::place(scene, &room, "BackWall", {0, 8, 16});
-    SceneKit::mesh(wall, MeshKind::Box, {160, 16, 0.6f}, SceneKit::material("GarageWall", rgb(176, 120, 96), "brick"));
+    SceneKit::mesh(wall, MeshKind::Box, {160, 16, 0.6f},
+                   SceneKit::material("GarageWall", rgb(176, 120, 96), "brick"));
     SceneObject& side = SceneKit::place(scene, &room, "SideWall", {-42, 8, -8});
-    SceneKit::mesh(side, MeshKind::Box, {0.6f, 16, 50}, SceneKit::material("GarageSideWall", rgb(150, 104, 84), "brick"));
+    SceneKit::mesh(side, MeshKind::Box, {0.6f, 16, 50},
+                   SceneKit::material("GarageSideWall", rgb(150, 104, 84), "brick"));
     SceneObject& band = SceneKit::place(scene, &room, "WallBand", {0, 3.2f, 15.6f});
     SceneKit::mesh(band, MeshKind::Box, {160, 0.5f, 0.2f}, SceneKit::material("GarageBand", kAccent));
     SceneObject& table = SceneKit::place(scene, &room, "Turntable", {kOnShow.x, 0.06f, kOnShow.z});
-    SceneKit::mesh(table, MeshKind::Cylinder, {15, 0.12f, 15}, SceneKit::material("Turntable", rgb(52, 58, 68)));
+    SceneKit::mesh(table, MeshKind::Cylinder, {15, 0.12f, 15},
+                   SceneKit::material("Turntable", rgb(52, 58, 68)));
     SceneObject& rim = SceneKit::place(scene, &room, "TurntableRim", {kOnShow.x, 0.04f, kOnShow.z});
-    SceneKit::mesh(rim, MeshKind::Cylinder, {15.8f, 0.08f, 15.8f}, SceneKit::material("TurntableRim", kAccent));
+    SceneKit::mesh(rim, MeshKind::Cylinder, {15.8f, 0.08f, 15.8f},
+                   SceneKit::material("TurntableRim", kAccent));
 
     SceneObject& eye = SceneKit::place(scene, &room, "ShowroomCamera", {9, 3.8f, -12.5f});
     Camera& camera = eye.addComponent<Camera>();
@@ -93,7 +100,8 @@ void buildShowroom(Scene& scene, SceneObject& room, VehicleSelectionController& 
         garage.nextTarget.push_back(&to);
 
         // Facing +X, the way the buses drive through the showroom.
-        SceneObject& bus = SceneKit::place(scene, &buses, "ShowroomBus" + n, i == 0 ? kOnShow : from.transform().position(), 90);
+        SceneObject& bus = SceneKit::place(scene, &buses, "ShowroomBus" + n,
+                                           i == 0 ? kOnShow : from.transform().position(), 90);
         BusBuilder::body(scene, &bus, static_cast<int>(i), fleet[i]);
         moveTowards& mover = bus.addComponent<moveTowards>();
         mover.time = GarageBuilder::kDriveSpeed;
@@ -134,7 +142,8 @@ void buildRatings(UiFactory& ui, SceneObject* kit, VehicleSelectionController& g
 
 }  // namespace
 
-GarageBuilder::Built GarageBuilder::build(Scene& scene, UiFactory& ui, SceneObject* canvas, const GameContent& content) {
+GarageBuilder::Built GarageBuilder::build(Scene& scene, UiFactory& ui, SceneObject* canvas,
+                                          const GameContent& content) {
     Built built;
     SceneObject& room = scene.createObject(MainMenuScene::kShowroom);
     SceneObject& panel = ui.group(canvas, MainMenuScene::kGaragePanel);
@@ -151,14 +160,16 @@ GarageBuilder::Built GarageBuilder::build(Scene& scene, UiFactory& ui, SceneObje
     ui.panel(&kit, "CashPill", {600, 685}, {230, 52}, rgb(0, 0, 0, 150));
     ui.image(&kit, "CashIcon", {515, 685}, {40, 40}, kAccent, "coin").setRaycastTarget(false);
     garage.TotalCash = &ui.text(&kit, "TotalCash", "0", {615, 685}, {160, 46}, 32, kAccent);
-    Button& cashVideo = ui.button(&kit, MainMenuScene::kCashVideoButton, "+300 CASH", {820, 685}, {170, 52}, kGo);
+    Button& cashVideo =
+        ui.button(&kit, MainMenuScene::kCashVideoButton, "+300 CASH", {820, 685}, {170, 52}, kGo);
     cashVideo.onClick.add([target] {
         if (target) target->WatchVideo();
     });
 
     buildRatings(ui, &kit, garage);
 
-    garage.prev = &garageButton(ui, &kit, target, "previous", "", {490, 340}, {90, 90}, kBlue, "left").object();
+    garage.prev =
+        &garageButton(ui, &kit, target, "previous", "", {490, 340}, {90, 90}, kBlue, "left").object();
     garage.next = &garageButton(ui, &kit, target, "next", "", {1205, 340}, {90, 90}, kBlue, "right").object();
 
     SceneObject& lock = ui.panel(&kit, "LockedImage", {850, 520}, {150, 150}, rgb(0, 0, 0, 150));
@@ -182,12 +193,13 @@ GarageBuilder::Built GarageBuilder::build(Scene& scene, UiFactory& ui, SceneObje
         if (target) target->WatchUnlockVideo();
     });
     garage.watchvideoBtn = &unlock.object();
-    garage.SelectBtn = &garageButton(ui, &kit, target, "select", "SELECT", {850, 80}, {300, 84}, kGo).object();
+    garage.SelectBtn =
+        &garageButton(ui, &kit, target, "select", "SELECT", {850, 80}, {300, 84}, kGo).object();
 
     ui.setDrawOrder(10);
     SceneObject& broke = modal(ui, &panel, "NotEnoughCashPanel", "NOT ENOUGH CASH", {800, 380}, {560, 340});
-    ui.text(&broke, "Text", "Finish levels to earn cash, or watch a video for 300.", {800, 380}, {480, 80}, 26,
-            kSoftText);
+    ui.text(&broke, "Text", "Finish levels to earn cash, or watch a video for 300.", {800, 380}, {480, 80},
+            26, kSoftText);
     garageButton(ui, &broke, target, "back", "OK", {690, 270}, {170, 66}, kGrey);
     Button& brokeVideo = ui.button(&broke, "WatchVideoForCash", "+300 CASH", {890, 270}, {200, 66}, kGo);
     brokeVideo.onClick.add([target] {

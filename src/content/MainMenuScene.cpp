@@ -38,8 +38,8 @@ struct Build {
 };
 
 // A menu button that passes its own name to the main menu's dispatcher.
-Button& menuButton(Build& b, SceneObject* parent, const char* name, const char* caption, Vector2 at, Vector2 size,
-                   Color colour, const char* sprite = "") {
+Button& menuButton(Build& b, SceneObject* parent, const char* name, const char* caption, Vector2 at,
+                   Vector2 size, Color colour, const char* sprite = "") {
     Button& button = b.ui.button(parent, name, caption, at, size, colour, sprite);
     Ref<MainMenuController> menu(b.menu);
     button.onClick.add([menu, name] {
@@ -79,20 +79,26 @@ void buildBackdrop(Build& b) {
     sun.transform().setEulerAngles({45, 40, 0});
     sun.addComponent<Light>().setIntensity(1.1f);
     SceneObject& ground = SceneKit::place(scene, &street, "Ground", {0, 0, 0});
-    SceneKit::mesh(ground, MeshKind::Plane, {400, 1, 400}, SceneKit::material("MenuGrass", rgb(112, 160, 80), "grass"));
+    SceneKit::mesh(ground, MeshKind::Plane, {400, 1, 400},
+                   SceneKit::material("MenuGrass", rgb(112, 160, 80), "grass"));
     SceneObject& road = SceneKit::place(scene, &street, "Road", {0, 0.02f, 0}, 90);
-    SceneKit::mesh(road, MeshKind::Plane, {12, 1, 400}, SceneKit::material("MenuRoad", rgb(90, 92, 96), "road"));
+    SceneKit::mesh(road, MeshKind::Plane, {12, 1, 400},
+                   SceneKit::material("MenuRoad", rgb(90, 92, 96), "road"));
     SceneObject& pavement = SceneKit::place(scene, &street, "Pavement", {0, 0.08f, 9});
-    SceneKit::mesh(pavement, MeshKind::Box, {400, 0.16f, 6}, SceneKit::material("MenuPavement", rgb(180, 176, 168), "concrete"));
+    SceneKit::mesh(pavement, MeshKind::Box, {400, 0.16f, 6},
+                   SceneKit::material("MenuPavement", rgb(180, 176, 168), "concrete"));
     SceneObject& shelter = SceneKit::place(scene, &street, "Shelter", {6, 0.16f, 10});
-    SceneKit::named(shelter, "shelter", SceneKit::material("MenuShelter", rgb(60, 120, 190)), {4, 2.8f, 1.8f});
+    SceneKit::named(shelter, "shelter", SceneKit::material("MenuShelter", rgb(60, 120, 190)),
+                    {4, 2.8f, 1.8f});
     for (int i = 0; i < 6; ++i) {
         const float x = -40.0f + static_cast<float>(i) * 16;
         SceneObject& house = SceneKit::place(scene, &street, "House" + std::to_string(i), {x, 0, 24});
-        SceneKit::named(house, "building" + std::to_string(i % 3), SceneKit::material("MenuHouse", rgb(200, 170, 140)),
+        SceneKit::named(house, "building" + std::to_string(i % 3),
+                        SceneKit::material("MenuHouse", rgb(200, 170, 140)),
                         {10, 8.0f + static_cast<float>(i % 3) * 4, 8});
         SceneObject& tree = SceneKit::place(scene, &street, "Tree" + std::to_string(i), {x + 8, 0, 15});
-        SceneKit::named(tree, "tree" + std::to_string(i % 2), SceneKit::material("MenuTree", rgb(70, 140, 70)), {3, 6, 3});
+        SceneKit::named(tree, "tree" + std::to_string(i % 2),
+                        SceneKit::material("MenuTree", rgb(70, 140, 70)), {3, 6, 3});
     }
     if (!b.content.fleet.buses.empty()) {
         SceneObject& bus = SceneKit::place(scene, &street, "Bus", {2, 0, 3.5f}, 90);
@@ -114,9 +120,10 @@ void buildMainPanel(Build& b) {
     iconButton(b, &panel, "setting", "SETTINGS", "gear", {100, 225}, kBlue).onClick.add([menu] {
         if (menu) menu->BtnAction("setting");
     });
-    iconButton(b, &panel, MainMenuScene::kRateButton, "RATE US", "star", {220, 225}, kBlue).onClick.add([menu] {
-        if (menu) menu->RateUs();
-    });
+    iconButton(b, &panel, MainMenuScene::kRateButton, "RATE US", "star", {220, 225}, kBlue)
+        .onClick.add([menu] {
+            if (menu) menu->RateUs();
+        });
     iconButton(b, &panel, MainMenuScene::kMoreButton, "MORE", "bus", {340, 225}, kBlue).onClick.add([menu] {
         if (menu) menu->MoreApp();
     });
@@ -128,7 +135,8 @@ void buildMainPanel(Build& b) {
     b.menu->MainMenuPanel = &panel;
 }
 
-Toggle& settingRow(Build& b, SceneObject* parent, const char* name, const char* label, const char* sprite, float y) {
+Toggle& settingRow(Build& b, SceneObject* parent, const char* name, const char* label, const char* sprite,
+                   float y) {
     b.ui.image(parent, std::string(name) + "Icon", {620, y}, {52, 52}, kText, sprite).setRaycastTarget(false);
     UiText& text = b.ui.text(parent, std::string(name) + "Label", label, {760, y}, {200, 44}, 32, kText);
     text.setAlignment(TextAlignment::Left);
@@ -144,7 +152,8 @@ void buildSettingsAndExit(Build& b) {
     UiFactory& ui = b.ui;
     ui.setDrawOrder(10);
     // Cards stand right of the middle: the rectangle banner these panels may bring up sits bottom-left.
-    SceneObject& settings = modal(ui, b.canvas, MainMenuScene::kSettingPanel, "SETTINGS", {780, 380}, {520, 400});
+    SceneObject& settings =
+        modal(ui, b.canvas, MainMenuScene::kSettingPanel, "SETTINGS", {780, 380}, {520, 400});
     Toggle& sound = settingRow(b, &settings, MainMenuScene::kSoundToggle, "SOUND", "sound", 430);
     Toggle& music = settingRow(b, &settings, MainMenuScene::kMusicToggle, "MUSIC", "music", 340);
     Ref<MainMenuController> menu(b.menu);
@@ -160,7 +169,8 @@ void buildSettingsAndExit(Build& b) {
     b.menu->SoundToggle = &sound;
     b.menu->MusicToggle = &music;
 
-    SceneObject& exit = modal(ui, b.canvas, MainMenuScene::kExitPanel, "QUIT THE GAME?", {780, 380}, {520, 300});
+    SceneObject& exit =
+        modal(ui, b.canvas, MainMenuScene::kExitPanel, "QUIT THE GAME?", {780, 380}, {520, 300});
     ui.text(&exit, "Text", "Your progress is saved.", {780, 380}, {460, 40}, 26, kSoftText);
     menuButton(b, &exit, "yes", "YES", {680, 290}, {170, 66}, kStop);
     menuButton(b, &exit, "no", "NO", {880, 290}, {170, 66}, kGo);
@@ -192,17 +202,18 @@ void buildLevelSelection(Build& b) {
                                    {200, 220}, kBlue);
         ui.text(&button.object(), "Number", std::to_string(number), {at.x, at.y + 18}, {180, 110}, 96, kText);
         const bool truck = b.content.levels[static_cast<size_t>(i)].truck.has_value();
-        ui.text(&button.object(), "Kind", truck ? "ANIMAL TRUCK" : "BUS ROUTE", {at.x, at.y - 70}, {190, 28}, 20,
-                kAccent);
+        ui.text(&button.object(), "Kind", truck ? "ANIMAL TRUCK" : "BUS ROUTE", {at.x, at.y - 70}, {190, 28},
+                20, kAccent);
         button.onClick.add([target, number] {
             if (target) target->SelectLevel(number);
         });
         levels.Levels.push_back(&button);
 
         // The lock covers the button and takes its presses; its own button opens it by video.
-        SceneObject& lock = ui.panel(&tile, MainMenuScene::kLockPrefix + std::to_string(number), at, {200, 220},
-                                     rgb(14, 22, 36, 245));
-        ui.text(&lock, "Caption", "LEVEL " + std::to_string(number), {at.x, at.y + 82}, {180, 30}, 22, kSoftText);
+        SceneObject& lock = ui.panel(&tile, MainMenuScene::kLockPrefix + std::to_string(number), at,
+                                     {200, 220}, rgb(14, 22, 36, 245));
+        ui.text(&lock, "Caption", "LEVEL " + std::to_string(number), {at.x, at.y + 82}, {180, 30}, 22,
+                kSoftText);
         ui.image(&lock, "Icon", {at.x, at.y + 18}, {84, 84}, kAccent, "lock").setRaycastTarget(false);
         Button& video = ui.button(&lock, MainMenuScene::kLockVideoPrefix + std::to_string(number), "WATCH AD",
                                   {at.x, at.y - 62}, {170, 52}, kGo);
@@ -224,10 +235,12 @@ void buildLevelSelection(Build& b) {
 void buildLoadingScreen(Build& b) {
     UiFactory& ui = b.ui;
     ui.setDrawOrder(30);
-    SceneObject& screen = ui.panel(b.canvas, MainMenuScene::kLoadingScreen, {640, 360}, {1280, 720}, kBackdrop);
+    SceneObject& screen =
+        ui.panel(b.canvas, MainMenuScene::kLoadingScreen, {640, 360}, {1280, 720}, kBackdrop);
     SceneLoader& loader = screen.addComponent<SceneLoader>();
     ui.image(&screen, "Bus", {640, 520}, {300, 170}, kAccent, "bus").setRaycastTarget(false);
-    loader.loadingText = &ui.text(&screen, "LoadingText", "LOADING...", {640, 390}, {500, 50}, 40, kText).object();
+    loader.loadingText =
+        &ui.text(&screen, "LoadingText", "LOADING...", {640, 390}, {500, 50}, 40, kText).object();
     SceneObject& bar = ui.group(&screen, "Bar");
     ui.panel(&bar, "Track", {640, 330}, {520, 26}, rgb(50, 60, 78));
     FilledImage& fill = ui.filled(&bar, "Fill", {640, 330}, {520, 26}, kGo);
@@ -238,7 +251,8 @@ void buildLoadingScreen(Build& b) {
     // Clear of the bottom-left corner, where the rectangle banner of this screen shows.
     ui.text(&screen, "Tip", "TIP: park inside the marked zone, facing the arrow", {740, 220}, {860, 34}, 24,
             kSoftText);
-    Button& tap = ui.button(&screen, MainMenuScene::kTapButton, "TAP TO CONTINUE", {640, 360}, {460, 96}, kGo);
+    Button& tap =
+        ui.button(&screen, MainMenuScene::kTapButton, "TAP TO CONTINUE", {640, 360}, {460, 96}, kGo);
     Ref<SceneLoader> target(&loader);
     tap.onClick.add([target] {
         if (target) target->TabToContinue();

@@ -22,7 +22,8 @@ void LevelSelectionController::onSwitchOn() {
     // Locks above the stored progress keep the state the scene or an earlier visit left them in.
     // Level 1 is open whatever a damaged save holds, so the game can always be played.
     auto openLevels = [&store] {
-        return std::max<int64_t>(kFirstLevel, store.getInt(SavedKeys::kLevelCompleted, kLevelCompletedDefault));
+        return std::max<int64_t>(kFirstLevel,
+                                 store.getInt(SavedKeys::kLevelCompleted, kLevelCompletedDefault));
     };
     for (size_t i = 0; i < LevelsLock.size() && static_cast<int64_t>(i) < openLevels(); ++i)
         setActive(LevelsLock[i], false);
@@ -54,7 +55,8 @@ void LevelSelectionController::LockLevel(int ID) {
 void LevelSelectionController::LockedVideoComplete() {
     SettingsStore& store = engine().settings();
     const int id = store.getInt(SavedKeys::kLockedId, kLockedIdDefault);
-    if (id >= 0 && static_cast<size_t>(id) < LevelsLock.size()) setActive(LevelsLock[static_cast<size_t>(id)], false);
+    if (id >= 0 && static_cast<size_t>(id) < LevelsLock.size())
+        setActive(LevelsLock[static_cast<size_t>(id)], false);
     store.setInt(SavedKeys::kRewardedLevel, 1);
 }
 

@@ -63,7 +63,8 @@ Routine LoadingSecne::LoadSceneCoroutine() {
     // load counts as done; the tap button is gone with the start scene by then.
     for (;;) {
         if (asyncOperation->isDone()) co_return;
-        if (asyncOperation->progress() >= kReadyProgress && tapToContinueBtn) tapToContinueBtn->setActive(true);
+        if (asyncOperation->progress() >= kReadyProgress && tapToContinueBtn)
+            tapToContinueBtn->setActive(true);
         co_await NextFrame{};
     }
 }

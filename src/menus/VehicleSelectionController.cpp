@@ -106,7 +106,8 @@ void VehicleSelectionController::showRatings() {
 
 void VehicleSelectionController::showVideoCount() {
     const int watched = engine().settings().getInt(totalVideosKey(pointer), kTotalVideosDefault);
-    setText(Watchedvideo_text, std::to_string(watched) + "/" + std::to_string(valueAt(watchvideocount, pointer)));
+    setText(Watchedvideo_text,
+            std::to_string(watched) + "/" + std::to_string(valueAt(watchvideocount, pointer)));
 }
 
 void VehicleSelectionController::showBus() {
@@ -142,7 +143,8 @@ Routine VehicleSelectionController::browse(bool forward) {
         pointer = pointer == 0 ? busCount() - 1 : pointer - 1;
     SceneObject* bus = at(Trucks, pointer);
     if (bus) {
-        if (SceneObject* from = at(prevTarget, pointer)) bus->transform().setPosition(from->transform().position());
+        if (SceneObject* from = at(prevTarget, pointer))
+            bus->transform().setPosition(from->transform().position());
         bus->setActive(true);
         setTarget(bus, at(currentTarget, pointer));
     }
@@ -163,7 +165,8 @@ void VehicleSelectionController::BtnActions(std::string_view name) {
         {"yes", Act::Yes},
         {"no", Act::No},
     }};
-    const auto* found = std::find_if(kNames.begin(), kNames.end(), [name](auto& n) { return n.first == name; });
+    const auto* found =
+        std::find_if(kNames.begin(), kNames.end(), [name](auto& n) { return n.first == name; });
     if (found == kNames.end()) return;
     playClick();
     MainMenuController* m = menu();
@@ -267,7 +270,8 @@ void VehicleSelectionController::CompleteMethodVeh() {
 
 void VehicleSelectionController::UnlockVehicleOnWatchVideo() {
     SettingsStore& store = engine().settings();
-    if (store.getInt(totalVideosKey(pointer), kTotalVideosDefault) < valueAt(watchvideocount, pointer)) return;
+    if (store.getInt(totalVideosKey(pointer), kTotalVideosDefault) < valueAt(watchvideocount, pointer))
+        return;
     setActive(watchvideoBtn, false);
     store.setInt(busUnlockedKey(pointer), 1);
     setActive(BuyBtn, false);

@@ -84,10 +84,8 @@ TEST_F(Garage, BrowsingWrapsRoundAndOnlyPreviousPlaysTheShutter) {
         int shutters;
     };
     const Case cases[] = {
-        {"previous", 1, buses - 1, 1},
-        {"next", 1, 0, 0},
-        {"next", buses, 0, 0},
-        {"next", buses - 1, buses - 1, 0},
+        {"previous", 1, buses - 1, 1}, {"next", 1, 0, 0},
+        {"next", buses, 0, 0},         {"next", buses - 1, buses - 1, 0},
         {"previous", buses - 1, 0, 1},
     };
     for (const Case& c : cases) {
@@ -222,7 +220,8 @@ TEST_F(GarageWithVideos, ACashVideoWatchedToItsEndPaysThreeHundredAndAnAbortedOn
     open();
     for (bool toTheEnd : {true, false}) {
         SCOPED_TRACE(toTheEnd);
-        ASSERT_TRUE(world.runUntil([&] { return AdsWrapper::get(world.engine).isRewardVideoAvailable(); }, 10));
+        ASSERT_TRUE(
+            world.runUntil([&] { return AdsWrapper::get(world.engine).isRewardVideoAvailable(); }, 10));
         const int before = cash(world.settings());
         ASSERT_TRUE(world.tap(MainMenuScene::kCashVideoButton));
         ASSERT_TRUE(world.runUntil([&] { return world.sdk().fullScreenAd().has_value(); }, 1));

@@ -39,8 +39,9 @@ struct MainMenu : ::testing::Test {
         effects = sources[1];
     }
     void show(const char* panel) {
-        for (const char* p : {MainMenuScene::kMainPanel, MainMenuScene::kSettingPanel, MainMenuScene::kExitPanel,
-                              MainMenuScene::kLevelPanel, MainMenuScene::kGaragePanel})
+        for (const char* p :
+             {MainMenuScene::kMainPanel, MainMenuScene::kSettingPanel, MainMenuScene::kExitPanel,
+              MainMenuScene::kLevelPanel, MainMenuScene::kGaragePanel})
             world.find(p)->setActive(std::string_view(p) == panel);
     }
 };
@@ -201,7 +202,8 @@ TEST_F(MainMenu, SettingsAndExitBringUpTheRectangleAndTheirWayBackHidesIt) {
     world.sdk().setDefaultSchedule(FillSchedule::noFill(0.1));  // no interstitial: the rectangle instead
     world.sdk().setSchedule(test::shippedContent().ads.rectangleBanner.high, FillSchedule::fill(0.1));
     open();
-    for (auto [open, close] : {std::pair{"setting", "SettingPanel/back"}, std::pair{"exit", "ExitPanel/no"}}) {
+    for (auto [open, close] :
+         {std::pair{"setting", "SettingPanel/back"}, std::pair{"exit", "ExitPanel/no"}}) {
         SCOPED_TRACE(open);
         ASSERT_TRUE(world.tap(open));
         world.advance(0.5);
@@ -282,7 +284,8 @@ TEST(MainMenuAppOpen, ColdStartShowsTheHighAppOpenAdOnceUnlessAnInterstitialWasJ
 TEST_F(MainMenu, ComingBackToTheForegroundFollowsTheResumeRule) {
     MainMenuController::appOpenStarted = true;  // leave the cold-start ad out of this
     open();
-    ASSERT_TRUE(world.runUntil([] { return AppOpenAds::instance && AppOpenAds::instance->IsOpenAppAdAvailable(); }, 5));
+    ASSERT_TRUE(world.runUntil(
+        [] { return AppOpenAds::instance && AppOpenAds::instance->IsOpenAppAdAvailable(); }, 5));
     LoadingSecne::adclick = true;
     world.engine.setAppInBackground(true);
     world.engine.setAppInBackground(false);

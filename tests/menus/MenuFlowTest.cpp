@@ -36,7 +36,8 @@ class MenuFlow : public ::testing::TestWithParam<Flow> {};
 // The whole run a new player makes, on the real scenes: the start scene, the main menu, the garage
 // (the free bus, a purchase, the not-enough-cash panel, an unlock by videos), the level selection
 // (one level open, a locked one opened by a video), the loading screen, the level with the chosen
-// bus, its completion, "next" and home to the menu. Every wait is bounded: no screen may wait for ever, whatever the ads do.
+// bus, its completion, "next" and home to the menu. Every wait is bounded: no screen may wait for ever,
+// whatever the ads do.
 TEST_P(MenuFlow, FromLaunchThroughALevelAndBackToTheMenu) {
     const Flow& flow = GetParam();
     MenuWorld world(schedule(flow.ads));
@@ -85,14 +86,17 @@ TEST_P(MenuFlow, FromLaunchThroughALevelAndBackToTheMenu) {
     for (int watched = 1; watched <= needed; ++watched) {
         SCOPED_TRACE(watched);
         if (flow.fills) {
-            ASSERT_TRUE(world.playUntil([&] { return AdsWrapper::get(world.engine).isRewardVideoAvailable(); }, 30));
+            ASSERT_TRUE(
+                world.playUntil([&] { return AdsWrapper::get(world.engine).isRewardVideoAvailable(); }, 30));
         }
         ASSERT_TRUE(world.tap(MainMenuScene::kUnlockVideoButton));
         if (!flow.fills) {
             EXPECT_EQ(world.ui().toast().text(), "Network Error...");
             break;
         }
-        ASSERT_TRUE(world.playUntil([&] { return world.text("Count") == std::to_string(watched) + "/" + std::to_string(needed); }, 40));
+        ASSERT_TRUE(world.playUntil(
+            [&] { return world.text("Count") == std::to_string(watched) + "/" + std::to_string(needed); },
+            40));
     }
     const int bus = flow.fills ? 2 : 1;
     EXPECT_EQ(world.settings().getInt(busUnlockedKey(2), 0), flow.fills ? 1 : 0);
@@ -108,7 +112,8 @@ TEST_P(MenuFlow, FromLaunchThroughALevelAndBackToTheMenu) {
     for (int level = 2; level <= kLastLevel; ++level)
         EXPECT_TRUE(world.on("Lock" + std::to_string(level))) << level;
     if (flow.fills) {
-        ASSERT_TRUE(world.playUntil([&] { return AdsWrapper::get(world.engine).isRewardVideoAvailable(); }, 30));
+        ASSERT_TRUE(
+            world.playUntil([&] { return AdsWrapper::get(world.engine).isRewardVideoAvailable(); }, 30));
     }
     ASSERT_TRUE(world.tap("LockVideo3"));
     if (flow.fills) {
@@ -122,7 +127,12 @@ TEST_P(MenuFlow, FromLaunchThroughALevelAndBackToTheMenu) {
     // --- Loading screen ---------------------------------------------------------------------------
     EXPECT_TRUE(world.on(MainMenuScene::kLoadingScreen));
     if (flow.fills) {
-        ASSERT_TRUE(world.runUntil([] { return SideBannerAds::Instance->bannerAdView && SideBannerAds::Instance->bannerAdView->isVisible(); }, 1));
+        ASSERT_TRUE(world.runUntil(
+            [] {
+                return SideBannerAds::Instance->bannerAdView &&
+                       SideBannerAds::Instance->bannerAdView->isVisible();
+            },
+            1));
         ASSERT_TRUE(world.runUntil([&] { return world.sdk().fullScreenAd().has_value(); }, 3.2));
         EXPECT_EQ(world.sdk().fullScreenAd()->format, FullScreenFormat::Interstitial);
     }
@@ -144,7 +154,10 @@ TEST_P(MenuFlow, FromLaunchThroughALevelAndBackToTheMenu) {
     EXPECT_EQ(world.settings().getInt(SavedKeys::kLevelNo, -1), following);
     EXPECT_EQ(world.settings().getInt(SavedKeys::kRewardedLevel, -1), 0);
     ASSERT_TRUE(world.playUntil(
-        [&] { return GameManager::instance && GameManager::instance.get() != &game && world.on(GamePlayScene::kPauseButton); },
+        [&] {
+            return GameManager::instance && GameManager::instance.get() != &game &&
+                   world.on(GamePlayScene::kPauseButton);
+        },
         15));
     EXPECT_EQ(GameManager::instance->levelNo, following);
     ASSERT_TRUE(world.playUntil([&] { return world.tap(GamePlayScene::kPauseButton); }, 5));

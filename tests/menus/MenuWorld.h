@@ -51,7 +51,8 @@ class MenuWorld : public SceneFixture {
         return need(find(MainMenuScene::kGaragePanel)->getComponent<VehicleSelectionController>(), "garage");
     }
     LevelSelectionController& levels() const {
-        return need(find(MainMenuScene::kLevelPanel)->getComponent<LevelSelectionController>(), "level selection");
+        return need(find(MainMenuScene::kLevelPanel)->getComponent<LevelSelectionController>(),
+                    "level selection");
     }
 
     /// Opens the main menu and waits for its cover to go.
@@ -112,7 +113,8 @@ class MenuWorld : public SceneFixture {
             [&] {
                 if (const auto& ad = sdk().fullScreenAd()) {
                     const bool rewardDone = ad->format == FullScreenFormat::Rewarded && ad->rewardEarned;
-                    const bool waitsForPlayer = ad->format == FullScreenFormat::AppOpen && ad->closeButtonVisible;
+                    const bool waitsForPlayer =
+                        ad->format == FullScreenFormat::AppOpen && ad->closeButtonVisible;
                     if (rewardDone || waitsForPlayer) sdk().tapCloseButton();
                     return false;
                 }

@@ -41,7 +41,8 @@ TEST(MenuClickPath, MouseClicksOnTheWindowTakeThePlayerFromTheMenuIntoLevelOne) 
     setenv("SDL_AUDIODRIVER", "dummy", 0);
     test::SceneFixture game;
     MainMenuController::appOpenStarted = true;
-    AdsSdk::ensure(game.engine).setDefaultSchedule(FillSchedule::noFill(0.1));  // nothing in front of the clicks
+    AdsSdk::ensure(game.engine)
+        .setDefaultSchedule(FillSchedule::noFill(0.1));  // nothing in front of the clicks
     game.engine.loadScene(SceneName::kMainMenu);
 
     // Each step: the control to click once it is on screen.

@@ -79,7 +79,10 @@ TEST(MenuScreens, MainMenuShowsItsTitleAndPlayButtonOverTheStreet) {
 TEST(MenuScreens, GarageShowsALockedBusAsLockedWithItsPrice) {
     const MenuShot shot = shoot("menu-garage", 200, {}, [](test::SceneFixture& game, int64_t n) {
         if (n == 12) MainMenuController::instance->BtnAction("play");
-        if (n == 14) game.find(MainMenuScene::kGaragePanel)->getComponent<VehicleSelectionController>()->BtnActions("next");
+        if (n == 14)
+            game.find(MainMenuScene::kGaragePanel)
+                ->getComponent<VehicleSelectionController>()
+                ->BtnActions("next");
     });
     if (shot.code == DesktopRunner::kNoVideo) GTEST_SKIP() << "no offscreen video on this machine";
     ASSERT_EQ(shot.code, 0);
@@ -90,17 +93,21 @@ TEST(MenuScreens, GarageShowsALockedBusAsLockedWithItsPrice) {
 
 TEST(MenuScreens, LevelSelectionDarkensTheLockedLevels) {
     const MenuShot shot = shoot(
-        "menu-levels", 30, [](test::SceneFixture& game) { game.settings().setInt(SavedKeys::kLevelCompleted, 3); },
+        "menu-levels", 30,
+        [](test::SceneFixture& game) { game.settings().setInt(SavedKeys::kLevelCompleted, 3); },
         [](test::SceneFixture& game, int64_t n) {
             if (n != 12) return;
             MainMenuController::instance->BtnAction("play");
-            game.find(MainMenuScene::kGaragePanel)->getComponent<VehicleSelectionController>()->BtnActions("select");
+            game.find(MainMenuScene::kGaragePanel)
+                ->getComponent<VehicleSelectionController>()
+                ->BtnActions("select");
         });
     if (shot.code == DesktopRunner::kNoVideo) GTEST_SKIP() << "no offscreen video on this machine";
     ASSERT_EQ(shot.code, 0);
     // Tile corners (clear of the number and the lock icon): levels 1 and 3 open, 4 and 5 locked.
     const float open = brightness(shot.image.get(110, 160)), openToo = brightness(shot.image.get(570, 160));
-    const float locked = brightness(shot.image.get(800, 160)), lockedToo = brightness(shot.image.get(110, 420));
+    const float locked = brightness(shot.image.get(800, 160)),
+                lockedToo = brightness(shot.image.get(110, 420));
     EXPECT_GT(open, locked + 0.15f);
     EXPECT_GT(openToo, lockedToo + 0.15f);
 }
