@@ -211,7 +211,7 @@ void buildLevelSelection(Build& b) {
 
         // The lock covers the button and takes its presses; its own button opens it by video.
         SceneObject& lock = ui.panel(&tile, MainMenuScene::kLockPrefix + std::to_string(number), at,
-                                     {200, 220}, rgb(14, 22, 36, 245));
+                                     {200, 220}, rgb(14, 22, 36));
         ui.text(&lock, "Caption", "LEVEL " + std::to_string(number), {at.x, at.y + 82}, {180, 30}, 22,
                 kSoftText);
         ui.image(&lock, "Icon", {at.x, at.y + 18}, {84, 84}, kAccent, "lock").setRaycastTarget(false);

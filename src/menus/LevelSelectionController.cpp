@@ -11,6 +11,9 @@
 namespace br {
 namespace {
 
+// Where "Network Error..." shows: the free band below the second row of levels.
+const Vector2 kToastPlace{0.5f, 0.07f};
+
 void setActive(const Ref<SceneObject>& object, bool on) {
     if (object) object->setActive(on);
 }
@@ -63,7 +66,7 @@ void LevelSelectionController::LockedVideoComplete() {
 void LevelSelectionController::WatchLevelVideo(int ID) {
     LockLevel(ID);
     Ref<LevelSelectionController> self(this);
-    showRewardVideoOrToast(engine(), [self](bool completed, const std::string& advertiser) {
+    showRewardVideoOrToast(engine(), kToastPlace, [self](bool completed, const std::string& advertiser) {
         Log::info(rewardClosedLine(advertiser, completed));
         if (completed && self) self->LockedVideoComplete();
     });

@@ -6,11 +6,12 @@
 
 namespace br {
 
-bool showRewardVideoOrToast(Engine& engine, RewardVideoCallback onClosed) {
+bool showRewardVideoOrToast(Engine& engine, Vector2 toastAt, RewardVideoCallback onClosed) {
     AdsWrapper& ads = AdsWrapper::get(engine);
     if (!ads.isRewardVideoAvailable()) {
         if (UiSystem* ui = UiSystem::of(engine))
-            ui->showToast(kNetworkErrorToast, kNetworkErrorToastSeconds, ui->screenPoint(0.5f, 0.2f));
+            ui->showToast(kNetworkErrorToast, kNetworkErrorToastSeconds,
+                          ui->screenPoint(toastAt.x, toastAt.y));
         return false;
     }
     ads.showRewardVideo(std::move(onClosed));

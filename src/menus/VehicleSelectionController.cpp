@@ -17,6 +17,9 @@
 namespace br {
 namespace {
 
+// Where "Network Error..." shows: above the lock badge, clear of the price and the buttons.
+const Vector2 kToastPlace{0.5f, 0.82f};
+
 void setActive(const Ref<SceneObject>& object, bool on) {
     if (object) object->setActive(on);
 }
@@ -232,7 +235,7 @@ void VehicleSelectionController::BuyAndCelebrate() {
 
 void VehicleSelectionController::WatchVideo() {
     Ref<VehicleSelectionController> self(this);
-    showRewardVideoOrToast(engine(), [self](bool completed, const std::string& advertiser) {
+    showRewardVideoOrToast(engine(), kToastPlace, [self](bool completed, const std::string& advertiser) {
         if (self) self->CompleteMethod(completed, advertiser);
     });
 }
@@ -251,7 +254,7 @@ void VehicleSelectionController::WatchVideoVehicle() {
 void VehicleSelectionController::WatchUnlockVideo() {
     WatchVideoVehicle();
     Ref<VehicleSelectionController> self(this);
-    showRewardVideoOrToast(engine(), [self](bool completed, const std::string& advertiser) {
+    showRewardVideoOrToast(engine(), kToastPlace, [self](bool completed, const std::string& advertiser) {
         Log::info(rewardClosedLine(advertiser, completed));
         if (!completed || !self) return;
         const bool wasLocked = !self->isUnlocked(self->pointer);
