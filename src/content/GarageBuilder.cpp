@@ -74,16 +74,23 @@ void buildShowroom(Scene& scene, SceneObject& room, VehicleSelectionController& 
     garage.real_cam = &eye;
 
     SceneObject& close = SceneKit::place(scene, &room, "CelebrationCamera", {7, 2.2f, -8});
-    close.addComponent<Camera>().setDepth(3);
+    // The same dark roof space over the walls as the showroom's own view, not an open sky.
+    Camera& closeCamera = close.addComponent<Camera>();
+    closeCamera.setDepth(3);
+    closeCamera.setClearMode(CameraClearMode::SolidColor);
+    closeCamera.setBackgroundColor(camera.backgroundColor());
     close.addComponent<CinematicCamera>();
     close.transform().lookAt({0, 1.8f, 0});
     close.setActive(false);
     garage.cinematic_cam = &close;
 
-    SceneObject& burst = SceneKit::place(scene, &room, "Confetti", {kOnShow.x, 7, kOnShow.z});
+    // Confetti starts 6 to 9 m above its emitter and falls 2 m a second: from the floor it rains
+    // through the celebration camera's view until it reaches the floor again.
+    SceneObject& burst = SceneKit::place(scene, &room, "Confetti", kOnShow);
     ParticleSystem& confetti = burst.addComponent<ParticleSystem>();
     confetti.setEmissionKind("confetti");
     confetti.setLoop(false);
+    confetti.setDuration(4.5f);
     garage.confetti = &confetti;
 
     SceneObject& points = scene.createObject("WayPoints", &room);

@@ -9,6 +9,7 @@
 #include "backends/desktop/DesktopRunner.h"
 #include "backends/desktop/Screenshot.h"
 #include "content/MainMenuScene.h"
+#include "gameplay/SavedKeys.h"
 #include "menus/MainMenuController.h"
 #include "menus/VehicleSelectionController.h"
 #include "platform/ads/AdsSdk.h"
@@ -89,6 +90,31 @@ TEST(MenuScreens, GarageShowsALockedBusAsLockedWithItsPrice) {
     EXPECT_TRUE(near(shot.image, 850, 185, yellow)) << "the lock badge";
     EXPECT_TRUE(near(shot.image, 680, 640, green)) << "BUY";
     EXPECT_TRUE(near(shot.image, 750, 550, yellow)) << "the price's coin";
+}
+
+// A bus bought with cash is celebrated: 4 s after the purchase the close-up camera shows the
+// confetti coming down over the bus (violet is a confetti colour found nowhere else in the garage).
+TEST(MenuScreens, BuyingABusRainsConfettiIntoTheCelebrationView) {
+    constexpr int64_t kBuyFrame = 80;
+    const MenuShot shot = shoot(
+        "menu-garage-celebration", kBuyFrame + 4 * 60,
+        [](test::SceneFixture& game) { game.settings().setInt(SavedKeys::kTotalCash, 5000); },
+        [](test::SceneFixture& game, int64_t n) {
+            if (n == 12) MainMenuController::instance->BtnAction("play");
+            if (n != 14 && n != kBuyFrame) return;
+            auto* garage = game.find(MainMenuScene::kGaragePanel)->getComponent<VehicleSelectionController>();
+            if (n == 14) garage->BtnActions("next");
+            if (n == kBuyFrame) garage->BuyAndCelebrate();
+        });
+    if (shot.code == DesktopRunner::kNoVideo) GTEST_SKIP() << "no offscreen video on this machine";
+    ASSERT_EQ(shot.code, 0);
+    int violet = 0;
+    for (int y = 0; y < shot.image.height; y += 2)
+        for (int x = 0; x < shot.image.width; x += 2) {
+            const Color c = shot.image.get(x, y);
+            if (c.r > 0.65f && c.b > 0.7f && c.g < 0.55f) ++violet;
+        }
+    EXPECT_GT(violet, 40) << "confetti in view";
 }
 
 TEST(MenuScreens, LevelSelectionDarkensTheLockedLevels) {
