@@ -17,6 +17,7 @@
 #include "backends/desktop/DesktopWindow.h"
 #include "backends/desktop/FramePacer.h"
 #include "backends/desktop/FrameStats.h"
+#include "backends/desktop/NetworkCheck.h"
 #include "backends/desktop/Screenshot.h"
 #include "backends/desktop/SystemOpener.h"
 #include "backends/desktop/audio/AudioMixer.h"
@@ -143,6 +144,8 @@ bool DesktopLoop::open() {
     m_input->openControllers();
     // Outbound links go to the system's opener for as long as the window runs.
     m_engine.app().setOpener([this](const std::string& url) { m_opener.open(url); });
+    // The start scene takes its offline path when the machine has no network.
+    m_engine.app().setNetworkReachable(NetworkCheck::reachable());
     if (m_options.demo) {
         DemoScene::registerWith(m_engine);
         m_engine.loadScene(DemoScene::kName);
