@@ -3,6 +3,7 @@
 #include "ads/AdShowInterstitial.h"
 #include "ads/AdsWrapper.h"
 #include "ads/SideBannerAds.h"
+#include "content/AutopilotSetup.h"
 #include "content/GamePlayScene.h"
 #include "content/MainMenuScene.h"
 #include "content/StartScene.h"
@@ -36,8 +37,8 @@ class MenuFlow : public ::testing::TestWithParam<Flow> {};
 // The whole run a new player makes, on the real scenes: the start scene, the main menu, the garage
 // (the free bus, a purchase, the not-enough-cash panel, an unlock by videos), the level selection
 // (one level open, a locked one opened by a video), the loading screen, the level with the chosen
-// bus, its completion, "next" and home to the menu. Every wait is bounded: no screen may wait for ever,
-// whatever the ads do.
+// bus played to its end by the autopilot, "next" and home to the menu. Every wait is bounded: no screen may
+// wait for ever, whatever the ads do.
 TEST_P(MenuFlow, FromLaunchThroughALevelAndBackToTheMenu) {
     const Flow& flow = GetParam();
     MenuWorld world(schedule(flow.ads));
@@ -136,6 +137,10 @@ TEST_P(MenuFlow, FromLaunchThroughALevelAndBackToTheMenu) {
         ASSERT_TRUE(world.runUntil([&] { return world.sdk().fullScreenAd().has_value(); }, 3.2));
         EXPECT_EQ(world.sdk().fullScreenAd()->format, FullScreenFormat::Interstitial);
     }
+    // The level is played to its end by the autopilot, through the on-screen controls.
+    Autopilot& pilot = AutopilotSetup::create(world.engine, test::shippedContent(), AutopilotGoal::Complete);
+    std::string progress;
+    pilot.onProgress = [&progress](const std::string& line) { progress += line + "\n"; };
     ASSERT_TRUE(world.playUntil([&] { return world.tap(MainMenuScene::kTapButton); }, 12));
 
     // --- The level ---------------------------------------------------------------------------------
@@ -147,7 +152,10 @@ TEST_P(MenuFlow, FromLaunchThroughALevelAndBackToTheMenu) {
     EXPECT_TRUE(game.selectedVehicle->activeSelf());
 
     // --- Complete, "next", home -----------------------------------------------------------------
-    game.GameComplete();
+    ASSERT_TRUE(world.playUntil([&] { return pilot.finished(); }, pilot.gameTimeLimit + 10)) << progress;
+    ASSERT_TRUE(pilot.result().succeeded) << pilot.result().reason << "\n" << progress;
+    EXPECT_TRUE(pilot.result().levelCompleted);
+    world.engine.destroy(pilot.object());  // the player takes over again
     ASSERT_TRUE(world.playUntil([&] { return world.tap("MissionCompletePanel/next"); }, 10));
     // After a level opened by a video, "next" goes back to the progress frontier.
     const int following = flow.fills ? 1 : 2;
