@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "content/MainMenuScene.h"
+#include "driving/StartAtTheWheel.h"
 #include "menus/MenuWorld.h"
 #include "platform/core/Engine.h"
 #include "platform/ui/Button.h"
@@ -110,10 +111,10 @@ TEST(KeyBindings, PanelKeysPressThePanelOnTop) {
         h.keys.keyDown(h.engine, c.key);
         h.keys.keyUp(h.engine, c.key);
         for (const char* name : c.shown)
-            EXPECT_EQ(h.counts[name].click, std::string(name) == c.clicked ? 1 : 0) << name << " for " << c.clicked;
+            EXPECT_EQ(h.counts[name].click, std::string(name) == c.clicked ? 1 : 0)
+                << name << " for " << c.clicked;
     }
 }
-
 
 // In the menus Esc goes back one screen, and from the main panel to the quit question; under the
 // loading screen it reaches nothing, though the level selection's BACK is still switched on there.
@@ -148,6 +149,27 @@ TEST(KeyBindings, EscapeBacksOutOfEachMenuScreen) {
         EXPECT_TRUE(world.on(c.shownAfter));
         EXPECT_FALSE(world.on(c.hiddenAfter));
     }
+}
+
+// Keys find the driving buttons of the real gameplay scene: none of them lies under the look pad,
+// the gauges or any other element that would take a finger's press there.
+TEST(KeyBindings, EveryDrivingKeyReachesItsButtonInTheGameplayScene) {
+    test::SceneFixture game;
+    SceneObject& quick = game.engine.createObject("StartAtTheWheel");
+    quick.addComponent<StartAtTheWheel>();
+    game.engine.keepAlive(quick);
+    game.loadGameplay(1, 0);
+    game.advance(3);
+    int shown = 0;
+    for (const KeyBinding& binding : KeyBindings::table()) {
+        for (std::string_view name : binding.buttons) {
+            SceneObject* o = game.engine.find(name);
+            if (!o || !o->activeInHierarchy() || !o->getComponent<Button>()) continue;
+            ++shown;
+            EXPECT_NE(KeyBindings::findButton(game.engine, name), nullptr) << name;
+        }
+    }
+    EXPECT_GE(shown, 8) << "the driving buttons are on screen";
 }
 
 TEST(KeyBindings, TwoKeysOnOneButtonReleaseItOnlyWhenBothAreUp) {
