@@ -26,7 +26,19 @@ GlTexture::GlTexture(int width, int height, const void* rgba, bool repeat, bool 
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     if (mipmaps) {
-        glGenerateMipmap(GL_TEXTURE_2D);
+        // The smaller levels are made here rather than by glGenerateMipmap: the same box filter,
+        // but a software GPU would first build a shader program to draw them, which costs more
+        // time and memory than the halving itself.
+        Pixmap level;
+        const uint8_t* above = bytes;
+        for (int n = 1; width > 1 || height > 1; ++n) {
+            level = halfSize(width, height, above);
+            width = level.width;
+            height = level.height;
+            glTexImage2D(GL_TEXTURE_2D, n, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                         level.rgba.data());
+            above = level.rgba.data();
+        }
         // One mip level per sample: trilinear costs twice as much on software GPUs for little gain here.
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_NEAREST);
     } else {
