@@ -10,14 +10,20 @@ namespace br {
 GlTexture::GlTexture(const Pixmap& image, bool repeat, bool mipmaps)
     : GlTexture(image.width, image.height, image.rgba.data(), repeat, mipmaps) {}
 
-GlTexture::GlTexture(int width, int height, const void* rgba, bool repeat, bool mipmaps)
-    : m_width(width), m_height(height) {
+GlTexture::GlTexture(int width, int height, const void* rgba, bool repeat, bool mipmaps) {
+    upload(width, height, rgba, repeat, mipmaps);
+}
+
+void GlTexture::upload(int width, int height, const void* rgba, bool repeat, bool mipmaps) {
+    m_width = width;
+    m_height = height;
+    m_cutouts = false;
     // Filtering only mixes texels, so no sample is clearer than the clearest texel; the mesh
     // shader drops pixels under 0.05 alpha (12.75 of 255).
     const auto* bytes = static_cast<const uint8_t*>(rgba);
     for (size_t i = 3; i < static_cast<size_t>(width) * static_cast<size_t>(height) * 4 && !m_cutouts; i += 4)
         m_cutouts = bytes[i] <= 12;
-    glGenTextures(1, &m_id);
+    if (!m_id) glGenTextures(1, &m_id);
     glBindTexture(GL_TEXTURE_2D, m_id);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba);

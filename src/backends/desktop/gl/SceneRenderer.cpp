@@ -92,6 +92,7 @@ Matrix4 objectMatrix(const Transform& t) {
 SceneRenderer::SceneRenderer() = default;
 
 SceneRenderer::~SceneRenderer() {
+    m_painting.clear();
     m_gpu.clear();
     m_textures.clear();
     m_white.reset();
@@ -135,6 +136,8 @@ bool SceneRenderer::init(std::string& error) {
 }
 
 void SceneRenderer::contextLost() {
+    // Pictures still being painted are not wanted in the lost context (dropping them waits).
+    m_painting.clear();
     for (auto& [data, mesh] : m_gpu)
         mesh->abandon();
     m_gpu.clear();
@@ -148,6 +151,8 @@ void SceneRenderer::contextLost() {
     m_skyProgram.abandon();
     m_particleProgram.abandon();
     m_emptyVao = m_particleVao = m_particleVbo = m_instanceVbo = m_skyCube = 0;
+    // The next frame paints the scene's textures again.
+    m_preparedScene = nullptr;
 }
 
 GpuMesh* SceneRenderer::gpu(const MeshData& mesh) {
@@ -162,8 +167,33 @@ const GlTexture* SceneRenderer::texture(const std::string& name) {
     if (it != m_textures.end()) return it->second.get();
     if (!TextureFactory::knows(name))
         Log::warning("RENDER: no texture is made for the name \"" + name + "\"");
-    auto tex = std::make_unique<GlTexture>(TextureFactory::make(name), true, true);
+    auto tex = std::make_unique<GlTexture>();
+    m_painting.push_back({tex.get(), std::async(std::launch::async, [name] { return TextureFactory::make(name); })});
     return m_textures.emplace(name, std::move(tex)).first->second.get();
+}
+
+void SceneRenderer::finishTextures() {
+    for (Painting& p : m_painting)
+        p.texture->upload(p.picture.get(), true, true);
+    m_painting.clear();
+}
+
+const std::string& SceneRenderer::textureNameOf(const MeshRenderer& r, const Model& model) const {
+    const Material* material = r.sharedMaterial().get();
+    return material && !material->mainTextureName().empty() ? material->mainTextureName() : model.defaultTexture;
+}
+
+void SceneRenderer::prepare(const Engine& engine) {
+    m_preparedScene = &engine.activeScene();
+    for (MeshRenderer* r : activeComponents<MeshRenderer>(engine)) {
+        if (r->meshKind() == MeshKind::None) continue;
+        const RendererState& state = stateFor(*r);
+        const std::optional<VehicleLook>& look = r->vehicleLook();
+        const Model& model = r->meshKind() == MeshKind::Named
+                                 ? m_library.named(r->meshName(), state.variant, look ? &*look : nullptr)
+                                 : m_library.primitive(r->meshKind(), r->size());
+        if (!model.sky && !model.parts.empty()) texture(textureNameOf(*r, model));
+    }
 }
 
 SceneRenderer::RendererState& SceneRenderer::stateFor(const MeshRenderer& r) {
@@ -195,7 +225,7 @@ SceneRenderer::RendererState& SceneRenderer::stateFor(const MeshRenderer& r) {
 }
 
 void SceneRenderer::addPart(const MeshData& mesh, const Matrix4& model, const Material* material,
-                            const std::string& fallbackTexture, bool worldUv, const Vector3& cameraPosition,
+                            const std::string& textureName, bool worldUv, const Vector3& cameraPosition,
                             const Frustum& frustum) {
     if (mesh.empty()) return;
     const Vector3 centre = Vector3(model * Vector4(mesh.boundsCenter(), 1));
@@ -210,9 +240,7 @@ void SceneRenderer::addPart(const MeshData& mesh, const Matrix4& model, const Ma
     item.mesh = gpu(mesh);
     item.model = model;
     item.color = material ? material->color() : Color{1, 1, 1, 1};
-    const std::string& texName =
-        material && !material->mainTextureName().empty() ? material->mainTextureName() : fallbackTexture;
-    item.texture = texture(texName);
+    item.texture = texture(textureName);
     Vector2 scaleUv{1, 1}, offset{0, 0};
     if (material) {
         scaleUv = material->textureScale(Material::kMainTexture);
@@ -241,6 +269,7 @@ void SceneRenderer::collect(const Engine& engine, const Matrix4& viewProj, const
                                  : m_library.primitive(r->meshKind(), r->size());
         if (model.sky) continue;
         const Material* material = r->sharedMaterial().get();
+        const std::string& textureName = textureNameOf(*r, model);
         const Matrix4 world = objectMatrix(r->transform()) * fitScale(model, *r);
         const Animator* animator = r->object().getComponentInParent<Animator>();
         FigurePoseResult pose;
@@ -276,8 +305,7 @@ void SceneRenderer::collect(const Engine& engine, const Matrix4& viewProj, const
                     if (state.underVehicle) continue;
                     break;
             }
-            addPart(part.mesh, world * local, material, model.defaultTexture, model.worldUv, cameraPosition,
-                    frustum);
+            addPart(part.mesh, world * local, material, textureName, model.worldUv, cameraPosition, frustum);
         }
         if (hasDoor) {
             const float target = isDoorOpen(animator) ? 1.0f : 0.0f;
@@ -536,7 +564,9 @@ void SceneRenderer::render(const Engine& engine, int width, int height) {
     glClearColor(bg.r, bg.g, bg.b, 1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 
+    if (m_preparedScene != &engine.activeScene()) prepare(engine);
     collect(engine, viewProj, cameraPosition, realDt);
+    finishTextures();
     // Near first, so the depth test rejects hidden pixels before they are shaded.
     std::sort(m_opaque.begin(), m_opaque.end(),
               [](const DrawItem& a, const DrawItem& b) { return a.distance < b.distance; });
