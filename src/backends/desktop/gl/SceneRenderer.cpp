@@ -345,30 +345,36 @@ void SceneRenderer::updateSkyCube(const SkyLook& look, const Vector3& sunDirecti
     m_skyKey = key;
     if (!m_skyCube) glGenTextures(1, &m_skyCube);
     glBindTexture(GL_TEXTURE_CUBE_MAP, m_skyCube);
-    // 128 texels across a face: a little under a degree each, finer than the sun's disc.
+    // 128 texels across a face: a little under a degree each, finer than the sun's disc. The six
+    // faces are worked out side by side.
     constexpr int n = 128;
-    std::vector<uint8_t> pixels(static_cast<size_t>(n) * n * 4);
-    for (int face = 0; face < 6; ++face) {
+    auto face = [&look, sunDirection, sunColor](int f) {
+        static const std::array<Vector3 (*)(float, float), 6> kFaces = {
+            [](float s, float t) { return Vector3{1, -t, -s}; }, [](float s, float t) { return Vector3{-1, -t, s}; },
+            [](float s, float t) { return Vector3{s, 1, t}; },   [](float s, float t) { return Vector3{s, -1, -t}; },
+            [](float s, float t) { return Vector3{s, -t, 1}; },  [](float s, float t) { return Vector3{-s, -t, -1}; }};
+        std::vector<uint8_t> pixels(static_cast<size_t>(n) * n * 4);
         uint8_t* p = pixels.data();
         for (int row = 0; row < n; ++row)
             for (int col = 0; col < n; ++col) {
                 // Texel centre in -1..1 across (s) and down (t) the face, to its direction.
                 const float s = (static_cast<float>(col) + 0.5f) * 2.0f / n - 1.0f;
                 const float t = (static_cast<float>(row) + 0.5f) * 2.0f / n - 1.0f;
-                static const std::array<Vector3 (*)(float, float), 6> kFaces = {[](float s, float t) { return Vector3{1, -t, -s}; },
-                                                                                [](float s, float t) { return Vector3{-1, -t, s}; },
-                                                                                [](float s, float t) { return Vector3{s, 1, t}; },
-                                                                                [](float s, float t) { return Vector3{s, -1, -t}; },
-                                                                                [](float s, float t) { return Vector3{s, -t, 1}; },
-                                                                                [](float s, float t) { return Vector3{-s, -t, -1}; }};
-                const Vector3 c = look.colour(glm::normalize(kFaces[static_cast<size_t>(face)](s, t)),
-                                              sunDirection, sunColor);
+                const Vector3 c =
+                    look.colour(glm::normalize(kFaces[static_cast<size_t>(f)](s, t)), sunDirection, sunColor);
                 for (int k = 0; k < 3; ++k)
                     *p++ = static_cast<uint8_t>(std::lround(std::clamp(c[k], 0.0f, 1.0f) * 255.0f));
                 *p++ = 255;
             }
-        glTexImage2D(GL_TEXTURE_CUBE_MAP_POSITIVE_X + static_cast<GLenum>(face), 0, GL_RGBA8, n, n, 0,
-                     GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+        return pixels;
+    };
+    std::array<std::future<std::vector<uint8_t>>, 6> faces;
+    for (int f = 1; f < 6; ++f)
+        faces[static_cast<size_t>(f)] = std::async(std::launch::async, face, f);
+    for (int f = 0; f < 6; ++f) {
+        const std::vector<uint8_t> pixels = f == 0 ? face(0) : faces[static_cast<size_t>(f)].get();
+        glTexImage2D(GL_TEXTURE_CUBE_MAP_POSITIVE_X + static_cast<GLenum>(f), 0, GL_RGBA8, n, n, 0, GL_RGBA,
+                     GL_UNSIGNED_BYTE, pixels.data());
     }
     glTexParameteri(GL_TEXTURE_CUBE_MAP, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_CUBE_MAP, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
