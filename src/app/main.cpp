@@ -37,6 +37,7 @@ int main(int argc, char** argv) {
         std::fputs(br::CommandLine::usage(), stdout);
         return 0;
     }
+    if (cl->verbose) br::Log::setEchoLevel(br::LogLevel::Debug);
     std::optional<br::FillSchedule> ads;
     if (!cl->ads.empty() && !(ads = br::parseAdsOption(cl->ads, error))) return fail(error);
 
@@ -81,6 +82,10 @@ int main(int argc, char** argv) {
         desktop.screenshot = cl->screenshot;
         desktop.dataDir = dataDir;
         desktop.fullscreen = cl->fullscreen;
+        desktop.width = cl->windowSize[0];
+        desktop.height = cl->windowSize[1];
+        desktop.safeArea = {static_cast<float>(cl->safeArea[0]), static_cast<float>(cl->safeArea[1]),
+                            static_cast<float>(cl->safeArea[2]), static_cast<float>(cl->safeArea[3])};
         desktop.printStats = cl->bench;
         if (cl->bench) {
             // Measure what the machine can do, not the frame cap.

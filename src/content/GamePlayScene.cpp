@@ -34,6 +34,7 @@
 #include "platform/ui/OnScreenJoystick.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/TouchPad.h"
+#include "platform/ui/UiLayout.h"
 #include "platform/ui/UiText.h"
 #include "platform/vehicle/TruckMobileControls.h"
 #include "platform/vehicle/Vehicle.h"
@@ -428,8 +429,8 @@ void buildTopHud(Build& b, UiFactory& ui) {
         if (control) control->ButtonControl();
     });
 
-    gm.LevelNo = &ui.text(&top, "LevelNo", "", {640, 690}, {300, 40}, 26);
-    Slider& progress = ui.slider(&top, "Progress", {640, 600}, {420, 26});
+    gm.LevelNo = &ui.text(&top, "LevelNo", "", {640, 690}, {180, 40}, 26);
+    Slider& progress = ui.slider(&top, "Progress", {640, 600}, {380, 26});
     progress.object().setActive(false);
     gm.progressSlider = &progress;
 
@@ -443,7 +444,7 @@ void buildTopHud(Build& b, UiFactory& ui) {
     SceneObject& doorOpen = ui.button(&top, "DoorOpenBtn", "OPEN", {640, 120}, {160, 80}, kGood).object();
     SceneObject& doorClose = ui.button(&top, "DoorCloseBtn", "CLOSE", {640, 120}, {160, 80}, kWarn).object();
     SceneObject& fast =
-        ui.button(&top, GamePlayScene::kFastForwardButton, ">>", {820, 120}, {110, 80}).object();
+        ui.button(&top, GamePlayScene::kFastForwardButton, ">>", {640, 215}, {110, 70}).object();
     doorOpen.setActive(false);
     doorClose.setActive(false);
     fast.setActive(false);
@@ -481,11 +482,13 @@ void buildOnFootHud(Build& b, UiFactory& ui) {
     joystick.setRect({170, 170}, {220, 220});
     joystick.setRadius(90);
     if (b.walker) b.walker->leftJoystick = &joystick;
-    // The right half of the screen turns the orbit camera.
+    // A drag anywhere no control covers turns the orbit camera, alongside the stick.
     SceneObject& look = b.scene.createObject("LookPad", &foot);
     TouchPad& pad = look.addComponent<TouchPad>();
-    pad.setRect({960, 330}, {640, 500});
-    ui.text(&foot, "Hint", "WALK TO THE BUS", {640, 120}, {500, 40}, 26);
+    pad.setRect({640, 360}, UiLayout::kReference);
+    pad.setAnchor(UiAnchor::Stretch);
+    pad.setDrawOrder(-1);
+    ui.text(&foot, "Hint", "WALK TO THE BUS", {640, 620}, {420, 40}, 26);
     b.gm->CharacterPlayerObjects.push_back(&foot);
 }
 

@@ -151,9 +151,9 @@ void GameManager::RamCheck() {
 
 Routine GameManager::ShowBanner() {
     for (int pass = 0; pass < 3; ++pass) {
-        Log::info("loop bahr");
+        Log::debug("loop bahr");
         if (bannercounter <= 2) {
-            Log::info("loop ander");
+            Log::debug("loop ander");
             requestTopRightBanner();
             ++bannercounter;
         }

@@ -4,6 +4,8 @@
 #include <filesystem>
 #include <functional>
 
+#include "platform/ui/UiAnchor.h"
+
 namespace br {
 
 class Engine;
@@ -28,6 +30,9 @@ class DesktopRunner {
     std::filesystem::path dataDir;
     /// Window size in pixels.
     int width = 1280, height = 720;
+    /// Edges of the window kept clear of controls, pixels (a notch or rounded corners; a phone's
+    /// platform reports them, the desktop takes them from the command line for testing).
+    SafeInsets safeArea;
     bool fullscreen = false;
     /// Frames per second: 30, 60, or 0 for unlimited.
     int fpsCap = 60;
