@@ -429,7 +429,7 @@ void buildTopHud(Build& b, UiFactory& ui) {
         if (control) control->ButtonControl();
     });
 
-    gm.LevelNo = &ui.text(&top, "LevelNo", "", {640, 690}, {180, 40}, 26);
+    gm.LevelNo = &ui.text(&top, "LevelNo", "", {150, 612}, {200, 36}, 24);
     Slider& progress = ui.slider(&top, "Progress", {640, 600}, {380, 26});
     progress.object().setActive(false);
     gm.progressSlider = &progress;

@@ -229,6 +229,7 @@ void DesktopLoop::draw() {
     const UiViewport drawView(UiSystem::of(m_engine)->screenSize(), m_drawWidth, m_drawHeight);
     m_scene.render(m_engine, m_drawWidth, m_drawHeight);
     m_hud.render(m_engine, drawView, m_drawWidth, m_drawHeight);
+    m_options.wrappedTexts = m_hud.wrappedTexts();
 }
 
 bool DesktopLoop::saveScreenshots() {

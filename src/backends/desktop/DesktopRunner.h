@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <string>
+#include <vector>
 
 #include "platform/ui/UiAnchor.h"
 
@@ -47,6 +49,9 @@ class DesktopRunner {
     /// Called before each frame with the number of frames run so far: scripted input for
     /// benchmarks and picture tests (pressing a button, holding a key).
     std::function<void(Engine&, int64_t)> beforeFrame;
+
+    /// Texts of the last frame drawn that did not fit their box on one line and were wrapped.
+    std::vector<std::string> wrappedTexts;
 
     /// Runs the loop: pump events, step, draw, present, until the frames asked for are done or the
     /// player quits. Returns the process exit code: 0, kNoVideo when there is no display, or
