@@ -5,6 +5,7 @@
 #include "content/BusFleet.h"
 #include "content/SceneKit.h"
 #include "driving/BusInput.h"
+#include "driving/ChaseFraming.h"
 #include "platform/animation/Animator.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Scene.h"
@@ -87,7 +88,8 @@ SceneObject& BusBuilder::build(Scene& scene, SceneObject* parent, int busIndex, 
 
     // Camera anchors, by position: 0 follow, 1 inside camera, 4 showcase, 5 door.
     SceneObject& campos = scene.createObject("campos", &bus);
-    SceneKit::place(scene, &campos, "FollowAnchor", {0, 1.2f, 0});
+    SceneObject& followAnchor = SceneKit::place(scene, &campos, "FollowAnchor", {0, 1.2f, 0});
+    followAnchor.addComponent<ChaseFraming>().fitBus(size.lengthM, size.heightM);
     SceneObject& inside =
         SceneKit::place(scene, &campos, "InsideCamera", {-0.6f, 2.1f, size.lengthM * 0.5f - 1.2f});
     inside.addComponent<Camera>().setFieldOfView(70);
@@ -95,7 +97,8 @@ SceneObject& BusBuilder::build(Scene& scene, SceneObject* parent, int busIndex, 
     inside.setActive(false);
     SceneKit::place(scene, &campos, "Spare2", {0, 3, -size.lengthM});
     SceneKit::place(scene, &campos, "Spare3", {0, 3, size.lengthM});
-    SceneKit::place(scene, &campos, "ShowcaseAnchor", {0, 1.2f, 0});
+    SceneObject& showcase = SceneKit::place(scene, &campos, "ShowcaseAnchor", {0, 1.2f, 0});
+    showcase.addComponent<ChaseFraming>().fitBus(size.lengthM, size.heightM);
     SceneKit::place(scene, &campos, "DoorAnchor",
                     {size.widthM * 0.5f + 3.0f, 1.6f, size.lengthM * 0.5f - 1.5f}, -90);
 

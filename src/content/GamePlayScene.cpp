@@ -237,6 +237,7 @@ void buildCameras(Build& b) {
     camera.setBackgroundColor(kSky);
     camera.setDepth(1);
     SmoothFollow1& smooth = follow.addComponent<SmoothFollow1>();
+    smooth.avoidObstacles = true;
     follow.setActive(false);
     b.cameras->smooth = &smooth;
     gm.cameraBus = &follow;
@@ -287,6 +288,7 @@ void buildCharacter(Build& b) {
     MouseOrbitImproved& orbit = eye.addComponent<MouseOrbitImproved>();
     orbit.target = &walker;
     orbit.player = &walker;
+    orbit.avoidObstacles = true;
     SceneObject& level10 = b.scene.createObject("Level10Look", &eye);
     ParticleSystem& dust = level10.addComponent<ParticleSystem>();
     dust.setEmissionKind("snow");

@@ -1,0 +1,111 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+
+#include "driving/GameControl.h"
+#include "driving/MouseOrbitImproved.h"
+#include "driving/SmoothFollow1.h"
+#include "driving/StartAtTheWheel.h"
+#include "gameplay/GameManager.h"
+#include "platform/core/Transform.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/render/Camera.h"
+#include "platform/render/RenderSettings.h"
+#include "platform/render/SceneWalk.h"
+#include "support/SceneFixture.h"
+
+namespace br {
+namespace {
+
+// The solid box a point lies in (with `margin` metres to spare), or nullptr. Buildings, buses,
+// obstacles and the checkpoint arches are all boxes.
+const BoxCollider* solidBoxAround(const Engine& engine, const Vector3& point, float margin = 0.05f) {
+    for (const BoxCollider* box : activeComponents<BoxCollider>(engine)) {
+        if (box->isTrigger()) continue;
+        const Vector3 local = box->transform().inverseTransformPoint(point) - box->center();
+        const Vector3 half = box->size() * 0.5f + Vector3(margin);
+        if (std::abs(local.x) < half.x && std::abs(local.y) < half.y && std::abs(local.z) < half.z) return box;
+    }
+    return nullptr;
+}
+
+std::string where(const Vector3& p) {
+    return "(" + std::to_string(p.x) + ", " + std::to_string(p.y) + ", " + std::to_string(p.z) + ")";
+}
+
+struct CameraClearance : test::SceneFixture, ::testing::Test {
+    const Camera* viewing() const { return RenderSettings::of(engine)->activeCamera(); }
+
+    // Fails when the camera that shows the picture stands inside a solid collider.
+    void expectCameraClear(const std::string& moment) {
+        const Camera* cam = viewing();
+        ASSERT_TRUE(cam);
+        const Vector3 at = cam->transform().position();
+        if (const BoxCollider* box = solidBoxAround(engine, at))
+            ADD_FAILURE() << moment << ": the camera at " << where(at) << " is inside \"" << box->object().name()
+                          << "\"";
+    }
+};
+
+// Every bus of the garage drives through level 1's first checkpoint arch: the follow camera, at
+// the height each bus needs, never ends inside the arch (or anything else), and the tallest bus's
+// camera meets the beam and comes in under it, then goes back out once clear.
+TEST_F(CameraClearance, TheFollowCameraPassesAGateWithoutEnteringIt) {
+    engine.keepAlive(engine.createObject("StartAtTheWheel"));
+    find("StartAtTheWheel")->addComponent<StartAtTheWheel>();
+    const int buses = static_cast<int>(test::shippedContent().fleet.buses.size());
+    for (int bus = 0; bus < buses; ++bus) {
+        SCOPED_TRACE("bus " + std::to_string(bus));
+        GameManager& gm = loadGameplay(1, bus);
+        advanceFrames(3);
+        gm.ObjectiveOkBtnClick();
+        ASSERT_TRUE(GameControl::instance);
+        SceneObject* gate = find("CheckPoint1");
+        ASSERT_TRUE(gate);
+        SmoothFollow1* follow = find("BusCamera")->getComponent<SmoothFollow1>();
+        ASSERT_TRUE(follow);
+        GameControl::instance->RaceButtonPressed();
+        const float gateZ = gate->transform().position().z;
+        bool cameraPassed = false, pulledIn = false;
+        for (int frame = 0; frame < 60 * 20 && !cameraPassed; ++frame) {
+            advanceFrames(1);
+            expectCameraClear("frame " + std::to_string(frame));
+            pulledIn = pulledIn || follow->pullIn.pulledIn();
+            cameraPassed = viewing()->transform().position().z > gateZ + 2;
+        }
+        EXPECT_TRUE(cameraPassed) << "the bus did not take the camera through the gate";
+        if (bus != buses - 1) continue;
+        EXPECT_TRUE(pulledIn) << "the camera never had to come in, so the gate was not in its way";
+        // Clear of the gate it eases back out to its full distance.
+        advance(3);
+        EXPECT_FALSE(follow->pullIn.pulledIn());
+    }
+}
+
+// The driver stands close behind the bus and the orbit camera turns a full circle around him:
+// wherever the bus stands between them, the camera comes in on his side of it.
+TEST_F(CameraClearance, TheOrbitCameraNeverGoesInsideTheBus) {
+    GameManager& gm = loadGameplay(1, 5);
+    gm.ObjectiveOkBtnClick();
+    SceneObject* walker = gm.CharacterObj.get();
+    SceneObject* bus = gm.selectedVehicle.get();
+    ASSERT_TRUE(walker && bus);
+    MouseOrbitImproved* orbit = MouseOrbitImproved::instance.get();
+    ASSERT_TRUE(orbit);
+    const Transform& b = bus->transform();
+    const Vector3 behind = b.position() - b.forward() * 8.0f;
+    walker->transform().setPosition({behind.x, walker->transform().position().y, behind.z});
+    bool pulledIn = false;
+    for (int step = 0; step < 72; ++step) {
+        orbit->x = static_cast<float>(step) * 5.0f;
+        orbit->y = step % 2 ? 5.0f : 25.0f;
+        advanceFrames(2);
+        expectCameraClear("heading " + std::to_string(step * 5));
+        pulledIn = pulledIn || orbit->pullIn.pulledIn();
+    }
+    EXPECT_TRUE(pulledIn) << "the bus never came between the driver and the camera";
+}
+
+}  // namespace
+}  // namespace br
