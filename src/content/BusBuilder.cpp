@@ -6,6 +6,7 @@
 #include "content/SceneKit.h"
 #include "driving/BusInput.h"
 #include "driving/ChaseFraming.h"
+#include "driving/DoorMarker.h"
 #include "platform/animation/Animator.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Scene.h"
@@ -21,6 +22,28 @@
 namespace br {
 
 using SceneKit::rgb;
+
+namespace {
+
+// The way in, marked: a green arrow over the door and an outline on the ground around the entry.
+void buildDoorMarker(Scene& scene, SceneObject& entry, const Vector3& zone) {
+    auto glow = SceneKit::material("DoorMarker", rgb(60, 230, 110));
+    SceneObject& marker = SceneKit::place(scene, &entry, "DoorMarker", {0, -zone.y * 0.5f, 0});
+    SceneObject& arrow = SceneKit::place(scene, &marker, "Arrow", {0, 3, 0});
+    SceneKit::named(arrow, "arrow", glow, {1, 1, 1});
+    constexpr float kLine = 0.12f;
+    for (float side : {-1.0f, 1.0f}) {
+        SceneObject& across = SceneKit::place(scene, &marker, side < 0 ? "OutlineBack" : "OutlineFront",
+                                              {0, 0.03f, side * zone.z * 0.5f});
+        SceneKit::mesh(across, MeshKind::Box, {zone.x, 0.04f, kLine}, glow);
+        SceneObject& along = SceneKit::place(scene, &marker, side < 0 ? "OutlineInner" : "OutlineOuter",
+                                             {side * zone.x * 0.5f, 0.03f, 0});
+        SceneKit::mesh(along, MeshKind::Box, {kLine, 0.04f, zone.z}, glow);
+    }
+    marker.addComponent<DoorMarker>().arrow = &arrow;
+}
+
+}  // namespace
 
 VehicleTuning BusBuilder::tuningFor(const BusSpec& model) {
     const BusTuning& t = model.tuning;
@@ -171,6 +194,7 @@ SceneObject& BusBuilder::build(Scene& scene, SceneObject* parent, int busIndex, 
     BoxCollider& entryZone = entry.addComponent<BoxCollider>();
     entryZone.setSize({1.6f, 2.0f, 2.0f});
     entryZone.setTrigger(true);
+    buildDoorMarker(scene, entry, entryZone.size());
 
     // The bus's trigger interactor (route triggers, stops, hazards) joins the bus root here.
     return bus;

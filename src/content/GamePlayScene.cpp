@@ -7,6 +7,7 @@
 #include "content/LevelBuilder.h"
 #include "content/SceneKit.h"
 #include "content/UiFactory.h"
+#include "driving/CameraBlend.h"
 #include "driving/CameraController.h"
 #include "driving/Constants.h"
 #include "driving/GameControl.h"
@@ -236,6 +237,8 @@ void buildCameras(Build& b) {
     Camera& camera = follow.addComponent<Camera>();
     camera.setBackgroundColor(kSky);
     camera.setDepth(1);
+    // Before the follow logic, so the blend sees each frame's pose after it has moved.
+    follow.addComponent<CameraBlend>();
     SmoothFollow1& smooth = follow.addComponent<SmoothFollow1>();
     smooth.avoidObstacles = true;
     follow.setActive(false);
@@ -289,6 +292,9 @@ void buildCharacter(Build& b) {
     orbit.target = &walker;
     orbit.player = &walker;
     orbit.avoidObstacles = true;
+    // Getting in glides from this view into the bus's.
+    if (gm.cameraBus)
+        if (auto* blend = gm.cameraBus->getComponent<CameraBlend>()) blend->from = &eye;
     SceneObject& level10 = b.scene.createObject("Level10Look", &eye);
     ParticleSystem& dust = level10.addComponent<ParticleSystem>();
     dust.setEmissionKind("snow");
