@@ -1,5 +1,6 @@
 #include "driving/StartAtTheWheel.h"
 
+#include "driving/CameraBlend.h"
 #include "driving/GameControl.h"
 #include "driving/LeftJoystickPlayerController.h"
 #include "gameplay/GameManager.h"
@@ -16,6 +17,9 @@ void StartAtTheWheel::onFrame() {
     SceneObject* door = gm->selectedVehicle->findChild(LeftJoystickPlayerController::kDriveInTag);
     if (!walker || !door || !gm->CharacterObj->activeInHierarchy()) return;
     m_done = gm;
+    // Straight in: the bus camera has no on-foot view to glide from.
+    if (gm->cameraBus)
+        if (auto* blend = gm->cameraBus->getComponent<CameraBlend>()) blend->cancel();
     walker->getIn(*door);
     if (cruise && GameControl::instance) GameControl::instance->RaceButtonPressed();
 }

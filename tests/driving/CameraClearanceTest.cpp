@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "driving/GameControl.h"
 #include "driving/MouseOrbitImproved.h"
@@ -105,6 +106,30 @@ TEST_F(CameraClearance, TheOrbitCameraNeverGoesInsideTheBus) {
         pulledIn = pulledIn || orbit->pullIn.pulledIn();
     }
     EXPECT_TRUE(pulledIn) << "the bus never came between the driver and the camera";
+}
+
+// Getting in glides from the on-foot view to the follow view instead of cutting, and the glide
+// keeps to the driver's side of the bus rather than passing through it.
+TEST_F(CameraClearance, BoardingGlidesIntoTheBusCameraOutsideTheBus) {
+    GameManager& gm = loadGameplay(1, 5);
+    gm.ObjectiveOkBtnClick();
+    advance(1);
+    SceneObject* walker = gm.CharacterObj.get();
+    SceneObject* door = gm.selectedVehicle->findChild("DriveIn");
+    ASSERT_TRUE(walker && door);
+    const Vector3 onFoot = viewing()->transform().position();
+    walker->transform().setPosition(door->transform().position() - Vector3(0, 1, 0));
+    std::vector<Vector3> path;
+    for (int frame = 0; frame < 90; ++frame) {
+        advanceFrames(1);
+        expectCameraClear("frame " + std::to_string(frame) + " after boarding");
+        path.push_back(viewing()->transform().position());
+    }
+    ASSERT_EQ(viewing()->object().name(), "BusCamera") << "the driver did not get in";
+    // No cut: the first frames stay near the on-foot view, and each frame moves only a little.
+    EXPECT_LT(glm::length(path.front() - onFoot), 3.0f);
+    for (size_t i = 1; i < path.size(); ++i)
+        EXPECT_LT(glm::length(path[i] - path[i - 1]), 2.0f) << "a jump at frame " << i;
 }
 
 }  // namespace
