@@ -41,6 +41,12 @@ struct CommandLine {
     std::array<int, 2> windowSize{1280, 720};
     /// Pixels kept clear of controls at the left, top, right and bottom edges.
     std::array<int, 4> safeArea{0, 0, 0, 0};
+    /// A timed input script to play through the on-screen controls and keys.
+    std::filesystem::path input;
+    /// Print a hash of the world state after the last frame.
+    bool stateHash = false;
+    /// Seed of random input to play (a soak run); none: no random input.
+    std::optional<uint64_t> monkey;
 
     /// Parses argv; on a bad option returns nothing and sets `error` to a sentence saying why.
     static std::optional<CommandLine> parse(int argc, const char* const* argv, std::string& error);

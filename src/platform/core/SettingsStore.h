@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -48,6 +49,9 @@ class SettingsStore {
     /// refused key (the empty key).
     bool setInt(std::string_view key, int32_t value);
 
+    /// Every key with its value, sorted by key (diagnostics and the state hash).
+    const std::map<std::string, int32_t, std::less<>>& values() const { return m_values; }
+
     /// Writes the file if anything changed since the last save; creates a missing directory.
     /// Returns false (and logs) when the save failed; the changes stay pending for the next call.
     bool flush();
@@ -71,6 +75,14 @@ class SettingsStore {
     /// The file this store saves to; empty for a memory-only store.
     const std::filesystem::path& file() const { return m_file; }
 
+    /// The values of a store, by key.
+    using Values = std::map<std::string, int32_t, std::less<>>;
+    /// Reads the text of a settings file (the layout above) into `out`. Returns what is wrong and on
+    /// which line, or nothing when the whole text is a sound file (after an error, discard `out`).
+    static std::optional<std::string> parseFileText(std::string_view text, Values& out);
+    /// The text of a settings file holding `values`, as flush() writes it.
+    static std::string fileText(const Values& values);
+
     /// Suffix of a damaged file moved aside; a number follows ("settings.txt.damaged-1", "-2", ...).
     static constexpr std::string_view kSetAsideSuffix = ".damaged-";
     /// Suffix of the temporary file written during a save; random letters follow.
@@ -82,7 +94,7 @@ class SettingsStore {
     void saveWorked();
 
     std::filesystem::path m_file;
-    std::map<std::string, int32_t, std::less<>> m_values;
+    Values m_values;
     bool m_dirty = false;
     /// Set when a damaged file could not be moved aside: saving would destroy it, so nothing is saved.
     bool m_saveBlocked = false;
