@@ -6,6 +6,7 @@
 #include "ads/AdsConfig.h"
 #include "content/BusBuilder.h"
 #include "content/GameContent.h"
+#include "content/GuideBuilder.h"
 #include "content/LevelBuilder.h"
 #include "content/SceneKit.h"
 #include "content/UiFactory.h"
@@ -728,6 +729,8 @@ void GamePlayScene::build(Scene& scene, const GameContent& content) {
     buildTopHud(b, ui);
     buildOnFootHud(b, ui);
     buildPanels(b, ui);
+    ui.setDrawOrder(0);
+    GuideBuilder::build(scene, ui, content, *b.gm->LevelsParent, *b.gm->BusControlObjects[0], b.gm->PausePanel.get());
 }
 
 }  // namespace br

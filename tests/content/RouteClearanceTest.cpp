@@ -40,12 +40,18 @@ float bottomOf(const SceneObject& o, const Vector3& center, float halfHeight) {
 void collectSolids(const SceneObject& o, std::vector<Footprint>& out, bool water) {
     for (auto* box : o.getComponents<BoxCollider>())
         if (box->isTrigger() == water && (!water || o.compareTag(EnvironmentInterectorController::kWaterTag)))
-            out.push_back({&o, box->center(), {box->size().x / 2, box->size().z / 2}, 0,
+            out.push_back({&o,
+                           box->center(),
+                           {box->size().x / 2, box->size().z / 2},
+                           0,
                            bottomOf(o, box->center(), box->size().y / 2)});
     if (!water)
         for (auto* capsule : o.getComponents<CapsuleCollider>())
             if (!capsule->isTrigger())
-                out.push_back({&o, capsule->center(), {0, 0}, capsule->radius(),
+                out.push_back({&o,
+                               capsule->center(),
+                               {0, 0},
+                               capsule->radius(),
                                bottomOf(o, capsule->center(), capsule->height() / 2)});
     for (size_t i = 0; i < o.childCount(); ++i)
         collectSolids(*o.child(i), out, water);
@@ -134,7 +140,8 @@ TEST(RouteClearance, EveryStopFitsEveryBusAndTheRoadToItIsClear) {
                     clear = true;
                     for (float c = o - busHalf - 0.3f; c <= o + busHalf + 0.3f && clear; c += 0.25f) {
                         const Vector3 at = a + dir * s + side * c;
-                        clear = !blocking(solids, at, 0, tallestBus(content) + 0.3f) && !blocking(water, at, 0);
+                        clear =
+                            !blocking(solids, at, 0, tallestBus(content) + 0.3f) && !blocking(water, at, 0);
                     }
                 }
                 if (!clear) {
