@@ -3,9 +3,11 @@
 #include <string>
 
 #include "content/BusFleet.h"
+#include "content/CockpitBuilder.h"
 #include "content/SceneKit.h"
 #include "driving/BusInput.h"
 #include "driving/ChaseFraming.h"
+#include "driving/CockpitView.h"
 #include "driving/DoorMarker.h"
 #include "driving/SpeedoMeterWorking.h"
 #include "gameplay/EnvironmentInterectorController.h"
@@ -119,7 +121,10 @@ SceneObject& BusBuilder::build(Scene& scene, SceneObject* parent, int busIndex, 
         SceneKit::place(scene, &campos, "InsideCamera", {-0.6f, 2.1f, size.lengthM * 0.5f - 1.2f});
     inside.addComponent<Camera>().setFieldOfView(70);
     inside.getComponent<Camera>()->setDepth(2);
+    // The wheel and the dashboard are an arm's length away.
+    inside.getComponent<Camera>()->setNearClipPlane(0.1f);
     inside.setActive(false);
+    CockpitView& seat = CockpitBuilder::build(scene, bus, inside, model);
     SceneKit::place(scene, &campos, "Spare2", {0, 3, -size.lengthM});
     SceneKit::place(scene, &campos, "Spare3", {0, 3, size.lengthM});
     SceneObject& showcase = SceneKit::place(scene, &campos, "ShowcaseAnchor", {0, 1.2f, 0});
@@ -179,10 +184,13 @@ SceneObject& BusBuilder::build(Scene& scene, SceneObject* parent, int busIndex, 
     SceneKit::named(driver, "driver", SceneKit::material("Uniform", rgb(30, 60, 120)), {0.5f, 1.75f, 0.35f});
     driver.addComponent<Animator>().setState("sitting");
     driver.setActive(false);
+    seat.driver = &driver;
     interactor.driver = &driver;
 
+    // In front of the driver's eye, leaning back; the steering turns it about its own axis.
     SceneObject& wheelModel =
-        SceneKit::place(scene, &bus, "SteeringWheelModel", {-0.6f, 1.6f, size.lengthM * 0.5f - 0.9f});
+        SceneKit::place(scene, &bus, "SteeringWheelModel", CockpitBuilder::steeringWheelAt(model));
+    wheelModel.transform().setLocalRotation(Quat::euler(CockpitBuilder::kSteeringTilt, 0, 0));
     SceneKit::named(wheelModel, "steeringwheel", SceneKit::material("Wheel", rgb(25, 25, 25)),
                     {0.45f, 0.45f, 0.05f});
     input.steeringWheelModel = &wheelModel;

@@ -12,6 +12,7 @@
 #include "content/UiFactory.h"
 #include "driving/CameraBlend.h"
 #include "driving/CameraController.h"
+#include "driving/CockpitView.h"
 #include "driving/Constants.h"
 #include "driving/GameControl.h"
 #include "driving/LeftJoystickPlayerController.h"
@@ -480,6 +481,18 @@ void buildTopHud(Build& b, UiFactory& ui) {
     SceneObject& top = ui.group(b.canvas, "TopControls");
     // Only while driving: camera, horn, radio, the scheme buttons and the fuel gauge.
     SceneObject& drive = *gm.BusControlObjects[0];
+    // From the driver's seat a drag on the free part of the screen looks round; the bus's
+    // cockpit shows the pad with the inside view.
+    SceneObject& look = b.scene.createObject("CockpitLookPad", &drive);
+    TouchPad& lookPad = look.addComponent<TouchPad>();
+    lookPad.setRect({640, 360}, UiLayout::kReference);
+    lookPad.setAnchor(UiAnchor::Stretch);
+    lookPad.setDrawOrder(-1);
+    lookPad.horizontalAxis = CockpitView::kLookAxis;
+    lookPad.verticalAxis = CockpitView::kLookAxisY;
+    look.setActive(false);
+    for (auto& bus : gm.PlayerBusses)
+        if (auto* seat = bus->getComponent<CockpitView>()) seat->lookPad = &lookPad;
     Button& pause = ui.button(&top, GamePlayScene::kPauseButton, "II", {50, 670}, {70, 70});
     Ref<GameManager> manager(b.gm);
     pause.onClick.add([manager] {
@@ -730,7 +743,8 @@ void GamePlayScene::build(Scene& scene, const GameContent& content) {
     buildOnFootHud(b, ui);
     buildPanels(b, ui);
     ui.setDrawOrder(0);
-    GuideBuilder::build(scene, ui, content, *b.gm->LevelsParent, *b.gm->BusControlObjects[0], b.gm->PausePanel.get());
+    GuideBuilder::build(scene, ui, content, *b.gm->LevelsParent, *b.gm->BusControlObjects[0],
+                        b.gm->PausePanel.get());
 }
 
 }  // namespace br
