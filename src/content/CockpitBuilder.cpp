@@ -52,9 +52,11 @@ void buildMirror(Scene& scene, SceneObject& cockpit, const char* name, const cha
     // The plane faces up; stood on its edge it faces back, towards the driver.
     glass.transform().setLocalRotation(Quat::euler(-90, 0, 0));
     auto look = SceneKit::material(std::string("Mirror") + name, rgb(255, 255, 255), picture);
-    SceneKit::mesh(glass, MeshKind::Plane, {0.32f, 1, 0.48f}, look);
+    // A plane's texture repeats every 4 m: one that size, scaled down, shows the whole picture.
+    SceneKit::mesh(glass, MeshKind::Plane, {4, 1, 4}, look);
+    glass.transform().setLocalScale({0.32f / 4, 1, 0.48f / 4});
 
-    SceneObject& eye = SceneKit::place(scene, &mirror, "MirrorCamera", {0, 0, 0.05f}, 180 + outward * 12.0f);
+    SceneObject& eye = SceneKit::place(scene, &mirror, "MirrorCamera", {0, 0, -0.05f}, 180 + outward * 12.0f);
     Camera& camera = eye.addComponent<Camera>();
     camera.setTargetTexture(picture, 160, 240);
     camera.setMirrored(true);
@@ -93,11 +95,11 @@ CockpitView& CockpitBuilder::build(Scene& scene, SceneObject& bus, SceneObject& 
     part(scene, cockpit, "DashTop", {0, dashTop + 0.01f, front - 0.52f}, {t.widthM - 0.2f, 0.02f, 0.66f},
          trim);
     const float hoodZ = front - 0.78f;
-    part(scene, cockpit, "Hood", {eye.x + 0.3f, dashTop + 0.13f, hoodZ + 0.14f}, {0.7f, 0.28f, 0.3f}, dash);
+    part(scene, cockpit, "Hood", {eye.x + 0.22f, dashTop + 0.13f, hoodZ + 0.14f}, {0.7f, 0.28f, 0.3f}, dash);
 
     // The speedometer in the hood, facing the driver, just right of the steering column.
     SceneObject& dial =
-        SceneKit::place(scene, &cockpit, "Speedometer", {eye.x + 0.4f, dashTop + 0.3f, hoodZ + 0.02f});
+        SceneKit::place(scene, &cockpit, "Speedometer", {eye.x + 0.3f, dashTop + 0.3f, hoodZ + 0.02f});
     dial.transform().setLocalRotation(Quat::euler(-14, 0, 0));
     part(scene, dial, "Face", {0, 0, 0}, {0.24f, 0.24f, 0.01f}, rgb(235, 235, 225));
     for (int mark = 0; mark <= 6; ++mark) {
@@ -125,11 +127,11 @@ CockpitView& CockpitBuilder::build(Scene& scene, SceneObject& bus, SceneObject& 
     part(scene, cockpit, "CentreBar", {0.25f, screenFoot + pillarH * 0.5f, front - 0.12f},
          {0.05f, pillarH, 0.05f}, frame);
 
-    // The mirrors stand out ahead of the front corners, where the driver sees both through the
-    // windscreen (the near-side one by turning a little).
-    const float mirrorY = std::min(eye.y - 0.05f, screenTop - 0.35f);
-    buildMirror(scene, cockpit, "MirrorLeft", kLeftMirror, {-(hw + 0.22f), mirrorY, front + 0.42f}, -1);
-    buildMirror(scene, cockpit, "MirrorRight", kRightMirror, {hw + 0.22f, mirrorY, front + 0.62f}, 1);
+    // The mirrors hang on the bus's own mirror arms by the front corners: the driver sees the
+    // left one through the side window and turns to see the right one.
+    const float mirrorY = top - 1.1f;
+    buildMirror(scene, cockpit, "MirrorLeft", kLeftMirror, {-(hw + 0.3f), mirrorY, front - 0.2f}, -1);
+    buildMirror(scene, cockpit, "MirrorRight", kRightMirror, {hw + 0.3f, mirrorY, front - 0.2f}, 1);
 
     cockpit.setActive(false);
     CockpitView& view = bus.addComponent<CockpitView>();
