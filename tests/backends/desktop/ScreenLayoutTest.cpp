@@ -50,22 +50,27 @@ bool isControl(const UiElement& e) {
            dynamic_cast<const Toggle*>(&e);
 }
 
-bool hasElementAbove(const UiElement& e) {
+const UiElement* elementAbove(const UiElement& e) {
     for (SceneObject* o = e.object().parent(); o; o = o->parent())
-        if (o->getComponent<UiElement>()) return true;
-    return false;
+        if (const UiElement* above = o->getComponent<UiElement>()) return above;
+    return nullptr;
+}
+
+bool hasElementAbove(const UiElement& e) {
+    return elementAbove(e) != nullptr;
 }
 
 std::string describe(const UiElement& e, const ScreenRect& r) {
     std::ostringstream out;
-    out << '"' << e.object().name() << "\" at (" << r.min.x << ", " << r.min.y << ") size (" << r.size.x << ", "
-        << r.size.y << ")";
+    out << '"' << e.object().name() << "\" at (" << r.min.x << ", " << r.min.y << ") size (" << r.size.x
+        << ", " << r.size.y << ")";
     return out.str();
 }
 
 // What the player sees at this moment: every element inside the screen, every control inside
 // the safe area, no two elements of one layer on top of each other (a panel above the HUD is
-// meant to cover it), the top banner clear of the HUD, and no caption wrapped.
+// meant to cover it), each panel's parts inside it and apart, the top banner clear of the HUD,
+// and no caption wrapped.
 void checkLayout(Engine& engine, const std::vector<std::string>& wrapped, const std::string& moment) {
     SCOPED_TRACE(moment);
     UiSystem& ui = *UiSystem::of(engine);
@@ -94,7 +99,8 @@ void checkLayout(Engine& engine, const std::vector<std::string>& wrapped, const 
             const ScreenRect r{b.centre - b.size * 0.5f, b.size};
             for (const Placed& p : tops)
                 if (p.element->drawOrder() == 0) {
-                    EXPECT_FALSE(r.overlaps(p.rect)) << describe(*p.element, p.rect) << " lies under the top banner";
+                    EXPECT_FALSE(r.overlaps(p.rect))
+                        << describe(*p.element, p.rect) << " lies under the top banner";
                 }
         }
     for (size_t i = 0; i < tops.size(); ++i)
@@ -104,6 +110,23 @@ void checkLayout(Engine& engine, const std::vector<std::string>& wrapped, const 
             EXPECT_FALSE(a.rect.overlaps(b.rect))
                 << describe(*a.element, a.rect) << " overlaps " << describe(*b.element, b.rect);
         }
+    // Inside a panel (the layer above the HUD) every part stays within the panel and clear of
+    // the panel's other parts; a caption on its own button is part of the button.
+    std::vector<Placed> parts;
+    for (const UiElement* e : activeComponents<UiElement>(engine)) {
+        const UiElement* panel = elementAbove(*e);
+        if (!panel || panel->drawOrder() < 10 || dynamic_cast<const Button*>(panel)) continue;
+        const ScreenRect r = drawnRect(*e);
+        EXPECT_TRUE(drawnRect(*panel).holds(r))
+            << describe(*e, r) << " sticks out of \"" << panel->object().name() << "\"";
+        for (const Placed& p : parts)
+            if (elementAbove(*p.element) == panel) {
+                EXPECT_FALSE(p.rect.overlaps(r))
+                    << describe(*p.element, p.rect) << " overlaps " << describe(*e, r) << " on \""
+                    << panel->object().name() << "\"";
+            }
+        parts.push_back({e, r});
+    }
     for (const UiText* t : activeComponents<UiText>(engine)) {
         if (!t->object().parent() || !t->object().parent()->getComponent<Button>()) continue;
         for (const std::string& w : wrapped)
@@ -135,11 +158,12 @@ TEST_P(ScreenLayout, HudAndPanelsStayOnScreenClearOfTheInsetAndOfEachOther) {
     runner.width = c.width;
     runner.height = c.height;
     runner.safeArea = c.insetPixels;
-    runner.frames = 44;
+    runner.frames = 57;
     runner.vsync = false;
     runner.fpsCap = 0;
     runner.fixedStep = 1.0 / 60;
-    runner.screenshot = std::filesystem::current_path() / "desktop-screenshots" / (std::string(c.name) + ".png");
+    runner.screenshot =
+        std::filesystem::current_path() / "desktop-screenshots" / (std::string(c.name) + ".png");
     runner.beforeFrame = [&](Engine& engine, int64_t n) {
         GameManager* gm = GameManager::instance.get();
         if (!gm) return;
@@ -151,12 +175,21 @@ TEST_P(ScreenLayout, HudAndPanelsStayOnScreenClearOfTheInsetAndOfEachOther) {
             quick.addComponent<StartAtTheWheel>();
         }
         if (n == 24) checkLayout(engine, runner.wrappedTexts, "driving");
-        if (n == 25) {
+        // The result panels, each on its own over the driving HUD.
+        if (n == 25 && gm->MissioncompletePanel) gm->MissioncompletePanel->setActive(true);
+        if (n == 30) checkLayout(engine, runner.wrappedTexts, "mission complete");
+        if (n == 31 && gm->MissioncompletePanel && gm->MissionFailPanel) {
+            gm->MissioncompletePanel->setActive(false);
+            gm->MissionFailPanel->setActive(true);
+        }
+        if (n == 36) checkLayout(engine, runner.wrappedTexts, "mission failed");
+        if (n == 37 && gm->MissionFailPanel) gm->MissionFailPanel->setActive(false);
+        if (n == 38) {
             clickButton(engine, GamePlayScene::kPauseButton);
             // The pause panel shows however the button reaches it.
             if (gm->PausePanel) gm->PausePanel->setActive(true);
         }
-        if (n == 34) checkLayout(engine, runner.wrappedTexts, "paused");
+        if (n == 47) checkLayout(engine, runner.wrappedTexts, "paused");
     };
     const int code = runner.run(game.engine);
     if (code == DesktopRunner::kNoVideo) GTEST_SKIP() << "no offscreen video on this machine";
