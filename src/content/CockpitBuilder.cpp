@@ -28,6 +28,8 @@ float screenFootOf(const BusSpec& m) {
     return m.shape.coach ? 1.3f : (m.shape.vanFront ? 1.35f : 1.0f);
 }
 
+// The dashboard's top over the foot of the windscreen, metres.
+constexpr float kDashOverScreenFoot = 0.08f;
 // A seated driver's eye over the cushion, metres above the floor.
 constexpr float kSeatedEye = 1.4f;
 
@@ -67,13 +69,19 @@ void buildMirror(Scene& scene, SceneObject& cockpit, const char* name, const cha
 }  // namespace
 
 Vector3 CockpitBuilder::steeringWheelAt(const BusSpec& m) {
-    return eyeOf(m) + Vector3(0, -0.58f, 0.6f);
+    // Well below the eye, but never sunk into the dashboard (a coach's dash stands high).
+    const Vector3 eye = eyeOf(m);
+    const float hub = std::max(eye.y - 0.58f, screenFootOf(m) + kDashOverScreenFoot + 0.12f);
+    return {eye.x, hub, eye.z + 0.6f};
 }
 
 Vector3 CockpitBuilder::eyeOf(const BusSpec& m) {
     const BusTuning& t = m.tuning;
-    // Over the seat the driver figure sits in.
-    return {-0.6f, floorOf(m) + kSeatedEye, t.lengthM * 0.5f - 1.45f};
+    // Over the seat the driver figure sits in; on a double-decker the lower deck's windows end
+    // 1.45 m under the roof, and the driver sits low enough to look out under that line.
+    float y = floorOf(m) + kSeatedEye;
+    if (m.shape.doubleDeck) y = std::min(y, t.heightM - 1.7f);
+    return {-0.6f, y, t.lengthM * 0.5f - 1.45f};
 }
 
 CockpitView& CockpitBuilder::build(Scene& scene, SceneObject& bus, SceneObject& insideCamera,
@@ -89,13 +97,13 @@ CockpitView& CockpitBuilder::build(Scene& scene, SceneObject& bus, SceneObject& 
     // The dashboard across the front, its top at the foot of the windscreen, and the instrument
     // hood in front of the driver.
     const float screenFoot = screenFootOf(m);
-    const float dashTop = screenFoot + 0.08f;
-    part(scene, cockpit, "Dashboard", {0, dashTop - 0.2f, front - 0.5f}, {t.widthM - 0.16f, 0.4f, 0.72f},
+    const float dashTop = screenFoot + kDashOverScreenFoot;
+    part(scene, cockpit, "Dashboard", {0, dashTop - 0.2f, front - 0.45f}, {t.widthM - 0.16f, 0.4f, 0.6f},
          dash);
-    part(scene, cockpit, "DashTop", {0, dashTop + 0.01f, front - 0.52f}, {t.widthM - 0.2f, 0.02f, 0.66f},
+    part(scene, cockpit, "DashTop", {0, dashTop + 0.01f, front - 0.46f}, {t.widthM - 0.2f, 0.02f, 0.56f},
          trim);
     const float hoodZ = front - 0.78f;
-    part(scene, cockpit, "Hood", {eye.x + 0.22f, dashTop + 0.13f, hoodZ + 0.14f}, {0.7f, 0.28f, 0.3f}, dash);
+    part(scene, cockpit, "Hood", {eye.x + 0.22f, dashTop + 0.13f, hoodZ + 0.16f}, {0.7f, 0.28f, 0.26f}, dash);
 
     // The speedometer in the hood, facing the driver, just right of the steering column.
     SceneObject& dial =
