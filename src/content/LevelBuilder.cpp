@@ -262,7 +262,9 @@ void buildVolumes(Scene& scene, SceneObject& level, const LevelData& data) {
             SceneObject& gate =
                 SceneKit::pose(scene, &root, "Gate" + std::to_string(i + 1),
                                {c.zone.center - Vector3(0, c.zone.size.y * 0.5f, 0), c.zone.yawDegrees});
-            SceneKit::named(gate, "gate", looks().checkpoint, c.zone.size);
+            // A boom barrier at its own size, made for the 9 m road: stretched to the volume's
+            // height its boom would hang at the camera's height, a slab across the view.
+            SceneKit::named(gate, "gate", looks().checkpoint);
             Animator& animator = gate.addComponent<Animator>();
             using Test = AnimatorCondition::Test;
             animator.addStateRule({"open", {{"isGrillOn", Test::IsTrue}}});

@@ -9,8 +9,10 @@
 #include "driving/SmoothFollow1.h"
 #include "driving/StartAtTheWheel.h"
 #include "gameplay/GameManager.h"
+#include "platform/animation/Animator.h"
 #include "platform/core/Transform.h"
 #include "platform/physics/BoxCollider.h"
+#include "platform/physics/Rigidbody.h"
 #include "platform/render/Camera.h"
 #include "platform/render/RenderSettings.h"
 #include "platform/render/SceneWalk.h"
@@ -26,7 +28,8 @@ const BoxCollider* solidBoxAround(const Engine& engine, const Vector3& point, fl
         if (box->isTrigger()) continue;
         const Vector3 local = box->transform().inverseTransformPoint(point) - box->center();
         const Vector3 half = box->size() * 0.5f + Vector3(margin);
-        if (std::abs(local.x) < half.x && std::abs(local.y) < half.y && std::abs(local.z) < half.z) return box;
+        if (std::abs(local.x) < half.x && std::abs(local.y) < half.y && std::abs(local.z) < half.z)
+            return box;
     }
     return nullptr;
 }
@@ -44,8 +47,8 @@ struct CameraClearance : test::SceneFixture, ::testing::Test {
         ASSERT_TRUE(cam);
         const Vector3 at = cam->transform().position();
         if (const BoxCollider* box = solidBoxAround(engine, at))
-            ADD_FAILURE() << moment << ": the camera at " << where(at) << " is inside \"" << box->object().name()
-                          << "\"";
+            ADD_FAILURE() << moment << ": the camera at " << where(at) << " is inside \""
+                          << box->object().name() << "\"";
     }
 };
 
@@ -82,6 +85,48 @@ TEST_F(CameraClearance, TheFollowCameraPassesAGateWithoutEnteringIt) {
         advance(3);
         EXPECT_FALSE(follow->pullIn.pulledIn());
     }
+}
+
+// The tallest bus drives through level 7's boom barrier: the boom is up while the bus and then
+// the follow camera pass it, and the camera never ends inside anything on the way.
+TEST_F(CameraClearance, TheBarrierIsUpWhileTheFollowCameraPassesIt) {
+    engine.keepAlive(engine.createObject("StartAtTheWheel"));
+    find("StartAtTheWheel")->addComponent<StartAtTheWheel>();
+    const int tallest = static_cast<int>(test::shippedContent().fleet.buses.size()) - 1;
+    GameManager& gm = loadGameplay(7, tallest);
+    advanceFrames(3);
+    gm.ObjectiveOkBtnClick();
+    SceneObject* gate = find("Gate2");
+    ASSERT_TRUE(gate);
+    const Animator* barrier = gate->getComponent<Animator>();
+    ASSERT_TRUE(barrier);
+    SceneObject& bus = *gm.selectedVehicle;
+    const Transform& g = gate->transform();
+    // 25 m short of the barrier on its road, facing through it; the camera settles behind.
+    bus.transform().setPositionAndRotation(g.position() - g.forward() * 25.0f + Vector3(0, 0.4f, 0),
+                                           g.rotation());
+    bus.getComponent<Rigidbody>()->setVelocity({0, 0, 0});
+    advance(2);
+    auto ahead = [&](const Vector3& p) { return glm::dot(p - g.position(), g.forward()); };
+    ASSERT_LT(ahead(viewing()->transform().position()), -25.0f);
+    GameControl::instance->RaceButtonPressed();
+    bool cameraPassed = false;
+    int nearFrames = 0;
+    for (int frame = 0; frame < 60 * 20 && !cameraPassed; ++frame) {
+        advanceFrames(1);
+        expectCameraClear("frame " + std::to_string(frame));
+        const float camera = ahead(viewing()->transform().position());
+        // While the camera is within 2 m of the barrier's line the boom is up.
+        if (std::abs(camera) < 2.0f) {
+            ++nearFrames;
+            EXPECT_EQ(barrier->state(), "open") << "the boom is down " << camera << " m from the camera";
+        }
+        cameraPassed = camera > 2.0f;
+    }
+    EXPECT_GT(nearFrames, 0);
+    EXPECT_TRUE(cameraPassed) << "the bus did not take the camera through the barrier; bus "
+                              << ahead(bus.transform().position()) << " m past it, camera "
+                              << ahead(viewing()->transform().position());
 }
 
 // The driver stands close behind the bus and the orbit camera turns a full circle around him:

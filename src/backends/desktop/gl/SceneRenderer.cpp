@@ -254,6 +254,14 @@ void SceneRenderer::collect(const Engine& engine, const Matrix4& viewProj, const
                 case PartRole::Wheel:
                     if (state.underVehicle) continue;
                     break;
+                case PartRole::Boom: {
+                    hasDoor = true;
+                    const float angle = 85.0f * state.doorOpen;
+                    local = glm::translate(Matrix4(1.0f), part.pivot) *
+                            glm::rotate(Matrix4(1.0f), angle * Mathf::kDeg2Rad, part.axis) *
+                            glm::translate(Matrix4(1.0f), -part.pivot);
+                    break;
+                }
             }
             addPart(part.mesh, world * local, material, model.defaultTexture, model.worldUv, cameraPosition,
                     frustum);
