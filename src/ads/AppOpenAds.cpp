@@ -156,7 +156,7 @@ void AppOpenAds::HandleAdDidRecordImpression() {
 void AppOpenAds::HandlePaidEvent(const AdValue& value) {
     // The line has no closing parenthesis; log readers match it as it is.
     Log::debug(format("Received paid event. (currency: {0}, value: {1}",
-                     {value.currencyCode, std::to_string(value.value)}));
+                      {value.currencyCode, std::to_string(value.value)}));
 }
 
 }  // namespace br

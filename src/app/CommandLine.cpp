@@ -171,7 +171,8 @@ std::optional<CommandLine> CommandLine::parse(int argc, const char* const* argv,
             if (!value(v)) return std::nullopt;
             if (!parseList(v, 'x', cl.windowSize) || cl.windowSize[0] < 64 || cl.windowSize[1] < 64 ||
                 cl.windowSize[0] > 16384 || cl.windowSize[1] > 16384) {
-                error = "--size expects WIDTHxHEIGHT in pixels, each 64 to 16384, not \"" + std::string(v) + "\"";
+                error =
+                    "--size expects WIDTHxHEIGHT in pixels, each 64 to 16384, not \"" + std::string(v) + "\"";
                 return std::nullopt;
             }
         } else if (arg == "--safe-area") {

@@ -251,7 +251,8 @@ void buildArch(Scene& scene, SceneObject& arch, const Vector3& zone) {
         post.addComponent<BoxCollider>().setSize({postWidth, size.y, size.z});
     }
     SceneObject& beam = SceneKit::place(scene, &arch, "Beam", {0, size.y * (11.0f / 12.0f), 0});
-    beam.addComponent<BoxCollider>().setSize({2 * kPostX / (2 * kHalfWidth) * size.x, size.y / 6, size.z * 0.375f});
+    beam.addComponent<BoxCollider>().setSize(
+        {2 * kPostX / (2 * kHalfWidth) * size.x, size.y / 6, size.z * 0.375f});
 }
 
 void buildVolumes(Scene& scene, SceneObject& level, const LevelData& data) {

@@ -20,7 +20,6 @@ class CameraBlend : public Component {
     /// Seconds of game time the blend takes.
     float seconds = 1.0f;
 
-
     /// No blend this scene: there is no view to come from (the driver starts at the wheel).
     void cancel() { m_done = true; }
     /// Whether a blend is under way.

@@ -10,8 +10,8 @@
 
 namespace br {
 
-Vector3 CameraPullIn::place(Engine& engine, const Vector3& pivot, const Vector3& wanted, const SceneObject* target,
-                            float dt) {
+Vector3 CameraPullIn::place(Engine& engine, const Vector3& pivot, const Vector3& wanted,
+                            const SceneObject* target, float dt) {
     m_pulled = false;
     PhysicsWorld* world = engine.service<PhysicsWorld>();
     const float full = glm::length(wanted - pivot);

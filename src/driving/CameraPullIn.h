@@ -23,7 +23,8 @@ class CameraPullIn {
 
     /// Where the camera goes this frame: `wanted`, or nearer `pivot` on the same line. `target` is
     /// the followed object; `dt` the frame's seconds. Without a physics world it is `wanted`.
-    Vector3 place(Engine& engine, const Vector3& pivot, const Vector3& wanted, const SceneObject* target, float dt);
+    Vector3 place(Engine& engine, const Vector3& pivot, const Vector3& wanted, const SceneObject* target,
+                  float dt);
     /// Whether the last place() pulled the camera in.
     bool pulledIn() const { return m_pulled; }
     /// Forgets the easing (a cut to another view).

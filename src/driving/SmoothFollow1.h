@@ -2,10 +2,10 @@
 
 #include <vector>
 
+#include "driving/CameraPullIn.h"
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
 #include "platform/core/SceneObject.h"
-#include "driving/CameraPullIn.h"
 
 namespace br {
 

@@ -11,7 +11,8 @@ namespace br {
 void StartAtTheWheel::onFrame() {
     GameManager* gm = GameManager::instance.get();
     // Hands-free: the objective is read and acknowledged as soon as it can be.
-    if (cruise && gm && gm->okBtnObjective && gm->okBtnObjective->activeInHierarchy()) gm->ObjectiveOkBtnClick();
+    if (cruise && gm && gm->okBtnObjective && gm->okBtnObjective->activeInHierarchy())
+        gm->ObjectiveOkBtnClick();
     if (!gm || gm == m_done || !gm->CharacterObj || !gm->selectedVehicle) return;
     auto* walker = gm->CharacterObj->getComponent<LeftJoystickPlayerController>();
     SceneObject* door = gm->selectedVehicle->findChild(LeftJoystickPlayerController::kDriveInTag);

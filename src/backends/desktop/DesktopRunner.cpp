@@ -204,7 +204,8 @@ void DesktopLoop::fitCanvas() {
     const SafeInsets units{px.left * unitsPerPixel, px.top * unitsPerPixel, px.right * unitsPerPixel,
                            px.bottom * unitsPerPixel};
     const SafeInsets now = ui->safeArea();
-    if (units.left != now.left || units.top != now.top || units.right != now.right || units.bottom != now.bottom)
+    if (units.left != now.left || units.top != now.top || units.right != now.right ||
+        units.bottom != now.bottom)
         ui->setSafeArea(units);
     ui->layout();
 }

@@ -31,7 +31,8 @@ bool ignored(const RaycastHit& hit, const SceneObject* ignore) {
 }
 
 // Metres along one ray before a collider that is not ignored, or `length` when none.
-float freeRun(PhysicsWorld& world, Vector3 origin, const Vector3& dir, float length, const SceneObject* ignore) {
+float freeRun(PhysicsWorld& world, Vector3 origin, const Vector3& dir, float length,
+              const SceneObject* ignore) {
     float travelled = 0;
     for (int pass = 0; pass <= kMaxPassThrough; ++pass) {
         RaycastHit hit;

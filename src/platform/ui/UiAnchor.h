@@ -7,7 +7,19 @@ namespace br {
 /// Where a UI element holds on when the screen is not the 1280 x 720 reference shape: a corner,
 /// the middle of an edge, the centre, or stretched over its parent (a full-screen backdrop).
 /// `Auto` lets the layout pick the nearest one from the element's reference rectangle.
-enum class UiAnchor { Auto, BottomLeft, Bottom, BottomRight, Left, Center, Right, TopLeft, Top, TopRight, Stretch };
+enum class UiAnchor {
+    Auto,
+    BottomLeft,
+    Bottom,
+    BottomRight,
+    Left,
+    Center,
+    Right,
+    TopLeft,
+    Top,
+    TopRight,
+    Stretch
+};
 
 /// A rectangle in screen units: lower-left corner and size.
 struct ScreenRect {

@@ -69,7 +69,7 @@ Vector2 UiLayout::anchorPoint(UiAnchor anchor) {
 }
 
 ScreenRect UiLayout::place(UiAnchor anchor, const ScreenRect& reference, const ScreenRect& parentReference,
-                       const ScreenRect& parentNow) {
+                           const ScreenRect& parentNow) {
     if (anchor == UiAnchor::Auto) anchor = infer(reference, parentReference);
     ScreenRect out = reference;
     if (anchor == UiAnchor::Stretch) {

@@ -34,7 +34,7 @@ class UiLayout {
     /// Where a rectangle authored at `reference` inside `parentReference` goes when the parent is
     /// at `parentNow`.
     static ScreenRect place(UiAnchor anchor, const ScreenRect& reference, const ScreenRect& parentReference,
-                        const ScreenRect& parentNow);
+                            const ScreenRect& parentNow);
 };
 
 }  // namespace br

@@ -256,7 +256,8 @@ TEST(DesktopInput, TwoFingersHoldTwoControlsAtOnce) {
     runner.fpsCap = 0;
     runner.fixedStep = 1.0 / 60;
     runner.beforeFrame = [&](Engine&, int64_t n) {
-        seen.push_back({go.pressed(), left.pressed(), stick.held(), look.held(), horn.pressed(), stick.input().x});
+        seen.push_back(
+            {go.pressed(), left.pressed(), stick.held(), look.held(), horn.pressed(), stick.input().x});
         switch (n) {
             case 1:
                 // Hold GO and steer left.
