@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/core/Engine.h"
+#include "platform/core/InputState.h"
 #include "platform/core/Transform.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/render/MeshRenderer.h"
@@ -28,8 +29,12 @@ void CockpitView::onFrame() {
     const float dt = time().realDeltaTime;
     float drag = 0;
     if (UiSystem* ui = UiSystem::of(engine())) drag = ui->axes().get(kLookAxis);
+    // The right stick points the head: full over is as far round as the driver turns.
+    const float stick = engine().input().axis(InputAxes::kRightStickX);
     if (lookPad && lookPad->held()) {
         m_yaw = std::clamp(m_yaw + drag * kDegreesPerUnit, -kMaxLook, kMaxLook);
+    } else if (stick != 0) {
+        m_yaw = Mathf::moveTowards(m_yaw, std::clamp(stick, -1.0f, 1.0f) * kMaxLook, kStickTurnSpeed * dt);
     } else {
         m_yaw *= std::pow(kSpringBack, dt);
         if (std::abs(m_yaw) < 0.05f) m_yaw = 0;

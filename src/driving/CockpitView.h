@@ -11,9 +11,9 @@ class TouchPad;
 
 /// The driver's seat, on the bus: while the inside camera is on it shows the cockpit (dashboard,
 /// speedometer, windscreen frame, side mirrors and their cameras), turns the needle with the
-/// speed, and lets the player look left and right
-/// from the seat with a drag on the free part of the screen; the view springs back to the road
-/// when the finger lets go.
+/// speed, and lets the player look left and right from the seat with a drag on the free part of
+/// the screen or a game controller's right stick; the view springs back to the road when the
+/// finger or the stick lets go.
 class CockpitView : public Component {
   public:
     /// Axes the look pad writes; nothing else reads them.
@@ -23,6 +23,8 @@ class CockpitView : public Component {
     static constexpr float kDegreesPerUnit = 4.0f;
     /// Farthest the driver turns their head, degrees either way.
     static constexpr float kMaxLook = 110.0f;
+    /// Degrees per second the view turns towards where the right stick points.
+    static constexpr float kStickTurnSpeed = 240.0f;
     /// How quickly the view comes back once let go: the share of the turn left after a second.
     static constexpr float kSpringBack = 0.01f;
 

@@ -7,6 +7,7 @@
 #include "driving/CockpitView.h"
 #include "driving/LeftJoystickPlayerController.h"
 #include "gameplay/GameManager.h"
+#include "platform/core/InputState.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/render/Camera.h"
@@ -88,7 +89,7 @@ TEST_F(Cockpit, EveryBusSeatsTheViewAtItsDriversEyeWithMirrorsThatLookBack) {
     }
 }
 
-TEST_F(Cockpit, ADragLooksRoundFromTheSeatAndTheViewSpringsBackWhenLetGo) {
+TEST_F(Cockpit, ADragOrTheRightStickLooksRoundFromTheSeatAndTheViewSpringsBackWhenLetGo) {
     start(0);
     toggleView();
     CockpitView& view = seat();
@@ -119,6 +120,17 @@ TEST_F(Cockpit, ADragLooksRoundFromTheSeatAndTheViewSpringsBackWhenLetGo) {
     advance(1.5);
     EXPECT_NEAR(view.lookYaw(), 0, 0.5f);
     EXPECT_NEAR(Mathf::deltaAngle(straight, view.eye->transform().eulerAngles().y), 0, 0.5f);
+
+    // A game controller's right stick, pushed left, turns the head left and holds it there; let go,
+    // it comes back.
+    engine.input().setAxis(InputAxes::kRightStickX, -0.5f);
+    advance(1.5);
+    EXPECT_NEAR(view.lookYaw(), -0.5f * CockpitView::kMaxLook, 0.5f);
+    EXPECT_LT(Mathf::deltaAngle(straight, view.eye->transform().eulerAngles().y), -20.0f)
+        << "the view turns left";
+    engine.input().setAxis(InputAxes::kRightStickX, 0);
+    advance(1.5);
+    EXPECT_NEAR(view.lookYaw(), 0, 0.5f);
 
     // Leaving the seat puts the pad away, so the follow view's screen is the HUD's again.
     toggleView();
