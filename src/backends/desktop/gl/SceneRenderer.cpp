@@ -392,10 +392,15 @@ void SceneRenderer::render(const Engine& engine, int width, int height) {
     // Mirrors first, into their textures, so the view on screen shows them on their glass.
     GLint screen = 0;
     glGetIntegerv(GL_FRAMEBUFFER_BINDING, &screen);
-    for (Camera* mirror : settings->textureCameras()) {
-        const RenderTarget& target = renderTarget(*mirror);
+    // They take turns, one a frame, each painted afresh every few frames: a mirror's small
+    // picture keeps up with the road at a fraction of the cost of drawing them all every frame.
+    const std::vector<Camera*> mirrors = settings->textureCameras();
+    for (size_t i = 0; i < mirrors.size(); ++i) {
+        const bool fresh = !m_targets.contains(mirrors[i]->targetTexture());
+        const RenderTarget& target = renderTarget(*mirrors[i]);
+        if (!fresh && static_cast<size_t>(engine.time().frameCount) % mirrors.size() != i) continue;
         glBindFramebuffer(GL_FRAMEBUFFER, target.framebuffer);
-        drawView(engine, *settings, *mirror, target.texture->width(), target.texture->height(), 0,
+        drawView(engine, *settings, *mirrors[i], target.texture->width(), target.texture->height(), 0,
                  target.texture.get());
     }
     glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(screen));
