@@ -9,6 +9,7 @@
 #include "driving/StartAtTheWheel.h"
 #include "gameplay/SaveFailureToast.h"
 #include "gameplay/SavedKeys.h"
+#include "menus/MainMenuController.h"
 #include "platform/PlatformServices.h"
 #include "platform/ads/AdsSdk.h"
 #include "platform/ads/FillSchedule.h"
@@ -24,6 +25,9 @@ namespace br {
 
 GameRun::GameRun(const CommandLine& options, const GameContent& content, const std::filesystem::path& dataDir)
     : m_options(options), m_dataDir(dataDir) {
+    // A run is a cold start: its main menu shows the app-open ad once, whatever an earlier run
+    // in this process did.
+    MainMenuController::appOpenStarted = false;
     EngineConfig config;
     config.settingsFile = dataDir / kSettingsFileName;
     config.seed = options.seed;
@@ -46,11 +50,9 @@ GameRun::GameRun(const CommandLine& options, const GameContent& content, const s
         if (options.level) engine.settings().setInt(SavedKeys::kLevelNo, *options.level);
         if (options.bus) engine.settings().setInt(SavedKeys::kSelectedBus, *options.bus);
         engine.loadScene(SceneName::kGamePlay);
-    } else if (engine.hasScene(SceneName::kMainMenu)) {
-        engine.loadScene(SceneIndex::kStart);
     } else {
-        // No menus yet: go straight to the level the save says.
-        engine.loadScene(SceneName::kGamePlay);
+        // A plain start is the player's: the splash, then the menus.
+        engine.loadScene(SceneIndex::kStart);
     }
 
     if (options.drive) {

@@ -8,6 +8,7 @@
 #include "content/GameContent.h"
 #include "content/GuideBuilder.h"
 #include "content/LevelBuilder.h"
+#include "content/ObjectivePanelBuilder.h"
 #include "content/SceneKit.h"
 #include "content/UiFactory.h"
 #include "driving/CameraBlend.h"
@@ -528,7 +529,7 @@ void buildTopHud(Build& b, UiFactory& ui) {
         if (control) control->ButtonControl();
     });
 
-    gm.LevelNo = &ui.text(&top, "LevelNo", "", {150, 612}, {200, 36}, 24);
+    gm.LevelNo = &ui.text(&top, "LevelNo", "", {175, 600}, {150, 36}, 24);
     Slider& progress = ui.slider(&top, "Progress", {640, 600}, {380, 26});
     // The bar's maximum is the dwell, in game seconds.
     progress.setRange(0, stopDwellSeconds(b.content));
@@ -743,6 +744,7 @@ void GamePlayScene::build(Scene& scene, const GameContent& content) {
     buildTopHud(b, ui);
     buildOnFootHud(b, ui);
     buildPanels(b, ui);
+    ObjectivePanelBuilder::build(scene, ui, b.canvas);
     ui.setDrawOrder(0);
     GuideBuilder::build(scene, ui, content, *b.gm->LevelsParent, *b.gm->BusControlObjects[0],
                         b.gm->PausePanel.get());

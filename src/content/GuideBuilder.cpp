@@ -23,8 +23,9 @@ namespace {
 
 using SceneKit::rgb;
 
-// The map's place on the reference screen, left of the road under the level caption.
-constexpr Vector2 kMapCentre{130, 430};
+// The map's place on the reference screen, at the left under the arrow, which sits under the
+// top-left buttons.
+constexpr Vector2 kMapCentre{130, 378};
 constexpr Vector2 kMapSize{220, 160};
 constexpr float kMapPadding = 14;
 constexpr int kRouteDots = 44;
@@ -141,9 +142,9 @@ void GuideBuilder::build(Scene& scene, UiFactory& ui, const GameContent& content
     RouteGuide& guide = scene.createObject("RouteGuide").addComponent<RouteGuide>();
 
     SceneObject& hud = ui.group(&drivingHud, "GuideHud");
-    Image& arrow = ui.image(&hud, "GuideArrow", {60, 555}, {56, 56}, rgb(255, 200, 60), "arrowup");
+    Image& arrow = ui.image(&hud, "GuideArrow", {60, 510}, {56, 56}, rgb(255, 200, 60), "arrowup");
     arrow.setRaycastTarget(false);
-    UiText& distance = ui.text(&hud, "GuideDistance", "", {165, 555}, {140, 36}, 26);
+    UiText& distance = ui.text(&hud, "GuideDistance", "", {165, 510}, {140, 36}, 26);
     distance.setAlignment(TextAlignment::Left);
     SceneObject& map = ui.panel(&hud, "GuideMap", kMapCentre, kMapSize, rgb(20, 30, 45, 170));
     Image& mapBack = *map.getComponent<Image>();

@@ -17,7 +17,9 @@
 #include "backends/desktop/DesktopWindow.h"
 #include "backends/desktop/FramePacer.h"
 #include "backends/desktop/FrameStats.h"
+#include "backends/desktop/NetworkCheck.h"
 #include "backends/desktop/Screenshot.h"
+#include "backends/desktop/SystemOpener.h"
 #include "backends/desktop/audio/AudioMixer.h"
 #include "backends/desktop/gl/SceneRenderer.h"
 #include "backends/desktop/input/DesktopInput.h"
@@ -69,6 +71,8 @@ double nowSeconds() {
 class DesktopLoop {
   public:
     DesktopLoop(DesktopRunner& options, Engine& engine) : m_options(options), m_engine(engine) {}
+    /// The engine's outbound links stop at the end of the run with the window.
+    ~DesktopLoop() { m_engine.app().setOpener({}); }
 
     /// Opens the window and starts what draws, sounds and reads input; false when there is no
     /// display or GL (the reason is logged).
@@ -107,6 +111,7 @@ class DesktopLoop {
     UiRenderer m_hud;
     AudioMixer m_audio;
     std::unique_ptr<DesktopInput> m_input;
+    SystemOpener m_opener;
     FramePacer m_pacer{60};
     FrameStats m_stats;
 
@@ -137,6 +142,10 @@ bool DesktopLoop::open() {
     m_audio.init();
     m_input = std::make_unique<DesktopInput>(m_engine);
     m_input->openControllers();
+    // Outbound links go to the system's opener for as long as the window runs.
+    m_engine.app().setOpener([this](const std::string& url) { m_opener.open(url); });
+    // The start scene takes its offline path when the machine has no network.
+    m_engine.app().setNetworkReachable(NetworkCheck::reachable());
     if (m_options.demo) {
         DemoScene::registerWith(m_engine);
         m_engine.loadScene(DemoScene::kName);
