@@ -5,6 +5,8 @@
 #include "content/BusFleet.h"
 #include "content/SceneKit.h"
 #include "driving/BusInput.h"
+#include "driving/SpeedoMeterWorking.h"
+#include "gameplay/EnvironmentInterectorController.h"
 #include "platform/animation/Animator.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Scene.h"
@@ -80,8 +82,10 @@ SceneObject& BusBuilder::build(Scene& scene, SceneObject* parent, int busIndex, 
     SceneKit::place(scene, &campos, "Spare2", {0, 3, -size.lengthM});
     SceneKit::place(scene, &campos, "Spare3", {0, 3, size.lengthM});
     SceneKit::place(scene, &campos, "ShowcaseAnchor", {0, 1.2f, 0});
+    // The door view stands on the kerb ahead of the front door and looks back at it, so the
+    // passengers walking up from the shelter are in the picture.
     SceneKit::place(scene, &campos, "DoorAnchor",
-                    {size.widthM * 0.5f + 3.0f, 1.6f, size.lengthM * 0.5f - 1.5f}, -90);
+                    {size.widthM * 0.5f + 6.5f, 1.9f, size.lengthM * 0.5f + 2.5f}, -120);
 
     SceneObject& audio = scene.createObject("Audio", &bus);
     AudioSource& engine = audio.addComponent<AudioSource>();
@@ -100,13 +104,17 @@ SceneObject& BusBuilder::build(Scene& scene, SceneObject* parent, int busIndex, 
     backlights.setActive(false);
 
     // Doors on the kerb side (right): front and rear, each opened by its animator's "isOpen".
+    EnvironmentInterectorController& interactor = bus.addComponent<EnvironmentInterectorController>();
+    bus.addComponent<SpeedoMeterWorking>();
     auto doorLook = SceneKit::material("Door", rgb(30, 40, 50), "windows");
     const float doorX = size.widthM * 0.5f + 0.01f;
     for (auto [name, z] :
          {std::pair{"FrontDoor", size.lengthM * 0.5f - 1.3f}, std::pair{"BackDoor", -0.5f}}) {
         SceneObject& door = SceneKit::place(scene, &bus, name, {doorX, 1.3f, z});
         SceneKit::mesh(door, MeshKind::Box, {0.05f, 2.2f, 1.2f}, doorLook);
-        door.addComponent<Animator>().setBool("isOpen", false);
+        Animator& animator = door.addComponent<Animator>();
+        animator.setBool("isOpen", false);
+        interactor.DoorAnimators.emplace_back(&animator);
     }
 
     // Seat paths: from the front door along the aisle to a seat, one per seat.
@@ -122,12 +130,14 @@ SceneObject& BusBuilder::build(Scene& scene, SceneObject* parent, int busIndex, 
                                   {seatX, 0.6f, row}};
         for (size_t p = 0; p < std::size(points); ++p)
             SceneKit::place(scene, &path, "Waypoint" + std::to_string(p), points[p]);
+        interactor.PassengerPaths.emplace_back(&path);
     }
 
     SceneObject& driver = SceneKit::place(scene, &bus, "Driver", {-0.6f, 0.9f, size.lengthM * 0.5f - 1.4f});
     SceneKit::named(driver, "driver", SceneKit::material("Uniform", rgb(30, 60, 120)), {0.5f, 1.75f, 0.35f});
     driver.addComponent<Animator>().setState("sitting");
     driver.setActive(false);
+    interactor.driver = &driver;
 
     SceneObject& wheelModel =
         SceneKit::place(scene, &bus, "SteeringWheelModel", {-0.6f, 1.6f, size.lengthM * 0.5f - 0.9f});
@@ -153,7 +163,6 @@ SceneObject& BusBuilder::build(Scene& scene, SceneObject* parent, int busIndex, 
     entryZone.setSize({1.6f, 2.0f, 2.0f});
     entryZone.setTrigger(true);
 
-    // The bus's trigger interactor (route triggers, stops, hazards) joins the bus root here.
     return bus;
 }
 

@@ -1,5 +1,6 @@
 #include "content/GamePlayScene.h"
 
+#include <algorithm>
 #include <string>
 
 #include "content/BusBuilder.h"
@@ -14,6 +15,10 @@
 #include "driving/MouseOrbitImproved.h"
 #include "driving/SmoothFollow1.h"
 #include "driving/SteeringWheel.h"
+#include "driving/SpeedoMeterWorking.h"
+#include "driving/TimerController.h"
+#include "gameplay/CheckPointController.h"
+#include "gameplay/FuelPump.h"
 #include "gameplay/GameManager.h"
 #include "platform/animation/Animator.h"
 #include "platform/animation/TimelinePlayer.h"
@@ -29,6 +34,7 @@
 #include "platform/render/Material.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/ui/Button.h"
+#include "ads/AdsConfig.h"
 #include "platform/ui/FilledImage.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/OnScreenJoystick.h"
@@ -49,6 +55,28 @@ constexpr Color kSky = rgb(135, 190, 235);
 constexpr Color kPanel = rgb(20, 30, 45, 225);
 constexpr Color kGood = rgb(40, 170, 80, 235);
 constexpr Color kWarn = rgb(220, 60, 50, 235);
+
+// Fill of the fuel gauge when the bus pulls in at a fuel station: running low.
+constexpr float kFuelOnArrival = 0.2f;
+
+// The stops' dwell: the progress bar is one for every stop, so it takes the longest.
+float stopDwellSeconds(const GameContent& content) {
+    float dwell = 0;
+    for (const LevelData& level : content.levels) {
+        for (const StopData& stop : level.stops)
+            if (!stop.fuelStation) dwell = std::max(dwell, stop.zone.dwellSeconds);
+        if (level.finalStop) dwell = std::max(dwell, level.finalStop->dwellSeconds);
+    }
+    return dwell > 0 ? dwell : 3.0f;
+}
+
+// A fuel station's dwell is the time its pump takes to fill an empty tank.
+float fuelFillSeconds(const GameContent& content) {
+    for (const LevelData& level : content.levels)
+        for (const StopData& stop : level.stops)
+            if (stop.fuelStation) return stop.zone.dwellSeconds;
+    return 5.0f;
+}
 
 AudioClipPtr clip(const char* name, float seconds) {
     return AudioClip::make(name, seconds);
@@ -276,8 +304,12 @@ void buildCharacter(Build& b) {
     legs.animator = model.getComponent<Animator>();
     b.walker = &legs;
     SceneObject* levels = gm.LevelsParent.get();
-    for (size_t i = 0; levels && i < levels->childCount(); ++i)
-        legs.parkingPoints.push_back(levels->child(i)->findDescendant("ParkingPoint"));
+    for (size_t i = 0; levels && i < levels->childCount(); ++i) {
+        auto* route = levels->child(i)->getComponent<CheckPointController>();
+        const bool guided = route && !route->Parkings.empty() && !route->otherActivity;
+        legs.parkingPoints.push_back(guided ? route->Parkings.front().get()
+                                            : levels->child(i)->findDescendant(LevelBuilder::kParkingMarkerName));
+    }
 
     SceneObject& eye = b.scene.createObject("CharacterCamera");
     eye.transform().setEulerAngles({15, 0, 0});
@@ -363,6 +395,44 @@ void bindHold(Button& button, GameControl* control, void (GameControl::*press)()
     });
 }
 
+// A panel button that works the gameplay controller's dispatcher with its own name.
+Button& actionButton(UiFactory& ui, Build& b, SceneObject* parent, const char* name, const char* caption,
+                     Vector2 at, Vector2 size, Color colour = {0.15f, 0.45f, 0.85f, 0.92f}) {
+    Button& button = ui.button(parent, name, caption, at, size, colour);
+    Ref<GameManager> gm(b.gm);
+    std::string action = name;
+    button.onClick.add([gm, action] {
+        if (gm) gm->BUttonAction(action);
+    });
+    return button;
+}
+
+Button& homeButton(UiFactory& ui, Build& b, SceneObject* parent, Vector2 at, Vector2 size) {
+    Button& button = ui.button(parent, "home", "HOME", at, size);
+    Ref<GameManager> gm(b.gm);
+    button.onClick.add([gm] {
+        if (gm) gm->Homebutton();
+    });
+    return button;
+}
+
+void bindHold(Button& button, GameManager* manager, void (GameManager::*hold)(bool)) {
+    Ref<GameManager> gm(manager);
+    button.onPress.add([gm, hold] {
+        if (gm) (gm.get()->*hold)(true);
+    });
+    button.onRelease.add([gm, hold] {
+        if (gm) (gm.get()->*hold)(false);
+    });
+}
+
+void bindClick(Button& button, GameManager* manager, void (GameManager::*click)()) {
+    Ref<GameManager> gm(manager);
+    button.onClick.add([gm, click] {
+        if (gm) (gm.get()->*click)();
+    });
+}
+
 void buildDrivingHud(Build& b, UiFactory& ui) {
     GameManager& gm = *b.gm;
     GameControl* control = b.control;
@@ -399,7 +469,11 @@ void buildTopHud(Build& b, UiFactory& ui) {
     SceneObject& top = ui.group(b.canvas, "TopControls");
     // Only while driving: camera, horn, radio, the scheme buttons and the fuel gauge.
     SceneObject& drive = *gm.BusControlObjects[0];
-    ui.button(&top, GamePlayScene::kPauseButton, "II", {50, 670}, {70, 70});
+    Button& pause = ui.button(&top, GamePlayScene::kPauseButton, "II", {50, 670}, {70, 70});
+    Ref<GameManager> manager(b.gm);
+    pause.onClick.add([manager] {
+        if (manager) manager->BUttonAction("pause");
+    });
     Button& cam = ui.button(&drive, GamePlayScene::kCameraButton, "CAM", {140, 670}, {90, 70});
     Ref<CameraController> cams(b.cameras);
     Ref<SceneObject> camObject(&cam.object());
@@ -412,8 +486,9 @@ void buildTopHud(Build& b, UiFactory& ui) {
     cam.onRelease.add([cams, camObject] {
         if (cams) cams->cambtnUnpressed(camObject.get());
     });
-    ui.button(&drive, GamePlayScene::kHornButton, "HORN", {240, 670}, {90, 70});
-    ui.button(&drive, "RadioBtn", "RADIO", {340, 670}, {90, 70});
+    bindHold(ui.button(&drive, GamePlayScene::kHornButton, "HORN", {240, 670}, {90, 70}), b.gm,
+             &GameManager::HornPlayEnter);
+    bindClick(ui.button(&drive, "RadioBtn", "RADIO", {340, 670}, {90, 70}), b.gm, &GameManager::RadioButton);
     SceneObject& musicOff = ui.panel(&drive, "MusicOff", {340, 632}, {90, 6}, kWarn);
     musicOff.setActive(false);
     gm.musicOff = &musicOff;
@@ -430,20 +505,55 @@ void buildTopHud(Build& b, UiFactory& ui) {
 
     gm.LevelNo = &ui.text(&top, "LevelNo", "", {640, 690}, {300, 40}, 26);
     Slider& progress = ui.slider(&top, "Progress", {640, 600}, {420, 26});
+    // The bar's maximum is the dwell, in game seconds.
+    progress.setRange(0, stopDwellSeconds(b.content));
+    progress.setInteractable(false);
     progress.object().setActive(false);
     gm.progressSlider = &progress;
 
-    SceneObject& fuel = ui.panel(&drive, "FuelPanel", {1150, 510}, {220, 46}, kPanel);
-    FilledImage& fill = ui.filled(&fuel, "FuelFill", {1150, 510}, {210, 36}, rgb(250, 180, 40));
-    fill.setFillAmount(1);
+    // Under the level caption, clear of the top-right banner.
+    SceneObject& timer = ui.panel(&top, "TimerPanel", {640, 648}, {150, 46}, kPanel);
+    UiText& timerText = ui.text(&timer, "TimerText", "00:00", {640, 648}, {140, 42}, 30, rgb(255, 220, 80));
+    timer.setActive(false);
+    for (size_t i = 0; gm.LevelsParent && i < gm.LevelsParent->childCount(); ++i)
+        if (auto* countdown = gm.LevelsParent->child(i)->getComponent<TimerController>()) {
+            countdown->TimerObject = &timer;
+            countdown->TimerText = &timerText;
+        }
+
+    SceneObject& speedo = ui.panel(&drive, "Speedometer", {1180, 330}, {150, 150}, kPanel);
+    Image& needle = ui.image(&speedo, "Needle", {1180, 330}, {8, 120}, rgb(240, 60, 40));
+    needle.setPivot({0.5f, 0.08f});
+    needle.setRect({1180, 272}, {8, 120});
+    UiText& readout = ui.text(&speedo, "SpeedText", "0", {1180, 300}, {120, 40}, 30);
+    ui.text(&speedo, "Unit", "KM/H", {1180, 270}, {120, 24}, 16);
+    for (auto& bus : gm.PlayerBusses)
+        if (auto* meter = bus->getComponent<SpeedoMeterWorking>()) {
+            meter->needleSprite = &needle;
+            meter->sppedText = &readout;
+        }
+
+    // Shown by a fuel station while it fills the tank.
+    SceneObject& fuel = ui.panel(&top, "FuelPanel", {640, 540}, {320, 56}, kPanel);
+    FilledImage& fill = ui.filled(&fuel, "FuelFill", {640, 540}, {300, 40}, rgb(250, 180, 40));
+    fill.setFillAmount(kFuelOnArrival);
     gm.fuelfill = &fill.object();
-    gm.fuelpercent = &ui.text(&fuel, "FuelPercent", "100%", {1150, 510}, {210, 36}, 22).object();
+    gm.fuelpercent = &ui.text(&fuel, "FuelPercent", "", {640, 540}, {300, 40}, 26).object();
+    FuelPump& pump = fuel.addComponent<FuelPump>();
+    pump.gauge = &fill;
+    pump.fillSeconds = fuelFillSeconds(b.content);
+    fuel.setActive(false);
     gm.fuelPanel = &fuel;
 
-    SceneObject& doorOpen = ui.button(&top, "DoorOpenBtn", "OPEN", {640, 120}, {160, 80}, kGood).object();
-    SceneObject& doorClose = ui.button(&top, "DoorCloseBtn", "CLOSE", {640, 120}, {160, 80}, kWarn).object();
-    SceneObject& fast =
-        ui.button(&top, GamePlayScene::kFastForwardButton, ">>", {820, 120}, {110, 80}).object();
+    Button& openBtn = ui.button(&top, "DoorOpenBtn", "OPEN", {640, 120}, {160, 80}, kGood);
+    bindClick(openBtn, b.gm, &GameManager::openDoorsNow);
+    Button& closeBtn = ui.button(&top, "DoorCloseBtn", "CLOSE", {640, 120}, {160, 80}, kWarn);
+    bindClick(closeBtn, b.gm, &GameManager::closeDoorsNow);
+    Button& fastBtn = ui.button(&top, GamePlayScene::kFastForwardButton, ">>", {820, 120}, {110, 80});
+    bindHold(fastBtn, b.gm, &GameManager::FastForwardTrigger);
+    SceneObject& doorOpen = openBtn.object();
+    SceneObject& doorClose = closeBtn.object();
+    SceneObject& fast = fastBtn.object();
     doorOpen.setActive(false);
     doorClose.setActive(false);
     fast.setActive(false);
@@ -493,39 +603,51 @@ void buildPanels(Build& b, UiFactory& ui) {
     GameManager& gm = *b.gm;
     ui.setDrawOrder(10);
     auto panel = [&](const char* name, const char* title) -> SceneObject& {
-        SceneObject& p = ui.panel(b.canvas, name, {640, 360}, {620, 420}, kPanel);
-        ui.text(&p, "Title", title, {640, 520}, {560, 60}, 40);
+        SceneObject& p = ui.panel(b.canvas, name, {730, 360}, {580, 420}, kPanel);
+        ui.text(&p, "Title", title, {730, 520}, {560, 60}, 40);
         p.setActive(false);
         return p;
     };
     SceneObject& pause = panel("PausePanel", "PAUSED");
-    ui.button(&pause, "resume", "RESUME", {640, 400}, {260, 70}, kGood);
-    ui.button(&pause, "restart", "RESTART", {640, 310}, {260, 70});
-    ui.button(&pause, "home", "HOME", {640, 220}, {260, 70});
+    actionButton(ui, b, &pause, "resume", "RESUME", {730, 400}, {260, 70}, kGood);
+    actionButton(ui, b, &pause, "restart", "RESTART", {730, 310}, {260, 70});
+    homeButton(ui, b, &pause, {730, 220}, {260, 70});
     gm.PausePanel = &pause;
 
     SceneObject& complete = panel("MissionCompletePanel", "MISSION COMPLETE");
-    gm.totalCashLCText = &ui.text(&complete, "Reward", "0", {640, 430}, {400, 60}, 44, rgb(255, 220, 80));
-    gm.rewardedBtn = &ui.button(&complete, "rewarded", "x2 CASH (AD)", {640, 330}, {300, 70}).object();
-    ui.button(&complete, "next", "NEXT", {540, 220}, {180, 70}, kGood);
-    ui.button(&complete, "home", "HOME", {740, 220}, {180, 70});
+    ui.text(&complete, "CashCaption", "CASH EARNED", {730, 470}, {400, 30}, 22);
+    gm.totalCashLCText = &ui.text(&complete, "Reward", "0", {730, 425}, {400, 60}, 44, rgb(255, 220, 80));
+    Button& rewarded = ui.button(&complete, "rewarded", "+1000 CASH (WATCH AD)", {730, 335}, {360, 64});
+    bindClick(rewarded, b.gm, &GameManager::RewardedVideo);
+    gm.rewardedBtn = &rewarded.object();
+    actionButton(ui, b, &complete, "next", "NEXT", {575, 235}, {145, 70}, kGood);
+    actionButton(ui, b, &complete, "restart", "RESTART", {730, 235}, {145, 70});
+    homeButton(ui, b, &complete, {885, 235}, {145, 70});
     gm.MissioncompletePanel = &complete;
 
     SceneObject& fail = panel("MissionFailPanel", "MISSION FAILED");
-    gm.totalCashLFText = &ui.text(&fail, "Reward", "0", {640, 430}, {400, 60}, 44, rgb(255, 220, 80));
-    ui.button(&fail, "restart", "RESTART", {540, 260}, {180, 70}, kGood);
-    ui.button(&fail, "home", "HOME", {740, 260}, {180, 70});
+    ui.text(&fail, "CashCaption", "CASH EARNED", {730, 470}, {400, 30}, 22);
+    gm.totalCashLFText = &ui.text(&fail, "Reward", "0", {730, 425}, {400, 60}, 44, rgb(255, 220, 80));
+    actionButton(ui, b, &fail, "restart", "RESTART", {630, 260}, {180, 70}, kGood);
+    homeButton(ui, b, &fail, {830, 260}, {180, 70});
     gm.MissionFailPanel = &fail;
 
-    SceneObject& rate = panel("RateUsPanel", "ENJOYING THE RIDE?");
-    ui.button(&rate, "rateNow", "RATE NOW", {540, 260}, {200, 70}, kGood);
-    ui.button(&rate, "later", "LATER", {760, 260}, {180, 70});
+    ui.setDrawOrder(12);
+    // Opaque and as large as the result panel it covers.
+    SceneObject& rate = ui.panel(b.canvas, "RateUsPanel", {730, 360}, {580, 420}, rgb(20, 30, 45));
+    ui.text(&rate, "Title", "ENJOYING THE RIDE?", {730, 450}, {520, 50}, 34);
+    ui.text(&rate, "Text", "RATE US IN THE STORE", {730, 390}, {520, 40}, 24);
+    actionButton(ui, b, &rate, "rateNow", "RATE NOW", {620, 280}, {200, 70}, kGood);
+    actionButton(ui, b, &rate, "later", "LATER", {840, 280}, {180, 70});
+    rate.setActive(false);
     gm.RateUsPanel = &rate;
+    gm.rateUrl = b.content.ads.rateUrl;
+    ui.setDrawOrder(10);
 
-    SceneObject& objective = ui.panel(b.canvas, "ObjectivePanel", {640, 380}, {760, 300}, kPanel);
-    ui.text(&objective, "Title", "OBJECTIVE", {640, 490}, {600, 50}, 36, rgb(255, 220, 80));
-    gm.objectiveTxt = &ui.text(&objective, "ObjectiveText", "", {640, 400}, {700, 120}, 26);
-    Button& ok = ui.button(&objective, "OkBtn", "OK", {640, 280}, {180, 64}, kGood);
+    SceneObject& objective = ui.panel(b.canvas, "ObjectivePanel", {730, 380}, {700, 300}, kPanel);
+    ui.text(&objective, "Title", "OBJECTIVE", {730, 490}, {600, 50}, 36, rgb(255, 220, 80));
+    gm.objectiveTxt = &ui.text(&objective, "ObjectiveText", "", {730, 400}, {660, 120}, 26);
+    Button& ok = ui.button(&objective, "OkBtn", "OK", {730, 280}, {180, 64}, kGood);
     Ref<GameManager> manager(b.gm);
     ok.onClick.add([manager] {
         if (manager) manager->ObjectiveOkBtnClick();

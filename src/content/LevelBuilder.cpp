@@ -5,11 +5,16 @@
 
 #include "content/LevelData.h"
 #include "content/SceneKit.h"
+#include "driving/TimerController.h"
+#include "gameplay/CheckPointController.h"
+#include "gameplay/PassengerController.h"
+#include "gameplay/PointActivityController.h"
 #include "platform/animation/Animator.h"
 #include "platform/animation/PathMover.h"
 #include "platform/core/Scene.h"
 #include "platform/core/SceneObject.h"
 #include "platform/physics/BoxCollider.h"
+#include "platform/physics/CapsuleCollider.h"
 #include "platform/render/Material.h"
 
 namespace br {
@@ -90,69 +95,135 @@ void buildScenery(Scene& scene, SceneObject& level, const LevelData& data) {
                     prop.addComponent<BoxCollider>().setSize({10, h, 10});
                     prop.getComponent<BoxCollider>()->setCenter({0, h * 0.5f, 0});
                 } else {
-                    SceneKit::named(prop, "tree", looks().tree, {3, 6 + static_cast<float>(n % 3), 3});
+                    const float h = 6 + static_cast<float>(n % 3);
+                    SceneKit::named(prop, "tree", looks().tree, {3, h, 3});
+                    // The trunk stops a bus as a wall would; the crown is out of reach.
+                    CapsuleCollider& trunk = prop.addComponent<CapsuleCollider>();
+                    trunk.setRadius(0.45f);
+                    trunk.setHeight(h);
+                    trunk.setCenter({0, h * 0.5f, 0});
                 }
             }
         }
     }
 }
 
-SceneObject& buildZone(Scene& scene, SceneObject& parent, std::string name, const ParkingZone& zone,
-                       bool final) {
-    // The zone's local right axis points along the heading the bus must face.
-    SceneObject& root = SceneKit::place(scene, &parent, std::move(name), zone.position, zone.yawDegrees - 90);
-    BoxCollider& trigger = root.addComponent<BoxCollider>();
-    trigger.setSize({zone.size.z, zone.size.y, zone.size.x});
-    trigger.setCenter({0, zone.size.y * 0.5f, 0});
-    trigger.setTrigger(true);
-    SceneObject& marking = SceneKit::place(scene, &root, "ZoneMarking", {0, 0.05f, 0});
-    SceneKit::mesh(marking, MeshKind::Box, {zone.size.z, 0.01f, zone.size.x},
-                   final ? looks().finalZone : looks().zone);
-    SceneObject& arrow = SceneKit::place(scene, &root, "Arrow", {0, 0.08f, 0}, 90);
+// A stop's ground marking, the arrow of the heading and the parking marker hanging over it, under
+// the zone object (so they go when the zone is switched off).
+void markZone(Scene& scene, SceneObject& zone, const ParkingZone& data, bool final) {
+    SceneObject& marking = SceneKit::place(scene, &zone, "ZoneMarking", {0, 0.05f, 0});
+    SceneKit::mesh(marking, MeshKind::Box, {data.size.z, 0.01f, data.size.x}, final ? looks().finalZone : looks().zone);
+    SceneObject& arrow = SceneKit::place(scene, &zone, "Arrow", {0, 0.08f, 0}, 90);
     SceneKit::named(arrow, "arrow", looks().arrow, {1.6f, 0.02f, 3.0f});
-    // The shelter stands on the kerb, to the right of a bus facing the heading.
-    SceneObject& shelter = SceneKit::place(scene, &root, "Shelter", {0, 0, -(zone.size.x * 0.5f + 3.2f)}, 90);
-    SceneKit::named(shelter, "shelter", looks().shelter, {4, 2.8f, 1.6f});
-    return root;
+    SceneObject& marker = SceneKit::place(scene, &zone, LevelBuilder::kParkingMarkerName, {0, 5, 0});
+    // An upturned cone hanging over the stop points down at it.
+    marker.transform().setLocalRotation(Quat::euler(180, 0, 0));
+    SceneKit::named(marker, "cone", looks().checkpoint, {1.5f, 2.5f, 1.5f});
+    marker.setActive(false);
 }
 
-void buildStops(Scene& scene, SceneObject& level, const LevelData& data) {
+BoxCollider& zoneTrigger(SceneObject& zone, const ParkingZone& data) {
+    BoxCollider& trigger = zone.addComponent<BoxCollider>();
+    trigger.setSize({data.size.z, data.size.y, data.size.x});
+    trigger.setCenter({0, data.size.y * 0.5f, 0});
+    trigger.setTrigger(true);
+    return trigger;
+}
+
+// The shelter stands on the kerb, to the right of a bus facing the heading; it is solid.
+void buildShelter(Scene& scene, SceneObject& stop, const ParkingZone& data) {
+    SceneObject& shelter = SceneKit::place(scene, &stop, "Shelter", {0, 0, -(data.size.x * 0.5f + 3.2f)}, 90);
+    SceneKit::named(shelter, "shelter", looks().shelter, {4, 2.8f, 1.6f});
+    BoxCollider& solid = shelter.addComponent<BoxCollider>();
+    solid.setSize({4, 2.8f, 1.6f});
+    solid.setCenter({0, 1.4f, 0});
+}
+
+void buildPassenger(Scene& scene, SceneObject& parent, std::string name, const Vector3& at, float yaw) {
+    SceneObject& figure = scene.createObject(std::move(name), &parent);
+    figure.transform().setPosition(at);
+    figure.transform().setRotation(Quat::euler(0, yaw, 0));
+    SceneKit::named(figure, "passenger", looks().passenger, {0.5f, 1.75f, 0.35f});
+    Animator& animator = figure.addComponent<Animator>();
+    using Test = AnimatorCondition::Test;
+    animator.addStateRule({"standing", {{"isidle", Test::IsTrue}}});
+    animator.addStateRule({"sitting", {{"sit", Test::IsTrue}}});
+    animator.addStateRule({"walking", {{"walk", Test::IsTrue}}});
+    animator.addStateRule({"standing", {}});
+    // Getting up from the seat sends a seated figure out the way it came.
+    animator.addStateEvent("sitting", "walking", "walkNow");
+    animator.setState("standing");
+    PathMover& mover = figure.addComponent<PathMover>();
+    mover.setStartOnFirstFrame(false);
+    mover.setSpeed(LevelBuilder::kPassengerWalkSpeed);
+    mover.setEndMethod("SitNow");
+    mover.addEndMethod("StopAndTurnArround");
+    PassengerController& passenger = figure.addComponent<PassengerController>();
+    passenger.ActiveNow = true;
+    // Waits at the stop until the stop hands it a seat.
+    passenger.setEnabled(false);
+}
+
+void buildStops(Scene& scene, SceneObject& level, const LevelData& data, CheckPointController& route) {
     SceneObject& root = scene.createObject("Stops", &level);
+    SceneObject* fuelStop = nullptr;
+    SceneObject* fuelMarker = nullptr;
+    std::vector<PointActivityController*> opensFuel;
     for (size_t i = 0; i < data.stops.size(); ++i) {
         const StopData& stop = data.stops[i];
+        const ParkingZone& zoneData = stop.zone;
         std::string name = (stop.fuelStation ? "FuelStation" : "Stop") + std::to_string(i + 1);
-        SceneObject& zone = buildZone(scene, root, name, stop.zone, false);
+        // The zone's local right axis points along the heading the bus must face.
+        SceneObject& stopObject = SceneKit::place(scene, &root, std::move(name), zoneData.position, zoneData.yawDegrees - 90);
+        SceneObject& waiting = scene.createObject("Passengers", &stopObject);
+        SceneObject& zone = scene.createObject("Zone", &stopObject);
+        zoneTrigger(zone, zoneData);
+        markZone(scene, zone, zoneData, false);
+        buildShelter(scene, stopObject, zoneData);
+        PointActivityController& activity = zone.addComponent<PointActivityController>();
+        activity.PassengerToPick = stop.passengersToPick;
+        activity.fuellevel = stop.fuelStation;
+        activity.otherActivity = stop.opensFuelStation;
+        if (stop.opensFuelStation) opensFuel.push_back(&activity);
+        for (size_t p = 0; p < stop.waitingPassengers.size(); ++p)
+            buildPassenger(scene, waiting, "Passenger" + std::to_string(p + 1), stop.waitingPassengers[p],
+                           zoneData.yawDegrees - 90);
         if (stop.fuelStation) {
-            SceneObject& pump =
-                SceneKit::place(scene, &zone, "Pump", {0, 0, -(stop.zone.size.x * 0.5f + 1.5f)});
+            SceneObject& pump = SceneKit::place(scene, &stopObject, "Pump", {0, 0, -(zoneData.size.x * 0.5f + 1.5f)});
             SceneKit::named(pump, "fuelpump", looks().fuel, {1, 2, 0.8f});
+            pump.addComponent<BoxCollider>().setSize({1, 2, 0.8f});
+            pump.getComponent<BoxCollider>()->setCenter({0, 1, 0});
             // Hidden until the stop that opens it has been served.
-            zone.setActive(false);
-        }
-        SceneObject& waiting = scene.createObject("Passengers", &zone);
-        for (size_t p = 0; p < stop.waitingPassengers.size(); ++p) {
-            SceneObject& figure = scene.createObject("Passenger" + std::to_string(p + 1), &waiting);
-            figure.transform().setPosition(stop.waitingPassengers[p]);
-            figure.transform().setRotation(Quat::euler(0, stop.zone.yawDegrees - 90, 0));
-            figure.setTag(LevelBuilder::kPassengerTag);
-            SceneKit::named(figure, "passenger", looks().passenger, {0.5f, 1.75f, 0.35f});
-            figure.addComponent<Animator>().setState("standing");
+            stopObject.setActive(false);
+            fuelStop = &stopObject;
+            fuelMarker = zone.findChild(LevelBuilder::kParkingMarkerName);
+        } else {
+            route.Parkings.emplace_back(zone.findChild(LevelBuilder::kParkingMarkerName));
         }
     }
-    if (data.finalStop)
-        buildZone(scene, root, "FinalStop", *data.finalStop, true).setTag(LevelBuilder::kFinalPointTag);
-
-    // The marker that points the way once the driver is at the wheel: over the first stop.
-    const ParkingZone* first = !data.stops.empty() ? &data.stops.front().zone
-                               : data.finalStop    ? &*data.finalStop
-                                                   : nullptr;
-    if (first) {
-        SceneObject& marker =
-            SceneKit::place(scene, &root, "ParkingPoint", first->position + Vector3(0, 5, 0));
-        // An upturned cone hanging over the stop points down at it.
-        marker.transform().setLocalRotation(Quat::euler(180, 0, 0));
-        SceneKit::named(marker, "cone", looks().checkpoint, {1.5f, 2.5f, 1.5f});
-        marker.setActive(false);
+    SceneObject* finalMarker = nullptr;
+    if (data.finalStop) {
+        const ParkingZone& f = *data.finalStop;
+        SceneObject& stopObject = SceneKit::place(scene, &root, "FinalStop", f.position, f.yawDegrees - 90);
+        SceneObject& zone = scene.createObject("Zone", &stopObject);
+        zone.setTag(LevelBuilder::kFinalPointTag);
+        zoneTrigger(zone, f);
+        markZone(scene, zone, f, true);
+        buildShelter(scene, stopObject, f);
+        finalMarker = zone.findChild(LevelBuilder::kParkingMarkerName);
+        route.Parkings.emplace_back(finalMarker);
+    }
+    // A route with a fuel detour guides the player itself: the fuel stop's marker appears with
+    // the fuel stop, and the final stop's once the tank is full.
+    if (fuelStop) {
+        route.otherActivity = true;
+        for (PointActivityController* stop : opensFuel) {
+            stop->fuelParking = fuelStop;
+            stop->fuelCheckpoint = fuelMarker;
+        }
+        if (auto* pump = fuelStop->findDescendant("Zone")->getComponent<PointActivityController>())
+            pump->afterfuelCheckpoint = finalMarker;
+        if (fuelMarker) fuelMarker->setActive(true);
     }
 }
 
@@ -160,12 +231,26 @@ void buildVolumes(Scene& scene, SceneObject& level, const LevelData& data) {
     SceneObject& root = scene.createObject("Route", &level);
     for (size_t i = 0; i < data.checkpoints.size(); ++i) {
         const CheckpointData& c = data.checkpoints[i];
-        SceneObject& cp = SceneKit::volume(
-            scene, &root, "CheckPoint" + std::to_string(i + 1), c.zone, true,
-            c.animated ? LevelBuilder::kAnimatedCheckPointTag : LevelBuilder::kCheckPointTag);
+        if (c.animated) {
+            // The gate carries the animator; its approach volume is a child, so the gate opens as
+            // the bus drives up and closes once it has gone through.
+            SceneObject& gate = SceneKit::pose(scene, &root, "Gate" + std::to_string(i + 1),
+                                               {c.zone.center - Vector3(0, c.zone.size.y * 0.5f, 0), c.zone.yawDegrees});
+            SceneKit::named(gate, "gate", looks().checkpoint, c.zone.size);
+            Animator& animator = gate.addComponent<Animator>();
+            using Test = AnimatorCondition::Test;
+            animator.addStateRule({"open", {{"isGrillOn", Test::IsTrue}}});
+            animator.addStateRule({"closed", {}});
+            animator.setBool("isGrillOn", false);
+            Box approach = c.zone;
+            approach.size.z += 24;
+            SceneKit::volume(scene, &gate, "Approach", approach, true, LevelBuilder::kAnimatedCheckPointTag);
+            continue;
+        }
+        SceneObject& cp = SceneKit::volume(scene, &root, "CheckPoint" + std::to_string(i + 1), c.zone, true,
+                                           LevelBuilder::kCheckPointTag);
         SceneObject& arch = SceneKit::place(scene, &cp, "Arch", {0, -c.zone.size.y * 0.5f, 0});
-        SceneKit::named(arch, c.animated ? "gate" : "checkpoint", looks().checkpoint, c.zone.size);
-        if (c.animated) arch.addComponent<Animator>().setBool("open", false);
+        SceneKit::named(arch, "checkpoint", looks().checkpoint, c.zone.size);
     }
     for (size_t i = 0; i < data.water.size(); ++i) {
         SceneObject& w = SceneKit::volume(scene, &root, "Water" + std::to_string(i + 1), data.water[i], true,
@@ -225,7 +310,11 @@ SceneObject& LevelBuilder::build(Scene& scene, SceneObject& levelsParent, const 
     SceneObject& level = scene.createObject("Level" + std::to_string(data.number), &levelsParent);
     buildRoad(scene, level, data.road);
     buildScenery(scene, level, data);
-    buildStops(scene, level, data);
+    CheckPointController& route = level.addComponent<CheckPointController>();
+    buildStops(scene, level, data, route);
+    TimerController& timer = level.addComponent<TimerController>();
+    timer.isTime = data.timerSeconds > 0;
+    if (timer.isTime) timer.time = data.timerSeconds;
     buildVolumes(scene, level, data);
     buildPedestrians(scene, level, data);
     level.setActive(false);

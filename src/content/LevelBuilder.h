@@ -1,5 +1,7 @@
 #pragma once
 
+#include "gameplay/EnvironmentInterectorController.h"
+
 namespace br {
 
 class Scene;
@@ -16,13 +18,17 @@ class LevelBuilder {
     static SceneObject& build(Scene& scene, SceneObject& levelsParent, const LevelData& level);
 
     /// Tags the route's controllers look objects up by.
-    static constexpr const char* kCheckPointTag = "CheckPoint";
-    static constexpr const char* kAnimatedCheckPointTag = "checkpoint";
-    static constexpr const char* kFinalPointTag = "FinalPoint";
-    static constexpr const char* kCutSceneTag = "CutScene";
-    static constexpr const char* kWaterTag = "Water";
-    static constexpr const char* kGameOverTag = "GameOver";
-    static constexpr const char* kPassengerTag = "Passenger";
+    static constexpr const char* kCheckPointTag = EnvironmentInterectorController::kCheckPointTag;
+    static constexpr const char* kAnimatedCheckPointTag = EnvironmentInterectorController::kAnimatedCheckPointTag;
+    static constexpr const char* kFinalPointTag = EnvironmentInterectorController::kFinalPointTag;
+    static constexpr const char* kCutSceneTag = EnvironmentInterectorController::kCutSceneTag;
+    static constexpr const char* kWaterTag = EnvironmentInterectorController::kWaterTag;
+    static constexpr const char* kGameOverTag = EnvironmentInterectorController::kGameOverTag;
+    static constexpr const char* kPassengerTag = EnvironmentInterectorController::kPassengerTag;
+    /// Name of each stop's parking marker (the first one is the route's first marker).
+    static constexpr const char* kParkingMarkerName = "ParkingPoint";
+    /// Passengers' walking pace, metres per second: brisk, so they are seated before the doors close.
+    static constexpr float kPassengerWalkSpeed = 3.2f;
     static constexpr const char* kAnimalPointTag = "AnimalPoint";
     static constexpr const char* kRainTag = "RainTrigger";
     static constexpr const char* kSnowTag = "SnowTrigger";

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "driving/MouseOrbitImproved.h"
+#include "gameplay/EnvironmentInterectorController.h"
 #include "gameplay/GameManager.h"
 #include "gameplay/SavedKeys.h"
 #include "platform/animation/Animator.h"
@@ -83,7 +84,8 @@ void LeftJoystickPlayerController::getIn(SceneObject& trigger) {
         gm->PlayerBusses.empty() ? nullptr : gm->PlayerBusses[static_cast<size_t>(bus)].get();
     if (!vehicle) return;
     // The driver now sits at the wheel.
-    if (SceneObject* driver = vehicle->findChild("Driver")) driver->setActive(true);
+    if (auto* interactor = vehicle->getComponent<EnvironmentInterectorController>())
+        if (interactor->driver) interactor->driver->setActive(true);
     if (Rigidbody* body = vehicle->getComponent<Rigidbody>())
         body->setConstraints(RigidbodyConstraints::None);
 }

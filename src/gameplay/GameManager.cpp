@@ -1,14 +1,24 @@
 #include "gameplay/GameManager.h"
 
+#include <algorithm>
+#include <array>
+
+#include "ads/AdShowInterstitial.h"
 #include "ads/AdsWrapper.h"
+#include "ads/AppOpenResume.h"
 #include "ads/SideBannerAds.h"
 #include "driving/CameraController.h"
 #include "driving/GameControl.h"
+#include "gameplay/CheckPointController.h"
+#include "gameplay/EnvironmentInterectorController.h"
 #include "gameplay/SavedKeys.h"
+#include "platform/animation/Animator.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
+#include "platform/physics/Rigidbody.h"
 #include "platform/render/Camera.h"
+#include "platform/ui/UiSystem.h"
 #include "platform/ui/UiText.h"
 
 namespace br {
@@ -119,12 +129,15 @@ void GameManager::onFirstFrame() {
         if (source) source->setEnabled(soundOn);
 
     thisSources = object().getComponents<AudioSource>();
+    const bool musicOn = store.getInt(SavedKeys::kMusic, kMusicDefault) == 1;
     if (!thisSources.empty()) {
-        if (store.getInt(SavedKeys::kMusic, kMusicDefault) == 1)
+        if (musicOn)
             thisSources[0]->play();
         else
             thisSources[0]->stop();
     }
+    // Music switched back on (after a pause) plays again only when the player has it on.
+    if (gp) gp->setPlayOnWake(musicOn);
 
     if (levelRules(levelNo).desertProps) setActive(objectinDeserts, true);
     startRoutine(ShowBanner());
@@ -187,6 +200,373 @@ void GameManager::CamActive() {
     setActive(cameraBus, true);
     if (controls) controls->setDefaultControls(selectedVehicle.get());
     if (campos) campos->SetDefaultCam(selectedVehicle.get());
+}
+
+// --- Mission outcome, rewards and pause -------------------------------------------------------
+
+namespace {
+
+void showMrec() {
+    if (SideBannerAds::Instance) SideBannerAds::Instance->ShowBannerMRECT();
+}
+
+void hideMrec() {
+    if (SideBannerAds::Instance) SideBannerAds::Instance->HideBannerMRECT();
+}
+
+void showInterstitial(bool mrec) {
+    if (AdShowInterstitial::instance) AdShowInterstitial::instance->Show_Interstitial(mrec);
+}
+
+void enableSource(const Ref<AudioSource>& source, bool on) {
+    if (source) source->setEnabled(on);
+}
+
+}  // namespace
+
+SceneObject* GameManager::soundGroup() const {
+    return isTruckLevel(levelNo) ? AllAudioSources.get() : BusAudioSource.get();
+}
+
+bool GameManager::soundOn() {
+    return engine().settings().getInt(SavedKeys::kSound, kSoundDefault) == 1;
+}
+
+void GameManager::setTimeScale(float scale) {
+    engine().setTimeScale(scale);
+}
+
+void GameManager::clearHudForResult() {
+    // A result panel takes over: no door buttons, no objective left under it.
+    for (const Ref<SceneObject>* o : {&DoorOpenBtn, &DoorCloseBtn, &FastForwardBtn, &objectivePanel})
+        setActive(*o, false);
+}
+
+void GameManager::GameComplete() {
+    if (adShow) return;
+    adShow = true;
+    clearHudForResult();
+    if (SceneObject* group = soundGroup()) group->setActive(false);
+    enableSource(gp, false);
+
+    Log::info("GameCompleted");
+    setActive(MissioncompletePanel, true);
+    if (thisSources.size() > 1 && complete_clip) thisSources[1]->playOneShot(complete_clip);
+    setActive(rainSound, false);
+
+    SettingsStore& store = engine().settings();
+    unlockAfterCompleting(store, levelNo);
+    if (store.getInt(SavedKeys::kRated, kRatedDefault) == 0 && levelNo % 2 == 0) setActive(RateUsPanel, true);
+
+    startRoutine(LevelRewardCounter(totalCashLCText, kCompleteReward));
+    showMrec();
+    setTimeScale(0);
+}
+
+void GameManager::GameFail() {
+    if (adShow) return;
+    adShow = true;
+    clearHudForResult();
+    enableSource(gp, false);
+    if (SceneObject* group = soundGroup()) group->setActive(false);
+    setActive(MissionFailPanel, true);
+
+    const int reward = engine().random().range(kFailRewardMin, kFailRewardMax + 1);
+    startRoutine(LevelRewardCounter(totalCashLFText, reward));
+    showInterstitial(true);
+    setTimeScale(0);
+}
+
+Routine GameManager::LevelRewardCounter(Ref<UiText> levelTxt, int rewardAmount) {
+    const int serial = ++m_countSerial;
+    const UiText* label = levelTxt.get();
+    std::erase_if(m_counting, [label](const auto& c) { return c.first == label; });
+    m_counting.emplace_back(label, serial);
+    auto owns = [this, label, serial] {
+        return std::any_of(m_counting.begin(), m_counting.end(),
+                           [&](const auto& c) { return c.first == label && c.second == serial; });
+    };
+
+    if (typingSource) {
+        typingSource->setClip(countingClip);
+        typingSource->play();
+    }
+    if (levelTxt) levelTxt->setText("");
+    // The video's bonus counts on from the completion reward already on the label.
+    int count = rewardAmount == kRewardVideoBonus ? kCompleteReward : 0;
+    while (count < rewardAmount) {
+        if (levelTxt && owns()) levelTxt->setText(std::to_string(count));
+        co_await WaitRealSeconds{0.005};
+        count += kCountStep;
+    }
+    if (levelTxt && owns()) levelTxt->setText(std::to_string(rewardAmount));
+    if (typingSource && owns()) typingSource->stop();
+    addCash(engine().settings(), rewardAmount);
+}
+
+void GameManager::RewardedVideo() {
+    AdsWrapper& ads = AdsWrapper::get(engine());
+    if (!ads.isRewardVideoAvailable()) {
+        if (UiSystem* ui = UiSystem::of(engine())) ui->showToast("Video Not Available", 1.5f, ui->screenPoint(1, 0.5f));
+        return;
+    }
+    Ref<GameManager> self(this);
+    ads.showRewardVideo([self](bool completed, const std::string& advertiser) {
+        if (self) self->CompleteMethod(completed, advertiser);
+    });
+}
+
+void GameManager::CompleteMethod(bool completed, const std::string& advertiser) {
+    Log::info("Closed rewarded from: " + advertiser + " -> Completed " + (completed ? "True" : "False"));
+    if (!completed) return;
+    startRoutine(LevelRewardCounter(totalCashLCText, kRewardVideoBonus));
+    setActive(rewardedBtn, false);
+}
+
+void GameManager::BUttonAction(std::string_view name) {
+    using Action = void (GameManager::*)();
+    static constexpr std::array<std::pair<std::string_view, Action>, 6> kActions{{
+        {"pause", &GameManager::pause},
+        {"resume", &GameManager::resume},
+        {"next", &GameManager::next},
+        {"restart", &GameManager::restart},
+        {"rateNow", &GameManager::rateNow},
+        {"later", &GameManager::later},
+    }};
+    for (const auto& [button, action] : kActions)
+        if (button == name) return (this->*action)();
+}
+
+void GameManager::pause() {
+    // Once the level has ended, or while paused, there is nothing to pause: a resume from there
+    // would unfreeze a result panel.
+    if (adShow || (PausePanel && PausePanel->activeSelf())) return;
+    PlayClick();
+    if (SceneObject* group = soundGroup()) group->setActive(false);
+    enableSource(gp, false);
+    setActive(PausePanel, true);
+    showInterstitial(true);
+    setTimeScale(0);
+}
+
+void GameManager::resume() {
+    PlayClick();
+    setTimeScale(1);
+    // The sound group comes back only for a player who has sound on; it was never on otherwise.
+    if (SceneObject* group = soundGroup()) group->setActive(soundOn());
+    setActive(PausePanel, false);
+    enableSource(gp, true);
+    hideMrec();
+}
+
+void GameManager::leaveScene(std::string_view scene) {
+    engine().loadScene(scene);
+}
+
+void GameManager::next() {
+    PlayClick();
+    setTimeScale(1);
+    levelNo = storeNextLevel(engine().settings(), levelNo);
+    setActive(loadingpnl, true);
+    startRoutine(loadingOn());
+}
+
+Routine GameManager::loadingOn() {
+    co_await WaitRealSeconds{2};
+    showInterstitial(false);
+    co_await WaitRealSeconds{1.5};
+    hideMrec();
+    leaveScene(kGamePlayScene);
+}
+
+void GameManager::restart() {
+    PlayClick();
+    setTimeScale(1);
+    hideMrec();
+    leaveScene(kRestartScene);
+}
+
+void GameManager::rateNow() {
+    PlayClick();
+    engine().settings().setInt(SavedKeys::kRated, 1);
+    setActive(RateUsPanel, false);
+    if (!rateUrl.empty()) engine().app().openURL(rateUrl);
+}
+
+void GameManager::later() {
+    PlayClick();
+    setActive(RateUsPanel, false);
+}
+
+void GameManager::Homebutton() {
+    PlayClick();
+    setTimeScale(1);
+    hideMrec();
+    // Until a main menu is part of the build, home plays the stored level again.
+    leaveScene(engine().hasScene(kMainMenuScene) ? kMainMenuScene : kGamePlayScene);
+}
+
+void GameManager::PlayClick() {
+    if (soundOn() && clickClip && thisSources.size() > 1) thisSources[1]->playOneShot(clickClip);
+}
+
+void GameManager::HornPlayEnter(bool enter) {
+    if (!thisSource) return;
+    if (enter) {
+        thisSource->setClip(hornClip);
+        thisSource->setLoop(true);
+        thisSource->play();
+    } else {
+        thisSource->setClip(nullptr);
+        thisSource->setLoop(false);
+        thisSource->stop();
+    }
+}
+
+void GameManager::FastForwardTrigger(bool trigger) {
+    setTimeScale(trigger ? kFastForwardTimeScale : 1.0f);
+}
+
+void GameManager::RadioButton() {
+    switch (indexMusic) {
+        case 0:
+        case 2: {
+            setActive(musicOff, false);
+            enableSource(gp, true);
+            if (gp) {
+                gp->setClip(indexMusic == 0 ? music2 : music1);
+                gp->play();
+            }
+            indexMusic = indexMusic == 0 ? 1 : 0;
+            break;
+        }
+        default:
+            enableSource(gp, false);
+            setActive(musicOff, true);
+            indexMusic = 2;
+            break;
+    }
+}
+
+void GameManager::onAppBackground(bool background) {
+    showAppOpenAdOnResume(background);
+}
+
+// --- Stops and doors ----------------------------------------------------------------------------
+
+void GameManager::ParkingHandler() {
+    CheckPointController* holder = CheckPointController::instance.get();
+    const int markers = holder ? static_cast<int>(holder->Parkings.size()) : 0;
+    Log::info("Parking Length " + std::to_string(markers));
+    ++counter;
+    if (holder && holder->otherActivity) return;
+    if (counter < markers) {
+        Log::info("Parking " + std::to_string(counter));
+        setActive(holder->Parkings[static_cast<size_t>(counter)], true);
+    } else {
+        Log::info("Parking Finished");
+    }
+}
+
+void GameManager::setDoorsOpen(bool open) {
+    const int bus = selectedBus(engine().settings(), static_cast<int>(PlayerBusses.size()));
+    SceneObject* vehicle = PlayerBusses.empty() ? nullptr : PlayerBusses[static_cast<size_t>(bus)].get();
+    auto* interactor = vehicle ? vehicle->getComponent<EnvironmentInterectorController>() : nullptr;
+    if (!interactor) return;
+    for (auto& door : interactor->DoorAnimators)
+        if (door) door->setBool("isOpen", open);
+}
+
+void GameManager::DoorOpen() {
+    // A second opening (OPEN tapped, then the stop's own call) would send everyone walking again.
+    if (m_doorsOpen) return;
+    m_doorsOpen = true;
+    if (thisSource && doorOpenCloseClip) thisSource->playOneShot(doorOpenCloseClip);
+    Log::info("Door Opened");
+    setTimeScale(kDoorsOpenTimeScale);
+    setDoorsOpen(true);
+
+    const int* seats = at(LevelsPassengers, levelNo - 1);
+    // At the final stop everyone aboard gets off, even when a stop on the way was passed by.
+    temp = !EnvironmentInterectorController::isFinalPoint && (seats ? *seats : 0) != PickedPassengers;
+    PassengerWalk();
+    setActive(DoorOpenBtn, false);
+    setActive(FastForwardBtn, true);
+    if (EnvironmentInterectorController::isFinalPoint) invoke("GameComplete", kCompleteAfterDoorsOpen);
+    invoke("InvokeDoorCloseBtn", kDoorsCloseAfter);
+}
+
+void GameManager::InvokeDoorCloseBtn() {
+    DoorClose();
+    setTimeScale(1);
+}
+
+void GameManager::DoorClose() {
+    m_doorsOpen = false;
+    setActive(FastForwardBtn, false);
+    if (thisSource && doorOpenCloseClip) thisSource->playOneShot(doorOpenCloseClip);
+    setActive(DoorCloseBtn, false);
+    setDoorsOpen(false);
+    invoke("invokeCloseBtnFunction", kReleaseAfterDoorsClose);
+}
+
+void GameManager::invokeCloseBtnFunction() {
+    const int bus = selectedBus(engine().settings(), static_cast<int>(PlayerBusses.size()));
+    SceneObject* vehicle = PlayerBusses.empty() ? nullptr : PlayerBusses[static_cast<size_t>(bus)].get();
+    if (Rigidbody* body = vehicle ? vehicle->getComponent<Rigidbody>() : nullptr) {
+        body->setKinematic(false);
+        body->setConstraints(RigidbodyConstraints::None);
+    }
+    if (CameraController* cams = CameraController::instance.get()) cams->ResetCamPosition();
+    if (auto* driving = at(BusControlObjects, 0)) setActive(*driving, true);
+}
+
+void GameManager::doorsReady() {
+    setActive(DoorOpenBtn, true);
+}
+
+void GameManager::openDoorsNow() {
+    DoorOpen();
+}
+
+void GameManager::closeDoorsNow() {
+    if (!m_doorsOpen || EnvironmentInterectorController::isFinalPoint) return;
+    cancelInvoke("InvokeDoorCloseBtn");
+    InvokeDoorCloseBtn();
+}
+
+void GameManager::onFrame() {
+    // Nobody is left walking in once every boarding passenger has sat down (and unsubscribed).
+    if (m_doorsOpen && !EnvironmentInterectorController::isFinalPoint && door.size() == 0 && DoorCloseBtn &&
+        !DoorCloseBtn->activeSelf())
+        setActive(DoorCloseBtn, true);
+}
+
+void GameManager::PassengerWalk() {
+    door.raise(temp);
+}
+
+void GameManager::Passmove() {
+    temp = true;
+    PassengerWalk();
+}
+
+void GameManager::PassMoveBack() {
+    temp = false;
+    PassengerWalk();
+}
+
+void GameManager::ParkReverse() {
+    setActive(reverse, true);
+    invoke("OffRev", kWrongWaySeconds);
+}
+
+void GameManager::OffRev() {
+    setActive(reverse, false);
+}
+
+void GameManager::CheckpointSound() {
+    if (soundOn() && walkieTalkie && thisSources.size() > 1) thisSources[1]->playOneShot(walkieTalkie);
 }
 
 }  // namespace br

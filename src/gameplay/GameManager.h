@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "gameplay/DoorEvent.h"
@@ -131,6 +132,8 @@ class GameManager : public Component {
     int bannercounter = 0;
     /// Set once the mission has completed or failed.
     bool adShow = false;
+    /// The game's rating page, opened by "rateNow" (configuration).
+    std::string rateUrl;
 
     // --- Process-wide values ------------------------------------------------------------------
     static inline Ref<GameManager> instance;
@@ -152,16 +155,114 @@ class GameManager : public Component {
     /// Hands the cameras and the controls to the selected bus (the driver got in).
     void CamActive();
 
+    // Mission outcome, rewards and pause.
+    /// Ends the level as completed: freezes the game, shows the complete panel, unlocks the next
+    /// level and counts 500 cash. Only the first outcome of a scene counts.
+    void GameComplete();
+    /// Ends the level as failed: freezes the game, shows the fail panel and counts 100..149 cash.
+    void GameFail();
+    /// The panel buttons: "pause", "resume", "next", "restart", "rateNow", "later"; any other
+    /// name does nothing.
+    void BUttonAction(std::string_view name);
+    void Homebutton();
+    /// Plays a reward video that pays 1000 more, or shows "Video Not Available".
+    void RewardedVideo();
+    /// The reward video's completion callback.
+    void CompleteMethod(bool completed, const std::string& advertiser);
+    void PlayClick();
+    void HornPlayEnter(bool enter);
+    /// Time scale 2 while held, 1 when let go.
+    void FastForwardTrigger(bool trigger);
+    /// Cycles the radio: second track, off, first track.
+    void RadioButton();
+    /// Counts `rewardAmount` up on `levelTxt` in real time and then adds it to the cash.
+    Routine LevelRewardCounter(Ref<UiText> levelTxt, int rewardAmount);
+    /// Shows an interstitial behind the loading panel, then reloads the gameplay scene.
+    Routine loadingOn();
+
+    // Stops and doors.
+    /// A stop's dwell completed: counts it and shows the next stop's parking marker.
+    void ParkingHandler();
+    /// Opens the selected bus's doors (time scale 1.2) and sends the subscribed passengers walking.
+    void DoorOpen();
+    void InvokeDoorCloseBtn();
+    void DoorClose();
+    /// Releases the bus and gives the driving controls back.
+    void invokeCloseBtnFunction();
+    /// Raises `door` with `temp`.
+    void PassengerWalk();
+    void Passmove();
+    void PassMoveBack();
+    /// Shows the wrong-way warning for 2 seconds.
+    void ParkReverse();
+    void OffRev();
+    void CheckpointSound();
+
+    // The door buttons of the HUD.
+    /// A stop's dwell completed: OPEN shows until the doors open.
+    void doorsReady();
+    /// OPEN: opens the doors now (the stop's own opening then finds them open).
+    void openDoorsNow();
+    /// CLOSE: closes the doors now instead of at the end of the open time.
+    void closeDoorsNow();
+    /// The doors are open (from DoorOpen to DoorClose).
+    bool doorsOpen() const { return m_doorsOpen; }
+
     void onSwitchOn() override;
     void onFirstFrame() override;
+    void onAppBackground(bool background) override;
+    /// Shows CLOSE once every passenger walking in has sat down.
+    void onFrame() override;
 
     Routine ShowBanner();
     Routine ObjectiveFunc();
+
+    BR_METHODS(GameManager, GameComplete, GameFail, InvokeDoorCloseBtn, DoorClose, invokeCloseBtnFunction,
+               DoorOpen, OffRev, ParkReverse, PassengerWalk, Passmove, PassMoveBack, ParkingHandler,
+               CheckpointSound, Homebutton, RewardedVideo, RadioButton, PlayClick)
+
+    /// Scene names: the main menu, and the gameplay scene as "next" and "restart" ask for it.
+    static constexpr std::string_view kMainMenuScene = "MainMenu";
+    static constexpr std::string_view kGamePlayScene = "GamePlay";
+    static constexpr std::string_view kRestartScene = "Gameplay";
+    /// Rewards, in cash.
+    static constexpr int kCompleteReward = 500;
+    static constexpr int kRewardVideoBonus = 1000;
+    static constexpr int kFailRewardMin = 100;
+    static constexpr int kFailRewardMax = 149;
+    /// Step of the on-screen reward count.
+    static constexpr int kCountStep = 17;
+    /// Time scales: doors open, fast-forward held.
+    static constexpr float kDoorsOpenTimeScale = 1.2f;
+    static constexpr float kFastForwardTimeScale = 2.0f;
+    /// Game seconds of the door sequence.
+    static constexpr double kCompleteAfterDoorsOpen = 3.5;
+    static constexpr double kDoorsCloseAfter = 7.0;
+    static constexpr double kReleaseAfterDoorsClose = 4.0;
+    static constexpr double kWrongWaySeconds = 2.0;
 
   private:
     void levelSetup();
     void applySandstormLook();
     void requestTopRightBanner();
+    /// The level's sound group: "All Audio Sources" on truck levels, the bus's "Audio" otherwise.
+    SceneObject* soundGroup() const;
+    bool soundOn();
+    void setTimeScale(float scale);
+    void setDoorsOpen(bool open);
+    void clearHudForResult();
+    void leaveScene(std::string_view scene);
+    void pause();
+    void resume();
+    void next();
+    void restart();
+    void rateNow();
+    void later();
+    // The label each running reward count writes to, and the newest count per label: an older
+    // count still pays but stops writing once a newer one took the label over.
+    std::vector<std::pair<const UiText*, int>> m_counting;
+    int m_countSerial = 0;
+    bool m_doorsOpen = false;
 };
 
 }  // namespace br

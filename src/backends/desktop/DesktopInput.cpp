@@ -79,6 +79,9 @@ int DesktopInput::keyCode(int32_t k) {
             return Keys::Escape;
         case SDLK_AC_BACK:
             return Keys::Escape;
+        case SDLK_RETURN:
+        case SDLK_KP_ENTER:
+            return Keys::Enter;
         case SDLK_LCTRL:
             return Keys::LeftControl;
         case SDLK_RCTRL:

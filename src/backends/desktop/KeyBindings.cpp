@@ -27,7 +27,10 @@ const std::vector<KeyBinding>& bindings() {
         {'H', {"HornBtn"}, BindingAction::Hold},
         {'F', {"FastForwardBtn"}, BindingAction::Hold},
         {'C', {"CameraBtn"}, BindingAction::Click},
-        {Keys::Escape, {"PauseBtn", "resume", "BackBtn", "Back", "back", "close"}, BindingAction::Click},
+        // Esc backs out of the panel on top (rate, pause, objective), else pauses.
+        {Keys::Escape, {"later", "resume", "OkBtn", "PauseBtn", "BackBtn", "Back", "back", "close"}, BindingAction::Click},
+        // Enter presses the main button of the panel on top.
+        {Keys::Enter, {"rateNow", "OkBtn", "resume", "next", "restart"}, BindingAction::Click},
         {KeyBindings::kPadRightTrigger, {"RaceBtn"}, BindingAction::Hold},
         {KeyBindings::kPadLeftTrigger, {"ReverseBtn"}, BindingAction::Hold},
         {KeyBindings::kPadA, {"BrakeBtn"}, BindingAction::Hold},
@@ -35,9 +38,9 @@ const std::vector<KeyBinding>& bindings() {
         {KeyBindings::kPadX, {"ReverseBtn"}, BindingAction::Hold},
         {KeyBindings::kPadY, {"CameraBtn"}, BindingAction::Click},
         {KeyBindings::kPadRightShoulder, {"FastForwardBtn"}, BindingAction::Hold},
-        {KeyBindings::kPadStart, {"PauseBtn", "resume"}, BindingAction::Click},
+        {KeyBindings::kPadStart, {"resume", "PauseBtn"}, BindingAction::Click},
         {KeyBindings::kPadBack,
-         {"PauseBtn", "resume", "BackBtn", "Back", "back", "close"},
+         {"later", "resume", "OkBtn", "PauseBtn", "BackBtn", "Back", "back", "close"},
          BindingAction::Click},
         {KeyBindings::kPadStickLeft, {"LeftBtn"}, BindingAction::Hold},
         {KeyBindings::kPadStickRight, {"RightBtn"}, BindingAction::Hold},

@@ -126,7 +126,14 @@ void Animator::evaluate() {
         if (!all) continue;
         for (const AnimatorCondition& c : rule.conditions)
             if (c.test == AnimatorCondition::Test::Triggered) resetTrigger(c.parameter);
+        const std::string before = m_state;
         m_state = rule.state;
+        if (before == m_state) return;
+        const std::vector<StateEvent> events = m_events;
+        for (const StateEvent& e : events)
+            if (e.from == before && e.to == m_state)
+                for (Component* c : object().getComponents<Component>())
+                    c->callMethod(e.method);
         return;
     }
 }

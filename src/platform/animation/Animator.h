@@ -52,6 +52,11 @@ class Animator : public Component {
     void setState(std::string state) { m_state = std::move(state); }
     /// Rules are tried in the order added.
     void addStateRule(AnimatorStateRule rule) { m_rules.push_back(std::move(rule)); }
+    /// An animation event: when a rule takes the state from `from` to `to`, `method` is called
+    /// by name on the object's components (a stand-up clip that sends the figure on, say).
+    void addStateEvent(std::string from, std::string to, std::string method) {
+        m_events.push_back({std::move(from), std::move(to), std::move(method)});
+    }
     /// Playback speed factor of the animation (1 normal).
     float speed() const { return m_speed; }
     void setSpeed(float speed) { m_speed = speed; }
@@ -72,7 +77,11 @@ class Animator : public Component {
     bool holds(const AnimatorCondition& condition) const;
 
     std::map<std::string, Parameter, std::less<>> m_parameters;
+    struct StateEvent {
+        std::string from, to, method;
+    };
     std::vector<AnimatorStateRule> m_rules;
+    std::vector<StateEvent> m_events;
     std::string m_state;
     float m_speed = 1;
 };

@@ -142,13 +142,20 @@ void PathMover::arriveAt(int index) {
             m_current = std::clamp(index + step(), 0, waypointCount() - 1);
             break;
     }
-    if (m_endMethod.empty()) return;
-    bool called = false;
-    // A copy of the list: a called method may add components.
-    for (Component* c : object().getComponents<Component>())
-        called = c->callMethod(m_endMethod) || called;
-    if (!called)
-        Log::warning("PATH: no component of " + object().name() + " has the method \"" + m_endMethod + "\"");
+    // Copies: a called method may add components or change the list.
+    const std::vector<std::string> names = m_endMethods;
+    for (const std::string& name : names) {
+        bool called = false;
+        for (Component* c : object().getComponents<Component>())
+            called = c->callMethod(name) || called;
+        if (!called)
+            Log::warning("PATH: no component of " + object().name() + " has the method \"" + name + "\"");
+    }
+}
+
+void PathMover::setEndMethod(std::string name) {
+    m_endMethods.clear();
+    if (!name.empty()) m_endMethods.push_back(std::move(name));
 }
 
 void PathMover::face(const Vector3& direction, float dt) {

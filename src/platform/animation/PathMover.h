@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "platform/core/Component.h"
 #include "platform/core/Math.h"
@@ -44,9 +45,12 @@ class PathMover : public Component {
     void setTurnSpeed(float degreesPerSecond) { m_turnSpeed = degreesPerSecond; }
     PathEndMode endMode() const { return m_endMode; }
     void setEndMode(PathEndMode mode) { m_endMode = mode; }
-    /// Method called by name on the object's components at the end of the path; empty for none.
-    const std::string& endMethod() const { return m_endMethod; }
-    void setEndMethod(std::string name) { m_endMethod = std::move(name); }
+    /// Methods called by name, in order, on the object's components at the end of the path
+    /// (like an end event with several listeners); empty for none.
+    const std::vector<std::string>& endMethods() const { return m_endMethods; }
+    /// Makes `name` the only end method (empty: none).
+    void setEndMethod(std::string name);
+    void addEndMethod(std::string name) { m_endMethods.push_back(std::move(name)); }
     /// Starts by itself before its first frame, unless something started or stopped it earlier.
     bool startOnFirstFrame() const { return m_autoStart; }
     void setStartOnFirstFrame(bool start) { m_autoStart = start; }
@@ -84,7 +88,7 @@ class PathMover : public Component {
     float m_speed = 1.5f;
     float m_turnSpeed = 0;
     PathEndMode m_endMode = PathEndMode::Stop;
-    std::string m_endMethod;
+    std::vector<std::string> m_endMethods;
     bool m_autoStart = true;
     bool m_everCommanded = false;
 

@@ -17,6 +17,7 @@ inline constexpr int Up = 0x1005;
 inline constexpr int Down = 0x1006;
 inline constexpr int Space = ' ';
 inline constexpr int Escape = 0x1B;
+inline constexpr int Enter = 0x0D;
 }  // namespace Keys
 
 /// The device's own input: keyboard keys and named axes from keys and game controllers (the

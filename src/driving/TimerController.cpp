@@ -1,0 +1,36 @@
+#include "driving/TimerController.h"
+
+#include <cmath>
+#include <cstdio>
+
+#include "gameplay/GameManager.h"
+#include "platform/ui/UiText.h"
+
+namespace br {
+
+std::string TimerController::format(int32_t minutes, int32_t seconds) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%02d:%02d", minutes, seconds);
+    return text;
+}
+
+void TimerController::onFrame() {
+    if (!isTime) {
+        if (TimerObject) TimerObject->setActive(false);
+        return;
+    }
+    if (TimerObject) TimerObject->setActive(true);
+    if (time < 0) {
+        if (TimerObject) TimerObject->setActive(false);
+        return;
+    }
+    time -= Component::time().deltaTime;
+    minutes = static_cast<int32_t>(std::trunc(time)) / 60;
+    seconds = static_cast<int32_t>(Mathf::roundHalfEven(std::fmod(time, 60.0f)));
+    if (TimerText) TimerText->setText(format(minutes, seconds));
+    // Running out of time ends the level; later frames only keep the panel hidden.
+    if (time < 0)
+        if (GameManager* gm = GameManager::instance.get()) gm->GameFail();
+}
+
+}  // namespace br

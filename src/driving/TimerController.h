@@ -1,0 +1,39 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "platform/core/Component.h"
+#include "platform/core/Ref.h"
+#include "platform/core/SceneObject.h"
+
+namespace br {
+
+class UiText;
+
+/// The level countdown: shows the seconds left as minutes:seconds while counting, hides itself
+/// once the time has run out, and fails the level at that moment.
+class TimerController : public Component {
+  public:
+    /// The minutes:seconds label.
+    Ref<UiText> TimerText;
+    /// The timer panel, shown while counting.
+    Ref<SceneObject> TimerObject;
+    /// This level has a timer.
+    bool isTime = false;
+    /// Seconds left (game time).
+    float time = 10;
+    int32_t minutes = 0;
+    int32_t seconds = 0;
+
+    static inline Ref<TimerController> instance;
+
+    /// "MM:SS" with at least two digits each: minutes are not capped, seconds are rounded
+    /// (halves to even) so 59.7 s shows "00:60".
+    static std::string format(int32_t minutes, int32_t seconds);
+
+    void onSwitchOn() override { instance = this; }
+    void onFrame() override;
+};
+
+}  // namespace br
