@@ -26,7 +26,7 @@ void TimerController::onFrame() {
     }
     time -= Component::time().deltaTime;
     minutes = static_cast<int32_t>(std::trunc(time)) / 60;
-    seconds = static_cast<int32_t>(Mathf::roundHalfEven(std::fmod(time, 60.0f)));
+    seconds = Mathf::roundToInt(std::fmod(time, 60.0f));
     if (TimerText) TimerText->setText(format(minutes, seconds));
     // Running out of time ends the level; later frames only keep the panel hidden.
     if (time < 0)

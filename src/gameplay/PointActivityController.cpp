@@ -32,7 +32,7 @@ SceneObject* busOf(Collider& other) {
 }  // namespace
 
 std::string PointActivityController::fuelPercentText(float fill) {
-    return std::to_string(static_cast<int>(Mathf::roundHalfEven(fill * 100.0f))) + "%";
+    return std::to_string(Mathf::roundToInt(fill * 100.0f)) + "%";
 }
 
 void PointActivityController::onFirstFrame() {
