@@ -6,18 +6,18 @@
 
 namespace br {
 
-/// Glides its object in a straight line towards a target at constant speed, chasing the
-/// target's current position each frame and stopping exactly on it.
+/// Moves its object in a straight line towards `target`'s current position every frame, at most
+/// `time` world units per second of game time, stopping exactly on the target. A moving target
+/// is chased. With no target the object stays where it is.
 class moveTowards : public Component {
   public:
+    /// Where to go.
     Ref<SceneObject> target;
-    /// Speed in metres per second.
+    /// Speed in world units per second (metres per second). Hides Component::time(); reach the
+    /// frame time through Component::time().
     float time = 1;
 
     void onFrame() override;
-
-    /// `from` moved towards `to` by at most `maxStep` metres, never past it.
-    static Vector3 step(const Vector3& from, const Vector3& to, float maxStep);
 };
 
 }  // namespace br
