@@ -8,6 +8,7 @@
 #include "content/LevelBuilder.h"
 #include "content/SceneKit.h"
 #include "content/UiFactory.h"
+#include "content/WorldBuilder.h"
 #include "driving/CameraController.h"
 #include "driving/Constants.h"
 #include "driving/GameControl.h"
@@ -348,17 +349,9 @@ void buildTruck(Build& b) {
     engine.setClip(clip("engine", 2));
     engine.setLoop(true);
     engine.setPlayOnWake(true);
-    for (const char* name : {"level4Animals", "level7Animals"}) {
-        SceneObject& herd = b.scene.createObject(name, &truck);
-        for (int i = 0; i < 4; ++i) {
-            SceneObject& animal =
-                SceneKit::place(b.scene, &herd, "Animal" + std::to_string(i + 1),
-                                {i % 2 ? 0.6f : -0.6f, 1.4f, -1.0f - 1.6f * static_cast<float>(i / 2)});
-            SceneKit::named(animal, "animal", SceneKit::material("Animal", rgb(240, 235, 225)),
-                            {0.8f, 1.1f, 1.5f});
-            animal.setActive(false);
-        }
-    }
+    // The herds aboard; the world builder fills them.
+    for (const char* name : {"level4Animals", "level7Animals"})
+        b.scene.createObject(name, &truck);
     gm.level4Animals = truck.findChild("level4Animals");
     gm.level7Animals = truck.findChild("level7Animals");
 
@@ -716,6 +709,7 @@ void GamePlayScene::build(Scene& scene, const GameContent& content) {
     buildTopHud(b, ui);
     buildOnFootHud(b, ui);
     buildPanels(b, ui);
+    WorldBuilder::build(scene, *b.gm, content);
 }
 
 }  // namespace br
