@@ -48,6 +48,20 @@ VehicleTuning BusBuilder::tuningFor(const BusSpec& model) {
     return tuning;
 }
 
+VehicleLook BusBuilder::lookOf(const BusSpec& model) {
+    VehicleLook look;
+    look.size = {model.tuning.widthM, model.tuning.heightM, model.tuning.lengthM};
+    look.body = model.colours.body;
+    look.stripe = model.colours.stripe;
+    look.windows = model.colours.windows;
+    look.coach = model.shape.coach;
+    look.doubleDeck = model.shape.doubleDeck;
+    look.vanFront = model.shape.vanFront;
+    look.middleDoor = model.shape.middleDoor;
+    look.seatRows = model.shape.seatRows;
+    return look;
+}
+
 SceneObject& BusBuilder::build(Scene& scene, SceneObject* parent, int busIndex, const BusSpec& model) {
     const BusTuning& size = model.tuning;
     SceneObject& bus = scene.createObject("Bus" + std::to_string(busIndex), parent);
@@ -68,8 +82,10 @@ SceneObject& BusBuilder::build(Scene& scene, SceneObject* parent, int busIndex, 
     auto paint = SceneKit::material("BusBody" + std::to_string(busIndex), model.colours.body, "bus");
     // The chassis rides on its suspension a little above the road; the model stands on the road.
     SceneObject& look = SceneKit::place(scene, &bus, "Body", {0, -0.2f, 0});
-    SceneKit::named(look, "bus", paint, {size.widthM, size.heightM, size.lengthM});
-    look.getComponent<MeshRenderer>()->material().setColor(model.colours.body);
+    MeshRenderer& bodyRenderer =
+        SceneKit::named(look, "bus", paint, {size.widthM, size.heightM, size.lengthM});
+    bodyRenderer.material().setColor(model.colours.body);
+    bodyRenderer.setVehicleLook(lookOf(model));
 
     // Camera anchors, by position: 0 follow, 1 inside camera, 4 showcase, 5 door.
     SceneObject& campos = scene.createObject("campos", &bus);

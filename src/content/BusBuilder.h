@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/render/VehicleLook.h"
+
 namespace br {
 
 class Scene;
@@ -16,6 +18,8 @@ class BusBuilder {
     static SceneObject& build(Scene& scene, SceneObject* parent, int busIndex, const BusSpec& model);
     /// The physics tuning of a bus from its fleet entry.
     static VehicleTuning tuningFor(const BusSpec& model);
+    /// How the body is drawn, from its fleet entry: size, colours and shape.
+    static VehicleLook lookOf(const BusSpec& model);
 };
 
 }  // namespace br

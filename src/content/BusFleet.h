@@ -26,6 +26,15 @@ struct BusColours {
     Color windows{0.1f, 0.15f, 0.2f, 1};
 };
 
+/// The shape of a bus body, beside its size (the tuning's) and its colours.
+struct BusShape {
+    bool coach = false;       ///< raised floor, luggage bays, tall windscreen
+    bool doubleDeck = false;  ///< two rows of windows
+    bool vanFront = false;    ///< sloped bonnet
+    bool middleDoor = true;   ///< a second door in the middle of the kerb side
+    int seatRows = 6;         ///< rows of passenger seats drawn inside
+};
+
 /// What the vehicle physics needs to build and drive one bus.
 struct BusTuning {
     float massKg = 11000;        ///< kg
@@ -49,6 +58,7 @@ struct BusSpec {
     int videosToUnlock = 0;  ///< completed reward videos that unlock it instead; 0 only for bus 0
     int seats = 8;           ///< seat paths inside the bus: the most passengers one level may seat
     BusColours colours;
+    BusShape shape;
     BusTuning tuning;
 };
 

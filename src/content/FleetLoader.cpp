@@ -57,6 +57,21 @@ BusColours readColours(JsonReader& reader, Object& bus) {
     return colours;
 }
 
+BusShape readShape(JsonReader& reader, Object& bus) {
+    BusShape shape;
+    Object item(reader,
+                bus.required("shape", "the body shape { \"coach\", \"doubleDeck\", \"vanFront\", ... }"),
+                bus.pathOf("shape"));
+    if (!item.valid()) return shape;
+    shape.coach = item.boolean("coach");
+    shape.doubleDeck = item.boolean("doubleDeck");
+    shape.vanFront = item.boolean("vanFront");
+    shape.middleDoor = item.boolean("middleDoor");
+    shape.seatRows = item.integer("seatRows", 1, 20, "a number of seat rows from 1 to 20");
+    item.rejectUnknown();
+    return shape;
+}
+
 BusTuning readTuning(JsonReader& reader, Object& bus) {
     BusTuning tuning;
     Object item(reader, bus.required("tuning", "the vehicle tuning { \"massKg\", ... }"),
@@ -94,6 +109,7 @@ BusSpec readBus(JsonReader& reader, Object& item, std::size_t index) {
     bus.videosToUnlock = item.integer("videosToUnlock", 0, kMaxVideos, "a number of videos from 0 to 100");
     bus.seats = item.integer("seats", 1, 64, "a number of seats from 1 to 64");
     bus.colours = readColours(reader, item);
+    bus.shape = readShape(reader, item);
     bus.tuning = readTuning(reader, item);
     // Bus 0 is always unlocked; every other bus must cost something both ways, or the garage would
     // show a locked bus that unlocks for nothing.

@@ -24,6 +24,7 @@ json busEntry(const char* name, int price, int videos) {
       "ratings": {"speed": 40, "acceleration": 50, "petrolCapacity": 60, "handling": 70},
       "seats": 10,
       "colours": {"body": "#F2C230", "stripe": "#1f3a93", "windows": "#22313F"},
+      "shape": {"coach": true, "doubleDeck": false, "vanFront": false, "middleDoor": false, "seatRows": 7},
       "tuning": {"massKg": 11000, "topSpeedKmh": 80, "engineForceN": 15000, "brakeForceN": 32000,
                  "maxSteerDegrees": 35, "wheelbaseM": 5.9, "trackM": 2.05, "lengthM": 12,
                  "widthM": 2.55, "heightM": 3.1}
@@ -57,6 +58,9 @@ TEST(BusFleetLoader, ReadsEveryField) {
     EXPECT_EQ(bus.ratings.handling, 70);
     EXPECT_FLOAT_EQ(bus.colours.stripe.r, 0x1f / 255.0f);
     EXPECT_FLOAT_EQ(bus.colours.stripe.b, 0x93 / 255.0f);
+    EXPECT_TRUE(bus.shape.coach);
+    EXPECT_FALSE(bus.shape.middleDoor);
+    EXPECT_EQ(bus.shape.seatRows, 7);
     EXPECT_FLOAT_EQ(bus.tuning.wheelbaseM, 5.9f);
     EXPECT_FLOAT_EQ(bus.tuning.brakeForceN, 32000);
 }
@@ -82,6 +86,12 @@ const BrokenFleet kBrokenFleets[] = {
     {"missing rating", "/buses/0/ratings/handling", nullptr, "buses[0].ratings.handling", "missing"},
     {"colour by name", "/buses/0/colours/body", R"("red")", "buses[0].colours.body", "#RRGGBB"},
     {"colour with a bad digit", "/buses/0/colours/body", R"("#12345G")", "buses[0].colours.body", "#RRGGBB"},
+    {"no body shape", "/buses/1/shape", nullptr, "buses[1].shape", "missing"},
+    {"shape flag as text", "/buses/0/shape/coach", R"("yes")", "buses[0].shape.coach", R"(got "yes")"},
+    {"missing shape flag", "/buses/1/shape/vanFront", nullptr, "buses[1].shape.vanFront", "missing"},
+    {"no seat rows", "/buses/0/shape/seatRows", "0", "buses[0].shape.seatRows", "from 1 to 20"},
+    {"misspelt shape field", "/buses/0/shape/doubleDecker", "true", "buses[0].shape.doubleDecker",
+     "unknown field"},
     {"unknown size class", "/buses/0/sizeClass", R"("huge")", "buses[0].sizeClass", R"(got "huge")"},
     {"empty name", "/buses/1/name", R"("")", "buses[1].name", "non-empty"},
     {"same name twice", "/buses/1/name", R"("Free One")", "buses[1].name", "no other bus has"},

@@ -1,7 +1,5 @@
 #include "backends/desktop/DesktopRunner.h"
 
-#include "platform/ads/AdsSdk.h"
-
 #include <SDL.h>
 #include <epoxy/gl.h>
 #include <sys/resource.h>
@@ -9,22 +7,23 @@
 
 #include <chrono>
 #include <cstdio>
-#include <deque>
 #include <fstream>
 #include <memory>
 #include <sstream>
 #include <string>
 #include <thread>
 
-#include "backends/desktop/AudioMixer.h"
-#include "backends/desktop/DemoScene.h"
-#include "backends/desktop/DesktopInput.h"
+#include "art/DemoScene.h"
+#include "backends/desktop/DesktopWindow.h"
 #include "backends/desktop/FramePacer.h"
 #include "backends/desktop/FrameStats.h"
-#include "backends/desktop/SceneRenderer.h"
 #include "backends/desktop/Screenshot.h"
-#include "backends/desktop/UiRenderer.h"
-#include "backends/desktop/UiViewport.h"
+#include "backends/desktop/audio/AudioMixer.h"
+#include "backends/desktop/gl/SceneRenderer.h"
+#include "backends/desktop/input/DesktopInput.h"
+#include "backends/desktop/ui/UiRenderer.h"
+#include "backends/desktop/ui/UiViewport.h"
+#include "platform/ads/AdsSdk.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/render/RenderSettings.h"
@@ -36,6 +35,9 @@ namespace {
 
 /// The UI canvas every scene lays out on, screen units.
 const Vector2 kCanvas{1280, 720};
+
+/// How long the toast saying why a screenshot failed stays up, real seconds.
+constexpr float kScreenshotToastSeconds = 4;
 
 // Seconds since this process started, from the kernel's own record of its start.
 double secondsSinceProcessStart() {
@@ -65,191 +67,222 @@ double nowSeconds() {
            static_cast<double>(SDL_GetPerformanceFrequency());
 }
 
-struct SdlSession {
-    SDL_Window* window = nullptr;
-    SDL_GLContext context = nullptr;
-    ~SdlSession() {
-        if (context) SDL_GL_DeleteContext(context);
-        if (window) SDL_DestroyWindow(window);
-        SDL_Quit();
-    }
+/// One run of the desktop loop: the window, the renderers, sound and input, and the loop's state.
+class DesktopLoop {
+  public:
+    DesktopLoop(DesktopRunner& options, Engine& engine) : m_options(options), m_engine(engine) {}
+
+    /// Opens the window and starts what draws, sounds and reads input; false when there is no
+    /// display or GL (the reason is logged).
+    bool open();
+    /// Handles the events waiting; false once the player or the game quits.
+    bool pumpEvents();
+    /// While the window is minimised the loop waits for it to come back, as a phone app does.
+    bool waitWhileMinimised();
+    /// Runs one engine frame.
+    void step();
+    /// Draws the scene and the HUD into the back buffer.
+    void draw();
+    /// Saves the screenshots asked for; false when the one of `--screenshot` could not be saved.
+    bool saveScreenshots();
+    /// Shows the frame, plays its sound and records its time.
+    void present();
+    /// Whether the frames asked for are done.
+    bool lastFrame() const { return m_options.frames >= 0 && m_frames >= m_options.frames; }
+    /// Waits out the rest of the frame at the frame-rate cap.
+    void pace();
+    /// Prints the frame-time figures (benchmarks).
+    void printStats() const;
+
+  private:
+    void onWindowEvent(const SDL_WindowEvent& event);
+
+    DesktopRunner& m_options;
+    Engine& m_engine;
+    // Declared first so that it goes last: everything below draws through its GL context.
+    DesktopWindow m_window;
+    std::unique_ptr<RenderSettings> m_ownSettings;
+    std::unique_ptr<UiSystem> m_ownUi;
+    SceneRenderer m_scene;
+    UiRenderer m_hud;
+    AudioMixer m_audio;
+    std::unique_ptr<DesktopInput> m_input;
+    FramePacer m_pacer{60};
+    FrameStats m_stats;
+
+    double m_step = 0;
+    double m_last = 0;
+    double m_frameStart = 0;
+    double m_lastFrameStart = -1;
+    double m_firstFrameAt = -1;
+    bool m_minimised = false;
+    bool m_screenshotAsked = false;
+    int64_t m_frames = 0;
+    int m_drawWidth = 0, m_drawHeight = 0;
 };
 
-void saveScreenshot(const std::filesystem::path& file, int w, int h) {
+bool DesktopLoop::open() {
+    if (!m_window.open(m_options.width, m_options.height, m_options.fullscreen, m_options.vsync))
+        return false;
+    // The canvas and the look of the scene, unless whoever owns the engine made them already.
+    if (!RenderSettings::of(m_engine)) m_ownSettings = std::make_unique<RenderSettings>(m_engine);
+    if (!UiSystem::of(m_engine)) m_ownUi = std::make_unique<UiSystem>(m_engine);
+    UiSystem::of(m_engine)->setScreenSize(kCanvas);
+
     std::string error;
-    if (Screenshot::writePng(Screenshot::capture(w, h), file, error))
-        Log::info("VIDEO: screenshot saved to " + file.string());
-    else
-        Log::error("VIDEO: screenshot not saved: " + error);
+    if (!m_scene.init(error) || !m_hud.init(error)) {
+        Log::error("VIDEO: the renderer cannot start: " + error);
+        return false;
+    }
+    m_audio.init();
+    m_input = std::make_unique<DesktopInput>(m_engine);
+    m_input->openControllers();
+    if (m_options.demo) {
+        DemoScene::registerWith(m_engine);
+        m_engine.loadScene(DemoScene::kName);
+    }
+    m_pacer.setCap(m_options.fpsCap);
+    const bool reproducible = !m_options.screenshot.empty() && m_options.frames > 0;
+    m_step = m_options.fixedStep > 0 ? m_options.fixedStep : (reproducible ? 1.0 / 60.0 : 0.0);
+    m_last = nowSeconds();
+    return true;
+}
+
+bool DesktopLoop::pumpEvents() {
+    int ww = 0, wh = 0;
+    m_window.windowSize(ww, wh);
+    // Events come in window coordinates; the canvas maps onto the window the same way.
+    const UiViewport eventView(kCanvas, ww, wh);
+    bool running = true;
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) {
+        if (e.type == SDL_QUIT) running = false;
+        if (e.type == SDL_KEYDOWN && !e.key.repeat && e.key.keysym.sym == SDLK_F11) {
+            m_options.fullscreen = !m_options.fullscreen;
+            m_window.setFullscreen(m_options.fullscreen);
+            continue;
+        }
+        if (e.type == SDL_KEYDOWN && !e.key.repeat && e.key.keysym.sym == SDLK_F12) {
+            m_screenshotAsked = true;
+            continue;
+        }
+        m_input->handle(e, eventView);
+        if (e.type == SDL_WINDOWEVENT) onWindowEvent(e.window);
+    }
+    return running && !m_engine.app().quitRequested();
+}
+
+void DesktopLoop::onWindowEvent(const SDL_WindowEvent& event) {
+    const auto ev = event.event;
+    if (ev == SDL_WINDOWEVENT_MINIMIZED || ev == SDL_WINDOWEVENT_HIDDEN) {
+        if (!m_minimised) {
+            m_minimised = true;
+            m_engine.setAppInBackground(true);
+            m_audio.update(m_engine);
+        }
+    } else if (ev == SDL_WINDOWEVENT_RESTORED || ev == SDL_WINDOWEVENT_SHOWN ||
+               ev == SDL_WINDOWEVENT_MAXIMIZED) {
+        if (m_minimised) {
+            m_minimised = false;
+            // A full-screen ad holds the app's focus until it closes; it gives it back.
+            const AdsSdk* ads = AdsSdk::find(m_engine);
+            if (!ads || !ads->fullScreenAd()) m_engine.setAppInBackground(false);
+            m_last = nowSeconds();
+        }
+    }
+}
+
+bool DesktopLoop::waitWhileMinimised() {
+    if (!m_minimised) return false;
+    SDL_WaitEventTimeout(nullptr, 100);
+    return true;
+}
+
+void DesktopLoop::step() {
+    if (m_options.beforeFrame) m_options.beforeFrame(m_engine, m_frames);
+    m_frameStart = nowSeconds();
+    const double dt = m_step > 0 ? m_step : m_frameStart - m_last;
+    m_last = m_frameStart;
+    m_engine.frame(dt);
+    ++m_frames;
+}
+
+void DesktopLoop::draw() {
+    m_window.drawableSize(m_drawWidth, m_drawHeight);
+    const UiViewport drawView(kCanvas, m_drawWidth, m_drawHeight);
+    m_scene.render(m_engine, m_drawWidth, m_drawHeight);
+    m_hud.render(m_engine, drawView, m_drawWidth, m_drawHeight);
+}
+
+bool DesktopLoop::saveScreenshots() {
+    std::string error;
+    if (lastFrame() && !m_options.screenshot.empty()) {
+        if (!Screenshot::writePng(Screenshot::capture(m_drawWidth, m_drawHeight), m_options.screenshot,
+                                  error)) {
+            Log::error("VIDEO: screenshot not saved: " + error);
+            return false;
+        }
+        Log::info("VIDEO: screenshot saved to " + m_options.screenshot.string());
+    }
+    if (m_screenshotAsked) {
+        m_screenshotAsked = false;
+        const std::filesystem::path folder =
+            (m_options.dataDir.empty() ? std::filesystem::path(".") : m_options.dataDir) / "screenshots";
+        const std::filesystem::path file = Screenshot::nextPath(folder);
+        if (Screenshot::writePng(Screenshot::capture(m_drawWidth, m_drawHeight), file, error)) {
+            Log::info("VIDEO: screenshot saved to " + file.string());
+        } else {
+            // In play the player is told on screen; the game goes on.
+            Log::error("VIDEO: screenshot not saved: " + error);
+            if (UiSystem* ui = UiSystem::of(m_engine))
+                ui->showToast("Screenshot not saved: " + error, kScreenshotToastSeconds,
+                              ui->screenPoint(0.5f, 0.2f));
+        }
+    }
+    return true;
+}
+
+void DesktopLoop::present() {
+    m_window.present();
+    m_audio.update(m_engine);
+    if (m_firstFrameAt < 0) m_firstFrameAt = secondsSinceProcessStart();
+    // Frame time is the period from one frame's start to the next one's; the first frames build
+    // meshes and textures, so the steady state starts after them.
+    if (m_frames > 30 && m_lastFrameStart > 0) m_stats.add((m_frameStart - m_lastFrameStart) * 1000.0);
+    m_lastFrameStart = m_frameStart;
+}
+
+void DesktopLoop::pace() {
+    if (const double wait = m_pacer.waitBeforeFrame(nowSeconds()); wait > 0)
+        std::this_thread::sleep_for(std::chrono::duration<double>(wait));
+}
+
+void DesktopLoop::printStats() const {
+    if (!m_options.printStats) return;
+    std::printf("desktop frame bench (%dx%d, %s): %s\n", m_options.width, m_options.height,
+                reinterpret_cast<const char*>(glGetString(GL_RENDERER)),
+                m_stats.report(m_firstFrameAt, peakResidentKb()).c_str());
+    std::printf("last frame: %d draw calls, %d triangles, %d particles, %d UI batches\n",
+                m_scene.stats().drawCalls, m_scene.stats().triangles, m_scene.stats().particles,
+                m_hud.drawCalls());
+    std::fflush(stdout);
 }
 
 }  // namespace
 
 int DesktopRunner::run(Engine& engine) {
-    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-        Log::error(std::string("VIDEO: no display to open a window on (") + SDL_GetError() + ")");
-        SDL_Quit();
-        return kNoVideo;
+    DesktopLoop loop(*this, engine);
+    if (!loop.open()) return kNoVideo;
+    while (loop.pumpEvents()) {
+        if (loop.waitWhileMinimised()) continue;
+        loop.step();
+        loop.draw();
+        if (!loop.saveScreenshots()) return kScreenshotFailed;
+        loop.present();
+        if (loop.lastFrame()) break;
+        loop.pace();
     }
-    SdlSession sdl;
-    if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0)
-        Log::warning(std::string("INPUT: game controllers are not available: ") + SDL_GetError());
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
-    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
-    Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
-    if (fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-    sdl.window =
-        SDL_CreateWindow("Busride", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, flags);
-    if (!sdl.window) {
-        Log::error(std::string("VIDEO: cannot open a window (") + SDL_GetError() + ")");
-        return kNoVideo;
-    }
-    sdl.context = SDL_GL_CreateContext(sdl.window);
-    if (!sdl.context) {
-        Log::error(std::string("VIDEO: no OpenGL 3.3 context (") + SDL_GetError() + ")");
-        return kNoVideo;
-    }
-    SDL_GL_MakeCurrent(sdl.window, sdl.context);
-    if (SDL_GL_SetSwapInterval(vsync ? 1 : 0) != 0 && vsync)
-        Log::warning("VIDEO: vsync is not available; the frame cap paces the loop");
-
-    // The canvas and the look of the scene, unless whoever owns the engine made them already.
-    std::unique_ptr<RenderSettings> ownSettings;
-    if (!RenderSettings::of(engine)) ownSettings = std::make_unique<RenderSettings>(engine);
-    std::unique_ptr<UiSystem> ownUi;
-    if (!UiSystem::of(engine)) ownUi = std::make_unique<UiSystem>(engine);
-    UiSystem& ui = *UiSystem::of(engine);
-    ui.setScreenSize(kCanvas);
-
-    SceneRenderer scene;
-    UiRenderer hud;
-    std::string error;
-    if (!scene.init(error) || !hud.init(error)) {
-        Log::error("VIDEO: the renderer cannot start: " + error);
-        return kNoVideo;
-    }
-    AudioMixer audio;
-    audio.init();
-    DesktopInput input(engine);
-    input.openControllers();
-    if (demo) {
-        DemoScene::registerWith(engine);
-        engine.loadScene(DemoScene::kName);
-    }
-
-    FramePacer pacer(fpsCap);
-    FrameStats stats;
-    const bool reproducible = !screenshot.empty() && frames > 0;
-    const double step = fixedStep > 0 ? fixedStep : (reproducible ? 1.0 / 60.0 : 0.0);
-    double last = nowSeconds();
-    double firstFrameAt = -1;
-    double lastFrameStart = -1;
-    std::deque<GLsync> inFlight;
-    bool minimised = false;
-    bool screenshotAsked = false;
-    int64_t n = 0;
-    for (bool running = true; running;) {
-        int dw = 0, dh = 0;
-        SDL_GL_GetDrawableSize(sdl.window, &dw, &dh);
-        int ww = 0, wh = 0;
-        SDL_GetWindowSize(sdl.window, &ww, &wh);
-        // Events come in window coordinates; the canvas maps onto the window the same way.
-        const UiViewport eventView(kCanvas, ww, wh);
-        SDL_Event e;
-        while (SDL_PollEvent(&e)) {
-            if (e.type == SDL_QUIT) running = false;
-            if (e.type == SDL_KEYDOWN && !e.key.repeat && e.key.keysym.sym == SDLK_F11) {
-                fullscreen = !fullscreen;
-                SDL_SetWindowFullscreen(sdl.window, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
-                continue;
-            }
-            if (e.type == SDL_KEYDOWN && !e.key.repeat && e.key.keysym.sym == SDLK_F12) {
-                screenshotAsked = true;
-                continue;
-            }
-            if (e.type == SDL_WINDOWEVENT) {
-                const auto ev = e.window.event;
-                if (ev == SDL_WINDOWEVENT_MINIMIZED || ev == SDL_WINDOWEVENT_HIDDEN) {
-                    if (!minimised) {
-                        minimised = true;
-                        input.releaseAll();
-                        engine.setAppInBackground(true);
-                        audio.update(engine);
-                    }
-                } else if (ev == SDL_WINDOWEVENT_RESTORED || ev == SDL_WINDOWEVENT_SHOWN ||
-                           ev == SDL_WINDOWEVENT_MAXIMIZED) {
-                    if (minimised) {
-                        minimised = false;
-                        // A full-screen ad holds the app's focus until it closes; it gives it back.
-                        const AdsSdk* ads = AdsSdk::find(engine);
-                        if (!ads || !ads->fullScreenAd()) engine.setAppInBackground(false);
-                        last = nowSeconds();
-                    }
-                } else if (ev == SDL_WINDOWEVENT_FOCUS_LOST) {
-                    // Keys released while another window has focus never arrive here.
-                    input.releaseAll();
-                }
-            }
-            input.handle(e, eventView);
-        }
-        if (!running || engine.app().quitRequested()) break;
-        if (minimised) {
-            // Off screen the loop waits for the window to come back, as a phone app does.
-            SDL_WaitEventTimeout(nullptr, 100);
-            continue;
-        }
-
-        if (beforeFrame) beforeFrame(engine, n);
-        const double frameStart = nowSeconds();
-        const double dt = step > 0 ? step : frameStart - last;
-        last = frameStart;
-        engine.frame(dt);
-        ++n;
-
-        const UiViewport drawView(kCanvas, dw, dh);
-        scene.render(engine, dw, dh);
-        hud.render(engine, drawView, dw, dh);
-        const bool lastFrame = frames >= 0 && n >= frames;
-        if (lastFrame && !screenshot.empty()) saveScreenshot(screenshot, dw, dh);
-        if (screenshotAsked) {
-            screenshotAsked = false;
-            const std::filesystem::path folder =
-                (dataDir.empty() ? std::filesystem::path(".") : dataDir) / "screenshots";
-            saveScreenshot(Screenshot::nextPath(folder), dw, dh);
-        }
-        SDL_GL_SwapWindow(sdl.window);
-        // At most one frame queued on the GPU: without vsync (offscreen, uncapped) a software
-        // GPU would otherwise fall behind without bound, in memory and in input lag.
-        inFlight.push_back(glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0));
-        while (inFlight.size() > 1) {
-            glClientWaitSync(inFlight.front(), GL_SYNC_FLUSH_COMMANDS_BIT, 1'000'000'000);
-            glDeleteSync(inFlight.front());
-            inFlight.pop_front();
-        }
-        audio.update(engine);
-        if (firstFrameAt < 0) firstFrameAt = secondsSinceProcessStart();
-        // Frame time is the period from one frame's start to the next one's; the first frames
-        // build meshes and textures, so the steady state starts after them.
-        if (n > 30 && lastFrameStart > 0) stats.add((frameStart - lastFrameStart) * 1000.0);
-        lastFrameStart = frameStart;
-        if (lastFrame) break;
-        if (const double wait = pacer.waitBeforeFrame(nowSeconds()); wait > 0)
-            std::this_thread::sleep_for(std::chrono::duration<double>(wait));
-    }
-    for (GLsync fence : inFlight)
-        glDeleteSync(fence);
-    if (printStats) {
-        std::printf("desktop frame bench (%dx%d, %s): %s\n", width, height,
-                    reinterpret_cast<const char*>(glGetString(GL_RENDERER)),
-                    stats.report(firstFrameAt, peakResidentKb()).c_str());
-        std::printf("last frame: %d draw calls, %d triangles, %d particles, %d UI batches\n",
-                    scene.stats().drawCalls, scene.stats().triangles, scene.stats().particles,
-                    hud.drawCalls());
-        std::fflush(stdout);
-    }
+    loop.printStats();
     return 0;
 }
 

@@ -15,10 +15,14 @@ class DesktopRunner {
   public:
     /// Exit code when no window can be opened (no display, no GL): fall back to headless.
     static constexpr int kNoVideo = 3;
+    /// Exit code when the picture asked for with `screenshot` could not be saved (the reason is
+    /// logged).
+    static constexpr int kScreenshotFailed = 1;
 
     /// Frames to run; -1 runs until the player quits.
     int64_t frames = -1;
-    /// Writes a PNG of the last frame (after `frames` frames) to this file, then exits.
+    /// Writes a PNG of the last frame (after `frames` frames) to this file, then exits; a picture
+    /// that cannot be saved ends the run with kScreenshotFailed.
     std::filesystem::path screenshot;
     /// Where F12 screenshots go (a "screenshots" folder inside it).
     std::filesystem::path dataDir;
@@ -39,7 +43,9 @@ class DesktopRunner {
     /// benchmarks and picture tests (pressing a button, holding a key).
     std::function<void(Engine&, int64_t)> beforeFrame;
 
-    /// Runs the loop; returns the process exit code (0, or kNoVideo when there is no display).
+    /// Runs the loop: pump events, step, draw, present, until the frames asked for are done or the
+    /// player quits. Returns the process exit code: 0, kNoVideo when there is no display, or
+    /// kScreenshotFailed. Screenshots asked for in play (F12) that fail show a toast instead.
     int run(Engine& engine);
 };
 

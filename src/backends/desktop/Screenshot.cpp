@@ -2,9 +2,15 @@
 
 #include <epoxy/gl.h>
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <chrono>
 #include <cstring>
 #include <ctime>
+#include <system_error>
+#include <vector>
 
 #define STB_IMAGE_WRITE_IMPLEMENTATION
 #include <stb_image_write.h>
@@ -29,20 +35,100 @@ Pixmap Screenshot::capture(int width, int height) {
     return img;
 }
 
+namespace {
+
+std::string errnoText(int err) {
+    return std::error_code(err, std::generic_category()).message();
+}
+
+// Writes all of `bytes` to `fd`, through short writes and interruptions.
+bool writeAll(int fd, const std::vector<unsigned char>& bytes, int& err) {
+    size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            err = errno;
+            return false;
+        }
+        if (n == 0) {
+            err = ENOSPC;
+            return false;
+        }
+        done += static_cast<size_t>(n);
+    }
+    return true;
+}
+
+}  // namespace
+
 bool Screenshot::writePng(const Pixmap& image, const std::filesystem::path& file, std::string& error) {
+    namespace fs = std::filesystem;
     if (image.empty()) {
         error = "the picture is empty";
         return false;
     }
-    std::error_code ec;
-    if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path(), ec);
-    if (ec) {
-        error = "cannot make the folder " + file.parent_path().string() + ": " + ec.message();
+    if (file.empty() || !file.has_filename()) {
+        error = "no file name was given";
         return false;
     }
-    if (!stbi_write_png(file.string().c_str(), image.width, image.height, 4, image.rgba.data(),
-                        image.width * 4)) {
-        error = "cannot write " + file.string();
+    std::error_code ec;
+    const fs::file_status status = fs::status(file, ec);
+    if (fs::is_directory(status)) {
+        error = file.string() + " is a folder";
+        return false;
+    }
+    // Only a plain file is replaced: renaming over a device or a pipe would swap it for a picture.
+    if (fs::exists(status) && !fs::is_regular_file(status)) {
+        error = file.string() + " is not a regular file";
+        return false;
+    }
+    const fs::path folder = file.has_parent_path() ? file.parent_path() : fs::path(".");
+    ec.clear();
+    fs::create_directories(folder, ec);
+    if (ec) {
+        error = "cannot make the folder " + folder.string() + ": " + ec.message();
+        return false;
+    }
+
+    std::vector<unsigned char> png;
+    const auto append = [](void* context, void* data, int size) {
+        auto* out = static_cast<std::vector<unsigned char>*>(context);
+        const auto* bytes = static_cast<const unsigned char*>(data);
+        out->insert(out->end(), bytes, bytes + size);
+    };
+    if (!stbi_write_png_to_func(append, &png, image.width, image.height, 4, image.rgba.data(),
+                                image.width * 4) ||
+        png.empty()) {
+        error = "the picture could not be encoded as PNG";
+        return false;
+    }
+
+    // A temporary file beside the picture, renamed over it once every byte is on disk: a failed
+    // write never leaves a cut-off picture under the name asked for.
+    const fs::path temp = folder / ("." + file.filename().string() + ".tmp-" + std::to_string(::getpid()));
+    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0644);
+    if (fd < 0) {
+        error = "cannot write " + file.string() + ": " + errnoText(errno);
+        return false;
+    }
+    int err = 0;
+    bool ok = writeAll(fd, png, err);
+    if (ok && ::fsync(fd) != 0 && errno != EINVAL) {
+        err = errno;
+        ok = false;
+    }
+    if (::close(fd) != 0 && ok) {
+        err = errno;
+        ok = false;
+    }
+    if (ok && ::rename(temp.c_str(), file.c_str()) != 0) {
+        err = errno;
+        ok = false;
+    }
+    if (!ok) {
+        ::unlink(temp.c_str());
+        error = "cannot write " + file.string() + ": " + errnoText(err);
         return false;
     }
     return true;

@@ -1,10 +1,12 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "platform/core/Component.h"
 #include "platform/core/Math.h"
+#include "platform/render/VehicleLook.h"
 
 namespace br {
 
@@ -35,12 +37,17 @@ class MeshRenderer : public Component {
     /// Whether this renderer already has its own instance.
     bool hasOwnMaterial() const { return m_ownsMaterial; }
 
+    /// Shape and paint of a vehicle body mesh ("bus"); none draws the backend's plain body.
+    const std::optional<VehicleLook>& vehicleLook() const { return m_vehicleLook; }
+    void setVehicleLook(std::optional<VehicleLook> look) { m_vehicleLook = std::move(look); }
+
   private:
     MeshKind m_kind = MeshKind::None;
     std::string m_meshName;
     Vector3 m_size{1, 1, 1};
     std::shared_ptr<Material> m_material;
     bool m_ownsMaterial = false;
+    std::optional<VehicleLook> m_vehicleLook;
 };
 
 }  // namespace br

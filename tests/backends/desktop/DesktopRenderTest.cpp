@@ -5,10 +5,10 @@
 #include <set>
 #include <string>
 
-#include "backends/desktop/DemoScene.h"
+#include "art/DemoScene.h"
 #include "backends/desktop/DesktopRunner.h"
-#include "backends/desktop/KeyBindings.h"
 #include "backends/desktop/Screenshot.h"
+#include "backends/desktop/input/KeyBindings.h"
 #include "content/SceneCatalog.h"
 #include "gameplay/SavedKeys.h"
 #include "platform/core/Engine.h"

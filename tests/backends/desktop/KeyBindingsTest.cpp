@@ -1,4 +1,4 @@
-#include "backends/desktop/KeyBindings.h"
+#include "backends/desktop/input/KeyBindings.h"
 
 #include <gtest/gtest.h>
 
@@ -136,10 +136,17 @@ TEST(KeyBindings, KeysMoveTheJoystickOnlyWhileNoFingerHoldsIt) {
 TEST(KeyBindings, ReleaseAllLetsGoOfEverything) {
     Hud h;
     Button& race = h.button("RaceBtn");
+    h.button("CameraBtn");
     h.keys.keyDown(h.engine, 'W');
     h.keys.keyDown(h.engine, 'D');
+    h.keys.keyDown(h.engine, 'C');
     h.keys.releaseAll(h.engine);
     EXPECT_FALSE(race.pressed());
+    EXPECT_EQ(h.counts["RaceBtn"].release, 1);
+    // Nothing was let go of by the player: no button clicks.
+    EXPECT_EQ(h.counts["RaceBtn"].click, 0);
+    EXPECT_EQ(h.counts["CameraBtn"].click, 0);
+    EXPECT_FALSE(h.keys.held('C'));
     EXPECT_FALSE(h.engine.input().keyHeld('W'));
     EXPECT_FLOAT_EQ(h.engine.input().axis("Horizontal"), 0);
 }

@@ -1,0 +1,64 @@
+#include "art/SkyLook.h"
+
+#include <cctype>
+#include <string>
+
+namespace br {
+
+namespace {
+
+bool contains(std::string_view text, std::string_view word) {
+    std::string t;
+    for (char c : text)
+        t += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return t.find(word) != std::string::npos;
+}
+
+Vector3 rgb(const Color& c) {
+    return {c.r, c.g, c.b};
+}
+
+}  // namespace
+
+SkyWeather SkyLook::weatherFor(std::string_view objectName, std::string_view meshName) {
+    for (std::string_view s : {meshName, objectName}) {
+        if (contains(s, "rain")) return SkyWeather::Rain;
+        if (contains(s, "snow")) return SkyWeather::Snow;
+        if (contains(s, "sand") || contains(s, "dust")) return SkyWeather::Sandstorm;
+    }
+    return SkyWeather::Clear;
+}
+
+SkyLook SkyLook::make(const Color& base, SkyWeather weather) {
+    SkyLook look;
+    switch (weather) {
+        case SkyWeather::Clear:
+            break;
+        case SkyWeather::Rain:
+            look.zenith = {0.32f, 0.35f, 0.4f};
+            look.horizon = {0.55f, 0.58f, 0.62f};
+            look.haze = 0.9f;
+            break;
+        case SkyWeather::Snow:
+            look.zenith = {0.62f, 0.67f, 0.75f};
+            look.horizon = {0.85f, 0.88f, 0.92f};
+            look.haze = 0.8f;
+            break;
+        case SkyWeather::Sandstorm:
+            look.zenith = {0.62f, 0.5f, 0.36f};
+            look.horizon = {0.82f, 0.68f, 0.48f};
+            look.ground = {0.7f, 0.58f, 0.4f};
+            look.haze = 1.0f;
+            break;
+    }
+    const bool white = base.r > 0.99f && base.g > 0.99f && base.b > 0.99f;
+    if (!white) {
+        // The material colour is the sky at mid height: darker and deeper above, paler below.
+        const Vector3 c = rgb(base);
+        look.zenith = c * 0.78f;
+        look.horizon = glm::mix(c, Vector3{1, 1, 1}, 0.45f);
+    }
+    return look;
+}
+
+}  // namespace br

@@ -1,0 +1,38 @@
+#include "backends/desktop/gl/GlTexture.h"
+
+#include <epoxy/gl.h>
+
+namespace br {
+
+GlTexture::GlTexture(const Pixmap& image, bool repeat, bool mipmaps)
+    : GlTexture(image.width, image.height, image.rgba.data(), repeat, mipmaps) {}
+
+GlTexture::GlTexture(int width, int height, const void* rgba, bool repeat, bool mipmaps)
+    : m_width(width), m_height(height) {
+    glGenTextures(1, &m_id);
+    glBindTexture(GL_TEXTURE_2D, m_id);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+    const GLint wrap = repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    if (mipmaps) {
+        glGenerateMipmap(GL_TEXTURE_2D);
+        // One mip level per sample: trilinear costs twice as much on software GPUs for little gain here.
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_NEAREST);
+    } else {
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    }
+}
+
+GlTexture::~GlTexture() {
+    if (m_id) glDeleteTextures(1, &m_id);
+}
+
+void GlTexture::bind(int unit) const {
+    glActiveTexture(GL_TEXTURE0 + static_cast<GLenum>(unit));
+    glBindTexture(GL_TEXTURE_2D, m_id);
+}
+
+}  // namespace br

@@ -1,0 +1,94 @@
+#pragma once
+
+#include <map>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "art/MeshLibrary.h"
+#include "art/ParticleField.h"
+#include "art/SkyLook.h"
+#include "backends/desktop/gl/GlProgram.h"
+#include "backends/desktop/gl/GlTexture.h"
+#include "backends/desktop/gl/GpuMesh.h"
+
+namespace br {
+
+class Engine;
+class MeshRenderer;
+class Material;
+
+/// Draws the 3D view of the scene's state: the active camera's view with its clear mode and
+/// far plane, the sun and ambient light, fog, every active mesh renderer with its material,
+/// the sky objects that are on, particle effects, posed figures, opening doors and the
+/// vehicles' wheels. GPU buffers and textures are made once per mesh and texture name.
+class SceneRenderer {
+  public:
+    SceneRenderer();
+    ~SceneRenderer();
+    SceneRenderer(const SceneRenderer&) = delete;
+    SceneRenderer& operator=(const SceneRenderer&) = delete;
+
+    /// Builds the shaders; false with a sentence in `error` when the GPU refuses them.
+    bool init(std::string& error);
+    /// Draws the frame into the current framebuffer of `width` x `height` pixels.
+    void render(const Engine& engine, int width, int height);
+
+    /// Counts of the last frame, for the benchmark.
+    struct Stats {
+        int drawCalls = 0;
+        int triangles = 0;
+        int particles = 0;
+    };
+    const Stats& stats() const { return m_stats; }
+
+  private:
+    struct DrawItem {
+        const GpuMesh* mesh;
+        const GlTexture* texture;
+        Matrix4 model;
+        Color color;
+        Vector4 texTransform;
+        bool worldUv;
+        float distance;
+    };
+    struct RendererState {
+        std::weak_ptr<const void> life;
+        float doorOpen = 0;
+        int variant = 0;
+        bool skipModelDoors = false;
+        bool underVehicle = false;
+    };
+
+    const GpuMesh* gpu(const MeshData& mesh);
+    const GlTexture* texture(const std::string& name);
+    RendererState& stateFor(const MeshRenderer& renderer);
+    void collect(const Engine& engine, const Matrix4& viewProj, const Vector3& cameraPosition, float realDt);
+    void addPart(const MeshData& mesh, const Matrix4& model, const Material* material,
+                 const std::string& fallbackTexture, bool worldUv, const Vector3& cameraPosition,
+                 const std::array<Vector4, 6>& frustum);
+    void drawSky(const Matrix4& viewProj, const SkyLook& look, const Vector3& sunDirection,
+                 const Vector3& sunColor);
+    void drawItems(const std::vector<DrawItem>& items);
+    void drawParticles(const Engine& engine, const Matrix4& viewProj, const ParticleField::View& view);
+
+    GlProgram m_meshProgram;
+    GlProgram m_skyProgram;
+    GlProgram m_particleProgram;
+    MeshLibrary m_library;
+    std::unordered_map<const MeshData*, std::unique_ptr<GpuMesh>> m_gpu;
+    std::map<std::string, std::unique_ptr<GlTexture>, std::less<>> m_textures;
+    std::unique_ptr<GlTexture> m_white;
+    std::unordered_map<const MeshRenderer*, RendererState> m_state;
+    std::vector<DrawItem> m_opaque;
+    std::vector<DrawItem> m_translucent;
+    std::vector<ParticleVertex> m_particleVertices;
+    unsigned m_emptyVao = 0;
+    unsigned m_particleVao = 0, m_particleVbo = 0;
+    size_t m_particleCapacity = 0;
+    double m_lastRealTime = -1;
+    Stats m_stats;
+};
+
+}  // namespace br

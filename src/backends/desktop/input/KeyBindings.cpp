@@ -1,0 +1,165 @@
+#include "backends/desktop/input/KeyBindings.h"
+
+#include <algorithm>
+
+#include "platform/core/Engine.h"
+#include "platform/render/SceneWalk.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/OnScreenJoystick.h"
+#include "platform/ui/UiSystem.h"
+
+namespace br {
+
+namespace {
+
+const std::vector<KeyBinding>& bindings() {
+    static const std::vector<KeyBinding> kTable{
+        {Keys::Up, {"RaceBtn"}, BindingAction::Hold},
+        {'W', {"RaceBtn"}, BindingAction::Hold},
+        {Keys::Down, {"BrakeBtn"}, BindingAction::Hold},
+        {'S', {"BrakeBtn"}, BindingAction::Hold},
+        {Keys::Space, {"BrakeBtn"}, BindingAction::Hold},
+        {Keys::Left, {"LeftBtn"}, BindingAction::Hold},
+        {'A', {"LeftBtn"}, BindingAction::Hold},
+        {Keys::Right, {"RightBtn"}, BindingAction::Hold},
+        {'D', {"RightBtn"}, BindingAction::Hold},
+        {'R', {"ReverseBtn"}, BindingAction::Hold},
+        {'H', {"HornBtn"}, BindingAction::Hold},
+        {'F', {"FastForwardBtn"}, BindingAction::Hold},
+        {'C', {"CameraBtn"}, BindingAction::Click},
+        // Esc backs out of the panel on top (rate, pause, objective), else pauses.
+        {Keys::Escape, {"later", "resume", "OkBtn", "PauseBtn", "BackBtn", "Back", "back", "close"}, BindingAction::Click},
+        // Enter presses the main button of the panel on top.
+        {Keys::Enter, {"rateNow", "OkBtn", "resume", "next", "restart"}, BindingAction::Click},
+        {KeyBindings::kPadRightTrigger, {"RaceBtn"}, BindingAction::Hold},
+        {KeyBindings::kPadLeftTrigger, {"ReverseBtn"}, BindingAction::Hold},
+        {KeyBindings::kPadA, {"BrakeBtn"}, BindingAction::Hold},
+        {KeyBindings::kPadB, {"HornBtn"}, BindingAction::Hold},
+        {KeyBindings::kPadX, {"ReverseBtn"}, BindingAction::Hold},
+        {KeyBindings::kPadY, {"CameraBtn"}, BindingAction::Click},
+        {KeyBindings::kPadRightShoulder, {"FastForwardBtn"}, BindingAction::Hold},
+        {KeyBindings::kPadStart, {"resume", "PauseBtn"}, BindingAction::Click},
+        {KeyBindings::kPadBack,
+         {"later", "resume", "OkBtn", "PauseBtn", "BackBtn", "Back", "back", "close"},
+         BindingAction::Click},
+        {KeyBindings::kPadStickLeft, {"LeftBtn"}, BindingAction::Hold},
+        {KeyBindings::kPadStickRight, {"RightBtn"}, BindingAction::Hold},
+        {KeyBindings::kPadDpadLeft, {"LeftBtn"}, BindingAction::Hold},
+        {KeyBindings::kPadDpadRight, {"RightBtn"}, BindingAction::Hold},
+    };
+    return kTable;
+}
+
+const KeyBinding* bindingFor(int key) {
+    for (const KeyBinding& b : bindings())
+        if (b.key == key) return &b;
+    return nullptr;
+}
+
+const PointerEvent kKeyPointer{};
+
+}  // namespace
+
+std::span<const KeyBinding> KeyBindings::table() {
+    return bindings();
+}
+
+Button* KeyBindings::findButton(const Engine& engine, std::string_view name) {
+    SceneObject* o = engine.find(name);
+    if (!o) return nullptr;
+    Button* b = o->getComponent<Button>();
+    return b && b->isActiveAndEnabled() ? b : nullptr;
+}
+
+void KeyBindings::press(Button& button) {
+    button.onPointerDown(kKeyPointer);
+}
+
+void KeyBindings::release(Button& button, bool click) {
+    button.onPointerUp(kKeyPointer);
+    if (click) button.onPointerClick(kKeyPointer);
+}
+
+void KeyBindings::keyDown(Engine& engine, int key) {
+    if (!m_held.insert(key).second) return;  // auto-repeat
+    if (key < 0x2000) engine.input().keyDown(key);
+    updateAxes(engine);
+    const KeyBinding* b = bindingFor(key);
+    if (!b || b->action != BindingAction::Hold) return;
+    for (std::string_view name : b->buttons)
+        if (Button* button = findButton(engine, name)) {
+            press(*button);
+            m_pressed.emplace_back(key, std::string(name));
+            return;
+        }
+}
+
+void KeyBindings::keyUp(Engine& engine, int key) {
+    letGo(engine, key, true);
+}
+
+void KeyBindings::letGo(Engine& engine, int key, bool click) {
+    if (!m_held.erase(key)) return;
+    if (key < 0x2000) engine.input().keyUp(key);
+    updateAxes(engine);
+    const KeyBinding* b = bindingFor(key);
+    if (!b) return;
+    if (b->action == BindingAction::Click) {
+        // A tap happens on a real release only.
+        if (!click) return;
+        for (std::string_view name : b->buttons)
+            if (Button* button = findButton(engine, name)) {
+                press(*button);
+                release(*button, true);
+                return;
+            }
+        return;
+    }
+    auto it =
+        std::find_if(m_pressed.begin(), m_pressed.end(), [key](const auto& p) { return p.first == key; });
+    if (it == m_pressed.end()) return;
+    const std::string name = it->second;
+    m_pressed.erase(it);
+    // Another held key may still hold the same button (W and Up): keep it down.
+    for (const auto& p : m_pressed)
+        if (p.second == name) return;
+    if (Button* button = findButton(engine, name)) release(*button, click);
+}
+
+void KeyBindings::setStickSteer(Engine& engine, float value) {
+    m_stick = std::clamp(value, -1.0f, 1.0f);
+    updateAxes(engine);
+}
+
+void KeyBindings::releaseAll(Engine& engine) {
+    for (int key : std::set<int>(m_held))
+        letGo(engine, key, false);
+    m_stick = 0;
+    updateAxes(engine);
+}
+
+void KeyBindings::updateAxes(Engine& engine) {
+    auto down = [this](std::initializer_list<int> keys) {
+        return std::any_of(keys.begin(), keys.end(), [this](int k) { return m_held.contains(k); });
+    };
+    const float keysH = (down({Keys::Right, 'D', kPadDpadRight}) ? 1.0f : 0.0f) -
+                        (down({Keys::Left, 'A', kPadDpadLeft}) ? 1.0f : 0.0f);
+    const float h = std::clamp(keysH + m_stick, -1.0f, 1.0f);
+    const float v = (down({Keys::Up, 'W', kPadStickUp}) ? 1.0f : 0.0f) -
+                    (down({Keys::Down, 'S', kPadStickDown}) ? 1.0f : 0.0f);
+    // Written only when they change, so the device never overwrites what the touch controls set.
+    if (h == m_lastHorizontal && v == m_lastVertical) return;
+    m_lastHorizontal = h;
+    m_lastVertical = v;
+    engine.input().setAxis("Horizontal", h);
+    engine.input().setAxis("Vertical", v);
+    UiSystem* ui = UiSystem::of(engine);
+    if (!ui) return;
+    for (OnScreenJoystick* j : activeComponents<OnScreenJoystick>(engine)) {
+        if (j->held()) continue;
+        if (!j->horizontalAxis.empty()) ui->axes().set(j->horizontalAxis, h);
+        if (!j->verticalAxis.empty()) ui->axes().set(j->verticalAxis, v);
+    }
+}
+
+}  // namespace br

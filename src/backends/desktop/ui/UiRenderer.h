@@ -1,0 +1,36 @@
+#pragma once
+
+#include <map>
+#include <memory>
+
+#include "art/SpriteFactory.h"
+#include "backends/desktop/gl/GlTexture.h"
+#include "backends/desktop/ui/Canvas2D.h"
+#include "backends/desktop/ui/TextCache.h"
+
+namespace br {
+
+class Engine;
+class UiViewport;
+
+/// Draws the UI over the 3D view from the widgets' state: panels and images (with their
+/// pictures), buttons with their pressed look, texts, sliders, toggles, filled gauges, the
+/// on-screen joystick, the toast and the ads' house panels. Elements draw in hierarchy order,
+/// a higher draw order on top, as the UI system picks them for pointers.
+class UiRenderer {
+  public:
+    bool init(std::string& error);
+    void render(const Engine& engine, const UiViewport& viewport, int width, int height);
+    int drawCalls() const { return m_canvas.drawCalls(); }
+
+  private:
+    const GlTexture* sprite(const std::string& name);
+    void text(const std::string& s, int fontUnits, const Color& colour, const Vector2& centre,
+              const Vector2& size, int alignment, const UiViewport& vp);
+
+    Canvas2D m_canvas;
+    TextCache m_text;
+    std::map<SpriteShape, std::unique_ptr<GlTexture>> m_sprites;
+};
+
+}  // namespace br

@@ -1,0 +1,87 @@
+#include <gtest/gtest.h>
+
+#include "art/FigurePose.h"
+#include "art/ParticleField.h"
+#include "art/SkyLook.h"
+#include "platform/animation/Animator.h"
+#include "platform/core/Engine.h"
+
+namespace br {
+namespace {
+
+TEST(FigurePose, AnimatorStatesAndParametersPickTheAction) {
+    Engine engine;
+    auto& a = engine.createObject("figure").addComponent<Animator>();
+    EXPECT_EQ(FigurePose::actionFor(nullptr), FigureAction::Standing);
+    EXPECT_EQ(FigurePose::actionFor(&a), FigureAction::Standing);
+    struct Case {
+        const char* state;
+        FigureAction action;
+    };
+    for (Case c : {Case{"walking", FigureAction::Walking}, Case{"Sitting", FigureAction::Sitting},
+                   Case{"sit_idle", FigureAction::Sitting}, Case{"run", FigureAction::Running},
+                   Case{"lying", FigureAction::Lying}, Case{"standing", FigureAction::Standing},
+                   Case{"idle", FigureAction::Standing}}) {
+        a.setState(c.state);
+        EXPECT_EQ(FigurePose::actionFor(&a), c.action) << c.state;
+    }
+    a.setState("");
+    a.setBool("isWalking", true);
+    EXPECT_EQ(FigurePose::actionFor(&a), FigureAction::Walking);
+    a.setBool("isWalking", false);
+    a.setFloat("Speed", 4);
+    EXPECT_EQ(FigurePose::actionFor(&a), FigureAction::Running);
+}
+
+TEST(FigurePose, SittingBendsTheLegsForwardAndWalkingSwingsThem) {
+    const FigurePoseResult sit = FigurePose::evaluate(FigureAction::Sitting, 0);
+    ModelPart leg;
+    leg.role = PartRole::LeftLeg;
+    leg.pivot = {0, 0.9f, 0};
+    // The foot (below the hip) ends up in front of it.
+    const Vector3 foot = Vector3(sit.partTransform(leg) * Vector4(0, 0.05f, 0, 1));
+    EXPECT_GT(foot.z, 0.6f);
+    const FigurePoseResult a = FigurePose::evaluate(FigureAction::Walking, 0.1f);
+    EXPECT_NE(a.leftLeg, 0);
+    EXPECT_FLOAT_EQ(a.leftLeg, -a.rightLeg);
+    const FigurePoseResult lying = FigurePose::evaluate(FigureAction::Lying, 0);
+    const Vector3 head = Vector3(lying.root * Vector4(0, 1.7f, 0, 1));
+    EXPECT_LT(head.y, 0.5f);
+}
+
+TEST(ParticleField, WeatherSurroundsTheViewerWhereverTheEffectSits) {
+    std::vector<ParticleVertex> out;
+    const ParticleField::View view{{500, 2, 800}, {1, 0, 0}, {0, 1, 0}};
+    ParticleField::build("rain", {0, 12, 0}, 3.0f, 1, view, 7, out);
+    ASSERT_FALSE(out.empty());
+    for (const ParticleVertex& v : out) {
+        EXPECT_NEAR(v.position.x, 500, 20);
+        EXPECT_NEAR(v.position.z, 800, 20);
+    }
+    EXPECT_TRUE(ParticleField::isWeather("snow"));
+    EXPECT_FALSE(ParticleField::isWeather("checkpoint"));
+    // A burst comes out of its emitter and fades by the end of its run.
+    std::vector<ParticleVertex> burst;
+    ParticleField::build("checkpoint", {10, 0, 10}, 0.1f, 1.5f, view, 3, burst);
+    ASSERT_FALSE(burst.empty());
+    EXPECT_NEAR(burst.front().position.x, 10, 3);
+    std::vector<ParticleVertex> late;
+    ParticleField::build("checkpoint", {10, 0, 10}, 1.5f, 1.5f, view, 3, late);
+    for (const ParticleVertex& v : late)
+        EXPECT_EQ(v.color[3], 0);
+}
+
+TEST(SkyLook, SkyObjectsNameTheirWeatherAndColourTheSky) {
+    EXPECT_EQ(SkyLook::weatherFor("RainSkyBox", "sky"), SkyWeather::Rain);
+    EXPECT_EQ(SkyLook::weatherFor("SnowFallSkyBox", "sky"), SkyWeather::Snow);
+    EXPECT_EQ(SkyLook::weatherFor("X", "sky_sandstorm"), SkyWeather::Sandstorm);
+    EXPECT_EQ(SkyLook::weatherFor("SimpleSkyBox", "sky"), SkyWeather::Clear);
+    const SkyLook clear = SkyLook::make({1, 1, 1, 1}, SkyWeather::Clear);
+    EXPECT_GT(clear.zenith.z, clear.zenith.x);  // blue
+    const SkyLook grey = SkyLook::make({0.4f, 0.45f, 0.5f, 1}, SkyWeather::Rain);
+    EXPECT_LT(grey.zenith.z, 0.5f);
+    EXPECT_GT(grey.horizon.x, grey.zenith.x);  // paler towards the horizon
+}
+
+}  // namespace
+}  // namespace br

@@ -1,0 +1,210 @@
+#include "backends/desktop/input/DesktopInput.h"
+
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "backends/desktop/DesktopRunner.h"
+#include "backends/desktop/ui/UiViewport.h"
+#include "platform/core/Engine.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/TouchPad.h"
+#include "platform/ui/UiSystem.h"
+
+namespace br {
+namespace {
+
+const Vector2 kCanvas{1280, 720};
+
+// A window of the canvas's own size, a pedal button in its middle (window pixels 590..690 across,
+// 310..410 down) and a look-around pad over the left quarter.
+struct Pedal {
+    Engine engine;
+    UiSystem ui{engine};
+    DesktopInput input{engine};
+    UiViewport view{kCanvas, 1280, 720};
+    Button* go = nullptr;
+    TouchPad* pad = nullptr;
+    int presses = 0, releases = 0, clicks = 0;
+
+    Pedal() {
+        ui.setScreenSize(kCanvas);
+        go = &engine.createObject("RaceBtn").addComponent<Button>();
+        go->setRect({640, 360}, {100, 100});
+        go->onPress.add([this] { ++presses; });
+        go->onRelease.add([this] { ++releases; });
+        go->onClick.add([this] { ++clicks; });
+        pad = &engine.createObject("TouchPad").addComponent<TouchPad>();
+        pad->setRect({160, 360}, {320, 720});
+    }
+
+    void send(SDL_Event e) { input.handle(e, view); }
+    void mouse(Uint32 type, Uint8 button, int x = 640, int y = 360) {
+        SDL_Event e{};
+        e.type = type;
+        e.button.button = button;
+        e.button.x = x;
+        e.button.y = y;
+        send(e);
+    }
+    void motion(Uint32 buttons, int x = 650, int y = 360) {
+        SDL_Event e{};
+        e.type = SDL_MOUSEMOTION;
+        e.motion.state = buttons;
+        e.motion.x = x;
+        e.motion.y = y;
+        send(e);
+    }
+    void finger(Uint32 type, SDL_FingerID id, float x = 0.5f, float y = 0.5f) {
+        SDL_Event e{};
+        e.type = type;
+        e.tfinger.fingerId = id;
+        e.tfinger.x = x;
+        e.tfinger.y = y;
+        send(e);
+    }
+    void window(Uint8 event) {
+        SDL_Event e{};
+        e.type = SDL_WINDOWEVENT;
+        e.window.event = event;
+        send(e);
+    }
+    void key(Uint32 type, SDL_Keycode code) {
+        SDL_Event e{};
+        e.type = type;
+        e.key.keysym.sym = code;
+        send(e);
+    }
+};
+
+// Each way a release can go missing ends with the pedal up and as many releases as presses. Only
+// a release the player made over the pedal clicks it.
+TEST(DesktopInput, NoReleaseThatGoesMissingLeavesAControlHeld) {
+    struct Case {
+        const char* name;
+        std::function<void(Pedal&)> play;
+        int presses;
+        int clicks;
+    };
+    const std::vector<Case> cases{
+        {"mouse pressed twice, released once",
+         [](Pedal& p) {
+             p.mouse(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT);
+             p.mouse(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT);
+             p.mouse(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT);
+         },
+         2, 1},
+        {"mouse released outside the window",
+         [](Pedal& p) {
+             p.mouse(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT);
+             p.motion(SDL_BUTTON_LMASK);
+             p.motion(0);  // back over the window with the button up, no release seen
+         },
+         1, 0},
+        {"focus lost with the mouse down",
+         [](Pedal& p) {
+             p.mouse(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT);
+             p.window(SDL_WINDOWEVENT_FOCUS_LOST);
+         },
+         1, 0},
+        {"window minimised with the mouse down",
+         [](Pedal& p) {
+             p.mouse(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT);
+             p.window(SDL_WINDOWEVENT_MINIMIZED);
+         },
+         1, 0},
+        {"finger down twice, lifted once",
+         [](Pedal& p) {
+             p.finger(SDL_FINGERDOWN, 7);
+             p.finger(SDL_FINGERDOWN, 7);
+             p.finger(SDL_FINGERUP, 7);
+         },
+         2, 1},
+        {"focus lost with one finger on the pedal, one on the pad",
+         [](Pedal& p) {
+             p.finger(SDL_FINGERDOWN, 7);
+             p.finger(SDL_FINGERDOWN, 8, 0.1f, 0.5f);
+             ASSERT_TRUE(p.pad->held());
+             p.window(SDL_WINDOWEVENT_FOCUS_LOST);
+         },
+         1, 0},
+        {"focus lost with the key held",
+         [](Pedal& p) {
+             p.key(SDL_KEYDOWN, SDLK_UP);
+             p.window(SDL_WINDOWEVENT_FOCUS_LOST);
+         },
+         1, 0},
+    };
+    for (const Case& c : cases) {
+        Pedal p;
+        c.play(p);
+        EXPECT_FALSE(p.go->pressed()) << c.name;
+        EXPECT_FALSE(p.pad->held()) << c.name;
+        EXPECT_EQ(p.presses, c.presses) << c.name;
+        EXPECT_EQ(p.releases, c.presses) << c.name;
+        EXPECT_EQ(p.clicks, c.clicks) << c.name;
+        // The pedal works as before afterwards.
+        p.mouse(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT);
+        EXPECT_TRUE(p.go->pressed()) << c.name;
+        p.mouse(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT);
+        EXPECT_FALSE(p.go->pressed()) << c.name;
+    }
+}
+
+TEST(DesktopInput, ALookAroundDragEndsOnFocusLossOrALostRelease) {
+    for (bool focusLost : {true, false}) {
+        Pedal p;
+        p.mouse(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_RIGHT, 100, 300);
+        ASSERT_TRUE(p.pad->held());
+        if (focusLost)
+            p.window(SDL_WINDOWEVENT_FOCUS_LOST);
+        else
+            p.motion(0, 120, 300);  // the right button came up outside the window
+        EXPECT_FALSE(p.pad->held()) << (focusLost ? "focus lost" : "release lost");
+    }
+}
+
+// Through the whole loop on the offscreen driver: the window's focus loss reaches the input.
+TEST(DesktopInput, TheLoopLetsGoOfAHeldPedalWhenTheWindowLosesFocus) {
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
+    Engine engine;
+    UiSystem ui(engine);
+    Button& go = engine.createObject("RaceBtn").addComponent<Button>();
+    go.setRect({640, 360}, {100, 100});
+    std::vector<bool> held;
+    DesktopRunner runner;
+    runner.frames = 6;
+    runner.vsync = false;
+    runner.fpsCap = 0;
+    runner.fixedStep = 1.0 / 60;
+    runner.beforeFrame = [&](Engine&, int64_t n) {
+        held.push_back(go.pressed());
+        SDL_Event e{};
+        if (n == 1) {
+            e.type = SDL_MOUSEBUTTONDOWN;
+            e.button.button = SDL_BUTTON_LEFT;
+            e.button.x = 640;
+            e.button.y = 360;
+        } else if (n == 3) {
+            e.type = SDL_WINDOWEVENT;
+            e.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
+        } else {
+            return;
+        }
+        SDL_PushEvent(&e);
+    };
+    const int code = runner.run(engine);
+    if (code == DesktopRunner::kNoVideo) GTEST_SKIP() << "no offscreen video on this machine";
+    ASSERT_EQ(code, 0);
+    ASSERT_EQ(held.size(), 6u);
+    EXPECT_TRUE(held[2]) << "the press reached the pedal";
+    EXPECT_FALSE(held[4]) << "the pedal is still held after the focus loss";
+}
+
+}  // namespace
+}  // namespace br
