@@ -1,6 +1,7 @@
 #include "app/CommandLine.h"
 
 #include <charconv>
+#include <set>
 #include <string>
 #include <string_view>
 
@@ -37,13 +38,25 @@ const char* CommandLine::usage() {
            "  --cruise          start at the wheel and drive off by itself (screenshots, benchmarks)\n"
            "  --bench           print frame times, frames per second and peak memory at the end\n"
            "  --demo            show the renderer's demo street instead of the game\n"
-           "  --help            show this text\n";
+           "  --input FILE      play the timed input script FILE (see the README: reproducing a run)\n"
+           "  --state-hash      print a hash of the world state after the last frame\n"
+           "  --monkey SEED     play random input from SEED; print object, call and memory counts\n"
+           "                    at the first and last scene reload and fail if they grew\n"
+           "  --help            show this text\n"
+           "Each option may be given once.\n";
 }
 
 std::optional<CommandLine> CommandLine::parse(int argc, const char* const* argv, std::string& error) {
     CommandLine cl;
+    std::set<std::string_view> seen;
     for (int i = 1; i < argc; ++i) {
         std::string_view arg = argv[i];
+        if (arg == "-h") arg = "--help";
+        // A second value would silently win over the first: say so instead.
+        if (arg.starts_with("--") && !seen.insert(arg).second) {
+            error = std::string(arg) + " is given twice; give each option once";
+            return std::nullopt;
+        }
         auto value = [&](std::string_view& out) {
             if (i + 1 >= argc) {
                 error = std::string(arg) + " needs a value";
@@ -55,7 +68,7 @@ std::optional<CommandLine> CommandLine::parse(int argc, const char* const* argv,
         std::string_view v;
         if (arg == "--headless") {
             cl.headless = true;
-        } else if (arg == "--help" || arg == "-h") {
+        } else if (arg == "--help") {
             cl.help = true;
         } else if (arg == "--real-clock") {
             cl.realClock = true;
@@ -98,6 +111,10 @@ std::optional<CommandLine> CommandLine::parse(int argc, const char* const* argv,
             cl.bus = bus;
         } else if (arg == "--ads") {
             if (!value(v)) return std::nullopt;
+            if (v.empty()) {
+                error = "--ads expects a mode (fill, nofill, flaky, never, fail:N or random:P), not \"\"";
+                return std::nullopt;
+            }
             cl.ads = std::string(v);
         } else if (arg == "--screenshot") {
             if (!value(v)) return std::nullopt;
@@ -116,6 +133,23 @@ std::optional<CommandLine> CommandLine::parse(int argc, const char* const* argv,
             cl.bench = true;
         } else if (arg == "--demo") {
             cl.demo = true;
+        } else if (arg == "--input") {
+            if (!value(v)) return std::nullopt;
+            if (v.empty()) {
+                error = "--input expects an input script file";
+                return std::nullopt;
+            }
+            cl.input = std::string(v);
+        } else if (arg == "--state-hash") {
+            cl.stateHash = true;
+        } else if (arg == "--monkey") {
+            if (!value(v)) return std::nullopt;
+            uint64_t seed = 0;
+            if (!parseNumber(v, seed)) {
+                error = "--monkey expects a seed, a whole number 0 or more, not \"" + std::string(v) + "\"";
+                return std::nullopt;
+            }
+            cl.monkey = seed;
         } else {
             error = (arg.starts_with("-") ? "unknown option \"" : "unexpected argument \"") +
                     std::string(arg) + "\"";

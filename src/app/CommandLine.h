@@ -34,6 +34,12 @@ struct CommandLine {
     bool bench = false;
     /// Open the built-in demo street instead of the game (a check of the renderer).
     bool demo = false;
+    /// A timed input script to play through the on-screen controls and keys.
+    std::filesystem::path input;
+    /// Print a hash of the world state after the last frame.
+    bool stateHash = false;
+    /// Seed of random input to play (a soak run); none: no random input.
+    std::optional<uint64_t> monkey;
 
     /// Parses argv; on a bad option returns nothing and sets `error` to a sentence saying why.
     static std::optional<CommandLine> parse(int argc, const char* const* argv, std::string& error);

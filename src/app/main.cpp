@@ -2,20 +2,13 @@
 #include <string>
 
 #include "app/CommandLine.h"
+#include "app/GameRun.h"
 #include "backends/desktop/DesktopRunner.h"
-#include "backends/headless/HeadlessRunner.h"
 #include "content/GameContent.h"
-#include "content/SceneCatalog.h"
-#include "driving/StartAtTheWheel.h"
-#include "gameplay/SaveFailureToast.h"
-#include "gameplay/SavedKeys.h"
-#include "platform/PlatformServices.h"
-#include "platform/ads/AdsSdk.h"
 #include "platform/ads/FillSchedule.h"
-#include "platform/core/Clock.h"
 #include "platform/core/DataDir.h"
-#include "platform/core/Engine.h"
 #include "platform/core/Log.h"
+#include "platform/replay/InputScript.h"
 
 namespace {
 
@@ -37,8 +30,14 @@ int main(int argc, char** argv) {
         std::fputs(br::CommandLine::usage(), stdout);
         return 0;
     }
-    std::optional<br::FillSchedule> ads;
-    if (!cl->ads.empty() && !(ads = br::parseAdsOption(cl->ads, error))) return fail(error);
+    if (!cl->ads.empty() && !br::parseAdsOption(cl->ads, error)) return fail(error);
+    // A script with a bad line is refused before anything runs.
+    std::vector<br::InputEvent> script;
+    if (!cl->input.empty()) {
+        br::InputScriptResult parsed = br::loadInputScript(cl->input);
+        if (!parsed.ok()) return fail("the input script cannot be played:\n" + parsed.errorText());
+        script = std::move(parsed.events);
+    }
 
     // The game never starts on half-read content.
     auto content = br::loadGameContent(br::defaultAssetsDir());
@@ -47,55 +46,15 @@ int main(int argc, char** argv) {
         return fail("--bus " + std::to_string(*cl->bus) + " is not in the garage (buses 0 to " +
                     std::to_string(content.value().fleet.buses.size() - 1) + ")");
 
-    std::filesystem::path dataDir = cl->dataDir.empty() ? br::defaultDataDir() : cl->dataDir;
-    br::EngineConfig config;
-    config.settingsFile = dataDir / br::kSettingsFileName;
-    config.seed = cl->seed;
-    br::Engine engine(config);
-    br::PlatformServices services(engine);
-    br::SaveFailureToast::watch(engine);
-    if (ads) br::AdsSdk::ensure(engine).setDefaultSchedule(*ads);
-    br::registerScenes(engine, content.value());
-
-    // Jumping straight into a level writes what the menus would have written.
-    if (cl->level || cl->bus) {
-        if (cl->level) engine.settings().setInt(br::SavedKeys::kLevelNo, *cl->level);
-        if (cl->bus) engine.settings().setInt(br::SavedKeys::kSelectedBus, *cl->bus);
-        engine.loadScene(br::SceneName::kGamePlay);
-    } else if (engine.hasScene(br::SceneName::kMainMenu)) {
-        engine.loadScene(br::SceneIndex::kStart);
-    } else {
-        // No menus yet: go straight to the level the save says.
-        engine.loadScene(br::SceneName::kGamePlay);
-    }
-
-    if (cl->drive) {
-        br::SceneObject& quick = engine.createObject("StartAtTheWheel");
-        quick.addComponent<br::StartAtTheWheel>().cruise = cl->cruise;
-        engine.keepAlive(quick);
-    }
+    const std::filesystem::path dataDir = cl->dataDir.empty() ? br::defaultDataDir() : cl->dataDir;
+    br::GameRun run(*cl, content.value(), dataDir);
+    run.setScript(std::move(script));
 
     if (!cl->headless) {
-        br::DesktopRunner desktop;
-        desktop.frames = cl->frames;
-        desktop.screenshot = cl->screenshot;
-        desktop.dataDir = dataDir;
-        desktop.fullscreen = cl->fullscreen;
-        desktop.printStats = cl->bench;
-        if (cl->bench) {
-            // Measure what the machine can do, not the frame cap.
-            desktop.fpsCap = 0;
-            desktop.vsync = false;
-        }
-        desktop.demo = cl->demo;
-        int code = desktop.run(engine);
-        if (code != br::DesktopRunner::kNoVideo) return code;
+        const int code = run.runDesktop();
+        if (code != br::DesktopRunner::kNoVideo) return run.finish(code);
         if (!cl->screenshot.empty()) return fail("no display to take the screenshot on");
         br::Log::warning("busride: no display; running headless");
     }
-
-    br::HeadlessRunner runner;
-    runner.frames = cl->frames;
-    br::SteadyClock wall;
-    return runner.run(engine, cl->realClock ? &wall : nullptr);
+    return run.finish(run.runHeadless());
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "ads/AdsConfig.h"
 #include "content/BusBuilder.h"
 #include "content/GameContent.h"
 #include "content/LevelBuilder.h"
@@ -15,8 +16,8 @@
 #include "driving/LeftJoystickPlayerController.h"
 #include "driving/MouseOrbitImproved.h"
 #include "driving/SmoothFollow1.h"
-#include "driving/SteeringWheel.h"
 #include "driving/SpeedoMeterWorking.h"
+#include "driving/SteeringWheel.h"
 #include "driving/TimerController.h"
 #include "gameplay/CheckPointController.h"
 #include "gameplay/FuelPump.h"
@@ -35,7 +36,6 @@
 #include "platform/render/Material.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/ui/Button.h"
-#include "ads/AdsConfig.h"
 #include "platform/ui/FilledImage.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/OnScreenJoystick.h"
@@ -308,8 +308,9 @@ void buildCharacter(Build& b) {
     for (size_t i = 0; levels && i < levels->childCount(); ++i) {
         auto* route = levels->child(i)->getComponent<CheckPointController>();
         const bool guided = route && !route->Parkings.empty() && !route->otherActivity;
-        legs.parkingPoints.push_back(guided ? route->Parkings.front().get()
-                                            : levels->child(i)->findDescendant(LevelBuilder::kParkingMarkerName));
+        legs.parkingPoints.push_back(
+            guided ? route->Parkings.front().get()
+                   : levels->child(i)->findDescendant(LevelBuilder::kParkingMarkerName));
     }
 
     SceneObject& eye = b.scene.createObject("CharacterCamera");

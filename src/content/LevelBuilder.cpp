@@ -112,7 +112,8 @@ void buildScenery(Scene& scene, SceneObject& level, const LevelData& data) {
 // the zone object (so they go when the zone is switched off).
 void markZone(Scene& scene, SceneObject& zone, const ParkingZone& data, bool final) {
     SceneObject& marking = SceneKit::place(scene, &zone, "ZoneMarking", {0, 0.05f, 0});
-    SceneKit::mesh(marking, MeshKind::Box, {data.size.z, 0.01f, data.size.x}, final ? looks().finalZone : looks().zone);
+    SceneKit::mesh(marking, MeshKind::Box, {data.size.z, 0.01f, data.size.x},
+                   final ? looks().finalZone : looks().zone);
     SceneObject& arrow = SceneKit::place(scene, &zone, "Arrow", {0, 0.08f, 0}, 90);
     SceneKit::named(arrow, "arrow", looks().arrow, {1.6f, 0.02f, 3.0f});
     SceneObject& marker = SceneKit::place(scene, &zone, LevelBuilder::kParkingMarkerName, {0, 5, 0});
@@ -174,7 +175,8 @@ void buildStops(Scene& scene, SceneObject& level, const LevelData& data, CheckPo
         const ParkingZone& zoneData = stop.zone;
         std::string name = (stop.fuelStation ? "FuelStation" : "Stop") + std::to_string(i + 1);
         // The zone's local right axis points along the heading the bus must face.
-        SceneObject& stopObject = SceneKit::place(scene, &root, std::move(name), zoneData.position, zoneData.yawDegrees - 90);
+        SceneObject& stopObject =
+            SceneKit::place(scene, &root, std::move(name), zoneData.position, zoneData.yawDegrees - 90);
         SceneObject& waiting = scene.createObject("Passengers", &stopObject);
         SceneObject& zone = scene.createObject("Zone", &stopObject);
         zoneTrigger(zone, zoneData);
@@ -189,7 +191,8 @@ void buildStops(Scene& scene, SceneObject& level, const LevelData& data, CheckPo
             buildPassenger(scene, waiting, "Passenger" + std::to_string(p + 1), stop.waitingPassengers[p],
                            zoneData.yawDegrees - 90);
         if (stop.fuelStation) {
-            SceneObject& pump = SceneKit::place(scene, &stopObject, "Pump", {0, 0, -(zoneData.size.x * 0.5f + 1.5f)});
+            SceneObject& pump =
+                SceneKit::place(scene, &stopObject, "Pump", {0, 0, -(zoneData.size.x * 0.5f + 1.5f)});
             SceneKit::named(pump, "fuelpump", looks().fuel, {1, 2, 0.8f});
             pump.addComponent<BoxCollider>().setSize({1, 2, 0.8f});
             pump.getComponent<BoxCollider>()->setCenter({0, 1, 0});
@@ -234,8 +237,9 @@ void buildVolumes(Scene& scene, SceneObject& level, const LevelData& data) {
         if (c.animated) {
             // The gate carries the animator; its approach volume is a child, so the gate opens as
             // the bus drives up and closes once it has gone through.
-            SceneObject& gate = SceneKit::pose(scene, &root, "Gate" + std::to_string(i + 1),
-                                               {c.zone.center - Vector3(0, c.zone.size.y * 0.5f, 0), c.zone.yawDegrees});
+            SceneObject& gate =
+                SceneKit::pose(scene, &root, "Gate" + std::to_string(i + 1),
+                               {c.zone.center - Vector3(0, c.zone.size.y * 0.5f, 0), c.zone.yawDegrees});
             SceneKit::named(gate, "gate", looks().checkpoint, c.zone.size);
             Animator& animator = gate.addComponent<Animator>();
             using Test = AnimatorCondition::Test;

@@ -19,7 +19,8 @@ class LevelBuilder {
 
     /// Tags the route's controllers look objects up by.
     static constexpr const char* kCheckPointTag = EnvironmentInterectorController::kCheckPointTag;
-    static constexpr const char* kAnimatedCheckPointTag = EnvironmentInterectorController::kAnimatedCheckPointTag;
+    static constexpr const char* kAnimatedCheckPointTag =
+        EnvironmentInterectorController::kAnimatedCheckPointTag;
     static constexpr const char* kFinalPointTag = EnvironmentInterectorController::kFinalPointTag;
     static constexpr const char* kCutSceneTag = EnvironmentInterectorController::kCutSceneTag;
     static constexpr const char* kWaterTag = EnvironmentInterectorController::kWaterTag;

@@ -21,7 +21,8 @@ void setActive(const Ref<SceneObject>& o, bool on) {
 
 void setGrill(SceneObject& volume, bool on) {
     SceneObject* parent = volume.parent();
-    if (Animator* animator = parent ? parent->getComponent<Animator>() : nullptr) animator->setBool("isGrillOn", on);
+    if (Animator* animator = parent ? parent->getComponent<Animator>() : nullptr)
+        animator->setBool("isGrillOn", on);
 }
 
 Slider* progressBar() {

@@ -307,7 +307,8 @@ Routine GameManager::LevelRewardCounter(Ref<UiText> levelTxt, int rewardAmount) 
 void GameManager::RewardedVideo() {
     AdsWrapper& ads = AdsWrapper::get(engine());
     if (!ads.isRewardVideoAvailable()) {
-        if (UiSystem* ui = UiSystem::of(engine())) ui->showToast("Video Not Available", 1.5f, ui->screenPoint(1, 0.5f));
+        if (UiSystem* ui = UiSystem::of(engine()))
+            ui->showToast("Video Not Available", 1.5f, ui->screenPoint(1, 0.5f));
         return;
     }
     Ref<GameManager> self(this);

@@ -14,7 +14,10 @@ PathMover* PassengerController::mover() const {
 }
 
 void PassengerController::onSwitchOn() {
-    GameManager::door.add(this, [this](bool temp) { MoveNow(temp); });
+    Ref<PassengerController> self(this);
+    GameManager::door.add(this, [self](bool temp) {
+        if (self) self->MoveNow(temp);
+    });
 }
 
 void PassengerController::onSwitchOff() {
@@ -23,9 +26,10 @@ void PassengerController::onSwitchOff() {
 
 void PassengerController::onFirstFrame() {
     Bus = engine().findWithTag("Player");
-    if (PathMover* m = mover()) m->stopMove();
+    // Doors opened before this first frame (OPEN tapped at once) already sent it walking.
+    if (PathMover* m = mover(); m && !m_sentWalking) m->stopMove();
     animator = object().getComponent<Animator>();
-    if (animator) {
+    if (animator && !m_sentWalking) {
         animator->setBool("walk", walk);
         animator->setBool("sit", sitdown);
     }
@@ -34,6 +38,8 @@ void PassengerController::onFirstFrame() {
 
 void PassengerController::MoveNow(bool temp) {
     if (!ActiveNow) return;
+    m_sentWalking = true;
+    if (!animator) animator = object().getComponent<Animator>();
     if (animator) {
         animator->setBool("walk", true);
         if (!temp) animator->setBool("sit", false);

@@ -49,6 +49,7 @@ class PassengerController : public Component {
 
   private:
     PathMover* mover() const;
+    bool m_sentWalking = false;
 };
 
 }  // namespace br

@@ -156,7 +156,8 @@ void PointActivityController::giveSeat(PathMover& passenger) {
     if (interactor && seat >= 0 && static_cast<size_t>(seat) < interactor->PassengerPaths.size())
         passenger.setPath(interactor->PassengerPaths[static_cast<size_t>(seat)].get());
     ++GameManager::PickedPassengers;
-    if (auto* controller = passenger.object().getComponent<PassengerController>()) controller->setEnabled(true);
+    if (auto* controller = passenger.object().getComponent<PassengerController>())
+        controller->setEnabled(true);
 }
 
 void PointActivityController::onTriggerLeft(Collider& /*other*/) {

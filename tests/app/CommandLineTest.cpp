@@ -55,6 +55,39 @@ TEST(CommandLine, RefusesBadValuesWithASentence) {
     }
 }
 
+TEST(CommandLine, ReadsTheReplayOptions) {
+    std::string error;
+    auto cl = parse({"--headless", "--input", "run.txt", "--state-hash", "--monkey", "12"}, error);
+    ASSERT_TRUE(cl) << error;
+    EXPECT_EQ(cl->input, "run.txt");
+    EXPECT_TRUE(cl->stateHash);
+    EXPECT_EQ(cl->monkey, 12u);
+    EXPECT_FALSE(parse({}, error)->monkey) << "no random input unless asked";
+}
+
+TEST(CommandLine, RefusesAnEmptyAdsModeAndAnyOptionGivenTwice) {
+    struct Case {
+        std::vector<const char*> args;
+        const char* message;
+    };
+    const std::vector<Case> cases = {
+        {{"--ads", ""}, "--ads expects a mode"},
+        {{"--seed", "1", "--seed", "2"}, "--seed is given twice"},
+        {{"--level", "2", "--frames", "9", "--level", "2"}, "--level is given twice"},
+        {{"--headless", "--headless"}, "--headless is given twice"},
+        {{"-h", "--help"}, "--help is given twice"},
+        {{"--input", "a.txt", "--input", "b.txt"}, "--input is given twice"},
+        {{"--input", ""}, "--input expects an input script file"},
+        {{"--monkey", "-1"}, "--monkey expects a seed"},
+    };
+    for (const Case& c : cases) {
+        std::string error;
+        EXPECT_FALSE(parse(c.args, error)) << c.message;
+        EXPECT_NE(error.find(c.message), std::string::npos) << error;
+    }
+    EXPECT_NE(std::string(CommandLine::usage()).find("Each option may be given once"), std::string::npos);
+}
+
 TEST(HeadlessRun, StartsAndExitsCleanlyAfterItsFrames) {
     auto dir = std::filesystem::temp_directory_path() / ("busride-smoke-" + std::to_string(::getpid()));
     std::string cmd =

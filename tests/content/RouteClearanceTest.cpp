@@ -21,9 +21,9 @@ namespace {
 // The ground footprint of a solid collider of the built scene.
 struct Footprint {
     const SceneObject* object;
-    Vector3 center;   // local
-    Vector2 half;     // local x, z half extents (boxes)
-    float radius;     // capsules; 0 for boxes
+    Vector3 center;  // local
+    Vector2 half;    // local x, z half extents (boxes)
+    float radius;    // capsules; 0 for boxes
     bool contains(const Vector3& world, float margin) const {
         const Vector3 p = object->transform().inverseTransformPoint(world) - center;
         if (radius > 0) return std::hypot(p.x, p.z) <= radius + margin;
@@ -93,8 +93,8 @@ TEST(RouteClearance, EveryStopFitsEveryBusAndTheRoadToItIsClear) {
                 for (float c = -zone.size.x / 2; c <= zone.size.x / 2; c += 0.5f) {
                     const Vector3 at = zone.position + along * a + across * c;
                     const Footprint* f = blocking(solids, at, 0.2f);
-                    EXPECT_EQ(f, nullptr) << "zone at " << zone.position.x << "," << zone.position.z << " meets "
-                                          << (f ? f->object->name() : "");
+                    EXPECT_EQ(f, nullptr) << "zone at " << zone.position.x << "," << zone.position.z
+                                          << " meets " << (f ? f->object->name() : "");
                     if (f) break;
                 }
         }
@@ -132,7 +132,8 @@ TEST(RouteClearance, EveryStopFitsEveryBusAndTheRoadToItIsClear) {
             for (size_t i = 0; i + 1 < road.points.size(); ++i) {
                 const Vector3 a = road.points[i], b = road.points[i + 1];
                 const float length = glm::length(b - a);
-                const float t = std::clamp(glm::dot(zone.position - a, b - a) / (length * length), 0.0f, 1.0f);
+                const float t =
+                    std::clamp(glm::dot(zone.position - a, b - a) / (length * length), 0.0f, 1.0f);
                 const float d = glm::length(zone.position - (a + (b - a) * t));
                 if (d < best) {
                     best = d;

@@ -109,7 +109,7 @@ TEST(LevelTimer, LabelsMinutesAndRoundedSeconds) {
         float start;  // seconds; the first frame takes 0.02 off
         const char* label;
     };
-    const Case cases[] = {{10.0f, "00:10"},  {59.72f, "00:60"},   {119.62f, "01:60"},
+    const Case cases[] = {{10.0f, "00:10"},     {59.72f, "00:60"}, {119.62f, "01:60"},
                           {7530.02f, "125:30"}, {61.02f, "01:01"}, {0.5f, "00:00"}};
     for (const Case& c : cases) {
         Countdown t(true, c.start);
@@ -154,7 +154,8 @@ TEST(LevelTimer, OnlyTheTimedLevelsShowTheirCountdown) {
         bool timed;
         const char* firstLabel;
     };
-    const Case cases[] = {{1, false, ""}, {2, true, "04:60"}, {3, false, ""}, {5, true, "05:60"}, {8, true, "06:60"}};
+    const Case cases[] = {
+        {1, false, ""}, {2, true, "04:60"}, {3, false, ""}, {5, true, "05:60"}, {8, true, "06:60"}};
     for (const Case& c : cases) {
         test::SceneFixture game;
         game.loadGameplay(c.level, 0);

@@ -5,6 +5,7 @@
 
 #include "gameplay/GameManager.h"
 #include "gameplay/SavedKeys.h"
+#include "menus/LoadingSecne.h"
 #include "platform/ads/AdsSdk.h"
 #include "platform/ads/FillSchedule.h"
 #include "platform/audio/AudioSource.h"
@@ -21,6 +22,8 @@ struct Outcome : ::testing::Test, test::SceneFixture {
     GameManager* gm = nullptr;
 
     void start(int level, FillSchedule ads = FillSchedule::never()) {
+        // Process-wide: an earlier test's full-screen ad may have left it up, a fresh run has it down.
+        LoadingSecne::adclick = false;
         engine.setTimeScale(1);
         AdsSdk::ensure(engine).setDefaultSchedule(ads);
         gm = &loadGameplay(level, 0);
@@ -130,6 +133,25 @@ TEST_F(Outcome, AFinishedRewardVideoPaysAThousandMoreOnce) {
     EXPECT_EQ(shown[1], "517");
     EXPECT_EQ(shown.back(), "1000");
     EXPECT_EQ(totalCash(), before + 1500);
+}
+
+TEST_F(Outcome, TheRewardButtonPlaysAVideoAndAWatchedOnePaysFifteenHundredInAll) {
+    start(1, FillSchedule::fill(0.2));
+    AdsSdk::ensure(engine).options().rewardVideoSeconds = 3;
+    advance(8);  // the reward videos load
+    const int32_t before = totalCash();
+    gm->GameComplete();
+    advance(1.0);
+    gm->RewardedVideo();
+    advanceFrames(1);
+    ASSERT_TRUE(AdsSdk::ensure(engine).fullScreenAd().has_value());
+    advance(3.1);
+    ASSERT_TRUE(AdsSdk::ensure(engine).tapCloseButton());
+    advance(2.0);
+    EXPECT_EQ(totalCash(), before + 1500);
+    EXPECT_EQ(gm->totalCashLCText->text(), "1000");
+    EXPECT_FALSE(on(gm->rewardedBtn));
+    EXPECT_FALSE(ui().toast().visible());
 }
 
 TEST_F(Outcome, AVideoWatchedWhileTheRewardIsStillCountingEndsTheLabelOnTheBonus) {
@@ -305,7 +327,9 @@ TEST_F(Outcome, TheRadioCyclesSecondTrackOffFirstTrack) {
         bool playing;
         bool offShown;
     };
-    const Step steps[] = {{&gm->music2, true, false}, {nullptr, false, true}, {&gm->music1, true, false},
+    const Step steps[] = {{&gm->music2, true, false},
+                          {nullptr, false, true},
+                          {&gm->music1, true, false},
                           {&gm->music2, true, false}};
     for (const Step& s : steps) {
         gm->RadioButton();
@@ -326,4 +350,35 @@ TEST_F(Outcome, TheHornLoopsWhileHeld) {
     gm->HornPlayEnter(false);
     EXPECT_FALSE(gm->thisSource->isPlaying());
     EXPECT_EQ(gm->thisSource->clip(), nullptr);
+}
+
+TEST_F(Outcome, ComingBackToTheGameShowsAnAppOpenAdUnlessAFullScreenAdWasJustAskedFor) {
+    struct Case {
+        bool pausedFirst;  // the pause asks for an interstitial
+        bool appOpenShown;
+    };
+    for (Case c : {Case{false, true}, Case{true, false}}) {
+        SCOPED_TRACE(c.pausedFirst ? "after the pause interstitial" : "plain return");
+        start(1, FillSchedule::fill(0.2));
+        AdsSdk& sdk = AdsSdk::ensure(engine);
+        advance(3);
+        if (c.pausedFirst) {
+            gm->BUttonAction("pause");
+            advance(1.5);
+            ASSERT_TRUE(sdk.fullScreenAd().has_value());
+            ASSERT_EQ(sdk.fullScreenAd()->format, FullScreenFormat::Interstitial);
+            sdk.tapCloseButton();
+            advanceFrames(3);
+        }
+        engine.setAppInBackground(true);
+        advanceFrames(1);
+        engine.setAppInBackground(false);
+        advanceFrames(2);
+        const bool appOpen = sdk.fullScreenAd() && sdk.fullScreenAd()->format == FullScreenFormat::AppOpen;
+        EXPECT_EQ(appOpen, c.appOpenShown);
+        if (sdk.fullScreenAd()) sdk.tapCloseButton();
+        advanceFrames(2);
+        gm->BUttonAction("restart");
+        advance(31);  // let the wrapper lower its flag before the next case
+    }
 }

@@ -10,6 +10,7 @@
 #include "gameplay/GameManager.h"
 #include "gameplay/PassengerController.h"
 #include "gameplay/PointActivityController.h"
+#include "gameplay/SavedKeys.h"
 #include "platform/animation/Animator.h"
 #include "platform/animation/PathMover.h"
 #include "platform/core/Log.h"
@@ -28,7 +29,9 @@ struct LogLines {
     std::vector<std::string> lines;
     int sink = Log::addSink([this](const LogEntry& e) { lines.emplace_back(e.text); });
     ~LogLines() { Log::removeSink(sink); }
-    bool has(const std::string& line) const { return std::find(lines.begin(), lines.end(), line) != lines.end(); }
+    bool has(const std::string& line) const {
+        return std::find(lines.begin(), lines.end(), line) != lines.end();
+    }
 };
 
 // A bus level with the driver already at the wheel, the objective read.
@@ -61,9 +64,7 @@ struct BusLevel : ::testing::Test, test::SceneFixture {
         bus().transform().setPositionAndRotation(zone.transform().position() + Vector3(0, 0.3f, 0),
                                                  Quat::euler(0, yaw, 0));
     }
-    void driveAway() {
-        bus().transform().setPosition(bus().transform().position() + Vector3(0, 0, -60));
-    }
+    void driveAway() { bus().transform().setPosition(bus().transform().position() + Vector3(0, 0, -60)); }
     std::vector<SceneObject*> figures(const std::string& name) const {
         std::vector<SceneObject*> out;
         SceneObject* waiting = stop(name).child(0);
@@ -164,7 +165,8 @@ TEST_F(BusLevel, StopsHandOutSeatsByTheirCount) {
             advance(bar().maxValue() + 0.1);
             std::vector<int> seated;
             for (size_t i = 0; i < waiting.size(); ++i)
-                if (waiting[i]->getComponent<PassengerController>()->enabled()) seated.push_back(static_cast<int>(i));
+                if (waiting[i]->getComponent<PassengerController>()->enabled())
+                    seated.push_back(static_cast<int>(i));
             ASSERT_EQ(static_cast<int>(seated.size()), c.pick);
             EXPECT_EQ(GameManager::PickedPassengers, c.pick);
             if (c.pick == 2) {
@@ -218,6 +220,19 @@ TEST_F(BusLevel, ClosingTheDoorsEarlyReleasesTheBusAfterTheClosingTime) {
     LogLines log;
     advance(4.0);
     EXPECT_FALSE(log.has("Door Opened"));
+}
+
+TEST_F(BusLevel, OpenTappedTheMomentItShowsStillSendsThePassengersIn) {
+    start(1);
+    park(zoneOf("Stop1"));
+    // Frame by frame until OPEN shows, then tap it before anything else runs.
+    for (int i = 0; i < 400 && !on(gm->DoorOpenBtn); ++i)
+        advanceFrames(1);
+    ASSERT_TRUE(on(gm->DoorOpenBtn));
+    gm->openDoorsNow();
+    advance(5);
+    EXPECT_EQ(engine.findAllWithTag("Passenger").size(), 2u);
+    EXPECT_TRUE(on(gm->DoorCloseBtn));
 }
 
 TEST_F(BusLevel, OpeningTheDoorsRaisesDoorWithWhetherSeatsRemain) {
@@ -334,7 +349,8 @@ TEST_F(BusLevel, AtTheFinalStopExactlyTheSeatedPassengersWalkOutAndTheLevelCompl
 TEST_F(BusLevel, ACheckpointShowsItsEffectForOneSecondAndFiresOnce) {
     start(2);
     SceneObject& cp = *level().findChild("Route")->findChild("CheckPoint1");
-    bus().transform().setPositionAndRotation(cp.transform().position() - Vector3(0, 1.7f, 0), cp.transform().rotation());
+    bus().transform().setPositionAndRotation(cp.transform().position() - Vector3(0, 1.7f, 0),
+                                             cp.transform().rotation());
     advance(0.1);
     EXPECT_FALSE(cp.activeSelf());
     EXPECT_TRUE(on(gm->particleCP));
@@ -375,5 +391,69 @@ TEST_F(BusLevel, WaterAndObstaclesFailTheLevelOnce) {
         EXPECT_LE(paid, GameManager::kFailRewardMax);
         gm->BUttonAction("restart");
         advanceFrames(3);
+    }
+}
+
+TEST_F(BusLevel, AGateOpensAsTheBusApproachesAndClosesBehindIt) {
+    start(1);
+    SceneObject* gate = nullptr;
+    SceneObject& route = *level().findChild("Route");
+    for (size_t i = 0; i < route.childCount() && !gate; ++i)
+        if (route.child(i)->name().starts_with("Gate")) gate = route.child(i);
+    ASSERT_NE(gate, nullptr);
+    Animator& animator = *gate->getComponent<Animator>();
+    bus().transform().setPositionAndRotation(gate->transform().position() + Vector3(0, 0.3f, 0),
+                                             gate->transform().rotation());
+    advance(0.1);
+    EXPECT_TRUE(animator.getBool("isGrillOn"));
+    EXPECT_EQ(animator.state(), "open");
+    bus().transform().setPosition(gate->transform().position() + Vector3(60, 0.3f, 0));
+    advance(0.1);
+    EXPECT_FALSE(animator.getBool("isGrillOn"));
+    EXPECT_EQ(animator.state(), "closed");
+}
+
+TEST_F(BusLevel, ACutSceneVolumeFiresOnce) {
+    start(7);
+    SceneObject& volume = *level().findChild("Route")->findChild("CutSceneTrigger");
+    ASSERT_TRUE(volume.compareTag("CutScene"));
+    bus().transform().setPosition(volume.transform().position());
+    advance(0.1);
+    EXPECT_FALSE(volume.activeSelf());
+    EXPECT_FALSE(gm->adShow);
+}
+
+// Every bus level served stop by stop, as a player parks in each zone in turn: seats for the
+// level's passengers, the fuel detour where there is one, and the final stop completing the level.
+TEST_F(BusLevel, EveryBusLevelCanBeServedToTheEnd) {
+    for (int number : {1, 2, 3, 5, 6, 7, 8, 9}) {
+        SCOPED_TRACE("level " + std::to_string(number));
+        settings().setInt(SavedKeys::kLevelCompleted, number);
+        start(number);
+        SceneObject& stops = *level().findChild("Stops");
+        for (size_t i = 0; i < stops.childCount(); ++i) {
+            SceneObject& stop = *stops.child(i);
+            if (stop.name() == "FinalStop") continue;
+            ASSERT_TRUE(stop.activeSelf()) << stop.name() << " never opened";
+            park(*stop.findChild("Zone"));
+            advanceFrames(5);
+            for (int f = 0; f < 1500 && body().isKinematic(); ++f)
+                advanceFrames(1);
+            ASSERT_FALSE(body().isKinematic()) << "held for good at " << stop.name();
+            EXPECT_FALSE(stop.findChild("Zone")->activeSelf()) << stop.name();
+        }
+        EXPECT_EQ(GameManager::PickedPassengers, gm->LevelsPassengers[static_cast<size_t>(number - 1)]);
+        std::vector<SceneObject*> aboard = engine.findAllWithTag("Passenger");
+        EXPECT_EQ(static_cast<int>(aboard.size()), GameManager::PickedPassengers);
+
+        park(*stop("FinalStop").findChild("Zone"));
+        for (int f = 0; f < 600 && !on(gm->MissioncompletePanel); ++f)
+            advanceFrames(1);
+        EXPECT_TRUE(on(gm->MissioncompletePanel));
+        EXPECT_EQ(settings().getInt(SavedKeys::kLevelCompleted, 1), number + 1);
+        for (SceneObject* p : aboard)
+            EXPECT_TRUE(p->getComponent<PassengerController>()->exitedPerson) << p->name();
+        gm->BUttonAction("restart");
+        advanceFrames(2);
     }
 }

@@ -14,6 +14,7 @@ int HeadlessRunner::run(Engine& engine, Clock* clock) const {
     for (int64_t n = 0; frames < 0 || n < frames; ++n) {
         if (engine.app().quitRequested()) break;
         if (!clock) fake.advance(fakeStep);
+        if (beforeFrame) beforeFrame(engine);
         double now = source.now();
         engine.frame(now - last);
         last = now;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 
 namespace br {
 
@@ -14,6 +15,8 @@ class HeadlessRunner {
     int64_t frames = -1;
     /// Step of the fake clock per frame, in seconds; used when no real clock is given.
     double fakeStep = 1.0 / 60.0;
+    /// Called before each frame: scripted or random input.
+    std::function<void(Engine&)> beforeFrame;
 
     /// Runs frames on `clock` (nullptr: a fake clock advanced by `fakeStep` each frame).
     /// Returns the process exit code.

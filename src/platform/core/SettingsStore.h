@@ -48,6 +48,9 @@ class SettingsStore {
     /// refused key (the empty key).
     bool setInt(std::string_view key, int32_t value);
 
+    /// Every key with its value, sorted by key (diagnostics and the state hash).
+    const std::map<std::string, int32_t, std::less<>>& values() const { return m_values; }
+
     /// Writes the file if anything changed since the last save; creates a missing directory.
     /// Returns false (and logs) when the save failed; the changes stay pending for the next call.
     bool flush();

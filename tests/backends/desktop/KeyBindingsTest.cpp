@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "platform/core/Engine.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/OnScreenJoystick.h"
@@ -76,6 +79,35 @@ TEST(KeyBindings, EscapePicksTheFirstActiveButtonOfItsList) {
     h.keys.keyUp(h.engine, Keys::Escape);
     EXPECT_EQ(h.counts["resume"].click, 1);
     EXPECT_EQ(h.counts["PauseBtn"].click, 0);
+}
+
+TEST(KeyBindings, PanelKeysPressThePanelOnTop) {
+    struct Case {
+        int key;
+        std::vector<const char*> shown;  // active buttons, the pause button always among them
+        const char* clicked;
+    };
+    // The pause button stays on screen under every panel, so a panel's own button must win.
+    const Case cases[] = {
+        {Keys::Escape, {"PauseBtn"}, "PauseBtn"},
+        {Keys::Escape, {"PauseBtn", "resume", "restart"}, "resume"},
+        {Keys::Escape, {"PauseBtn", "next", "restart", "rateNow", "later"}, "later"},
+        {Keys::Escape, {"PauseBtn", "OkBtn"}, "OkBtn"},
+        {Keys::Enter, {"PauseBtn", "resume", "restart"}, "resume"},
+        {Keys::Enter, {"PauseBtn", "next", "restart"}, "next"},
+        {Keys::Enter, {"PauseBtn", "restart"}, "restart"},
+        {Keys::Enter, {"PauseBtn", "next", "restart", "rateNow", "later"}, "rateNow"},
+        {Keys::Enter, {"PauseBtn", "OkBtn"}, "OkBtn"},
+    };
+    for (const Case& c : cases) {
+        Hud h;
+        for (const char* name : c.shown)
+            h.button(name);
+        h.keys.keyDown(h.engine, c.key);
+        h.keys.keyUp(h.engine, c.key);
+        for (const char* name : c.shown)
+            EXPECT_EQ(h.counts[name].click, std::string(name) == c.clicked ? 1 : 0) << name << " for " << c.clicked;
+    }
 }
 
 TEST(KeyBindings, TwoKeysOnOneButtonReleaseItOnlyWhenBothAreUp) {

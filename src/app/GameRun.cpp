@@ -1,0 +1,143 @@
+#include "app/GameRun.h"
+
+#include "backends/desktop/DesktopRunner.h"
+#include "backends/headless/HeadlessRunner.h"
+#include "content/GameContent.h"
+#include "content/GamePlayScene.h"
+#include "content/SceneCatalog.h"
+#include "driving/StartAtTheWheel.h"
+#include "gameplay/SaveFailureToast.h"
+#include "gameplay/SavedKeys.h"
+#include "platform/PlatformServices.h"
+#include "platform/ads/AdsSdk.h"
+#include "platform/ads/FillSchedule.h"
+#include "platform/core/Clock.h"
+#include "platform/core/DataDir.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+#include "platform/replay/InputPlayer.h"
+#include "platform/replay/Monkey.h"
+#include "platform/replay/StateHash.h"
+
+namespace br {
+
+GameRun::GameRun(const CommandLine& options, const GameContent& content, const std::filesystem::path& dataDir)
+    : m_options(options), m_dataDir(dataDir) {
+    EngineConfig config;
+    config.settingsFile = dataDir / kSettingsFileName;
+    config.seed = options.seed;
+    m_engine = std::make_unique<Engine>(config);
+    m_services = std::make_unique<PlatformServices>(*m_engine);
+    Engine& engine = *m_engine;
+    SaveFailureToast::watch(engine);
+    if (!options.ads.empty()) {
+        std::string error;
+        if (auto ads = parseAdsOption(options.ads, error))
+            AdsSdk::ensure(engine).setDefaultSchedule(*ads);
+        else
+            Log::error("ADS: " + error);
+    }
+    registerScenes(engine, content);
+
+    // Jumping straight into a level writes what the menus would have written.
+    if (options.level || options.bus) {
+        if (options.level) engine.settings().setInt(SavedKeys::kLevelNo, *options.level);
+        if (options.bus) engine.settings().setInt(SavedKeys::kSelectedBus, *options.bus);
+        engine.loadScene(SceneName::kGamePlay);
+    } else if (engine.hasScene(SceneName::kMainMenu)) {
+        engine.loadScene(SceneIndex::kStart);
+    } else {
+        // No menus yet: go straight to the level the save says.
+        engine.loadScene(SceneName::kGamePlay);
+    }
+
+    if (options.drive) {
+        SceneObject& quick = engine.createObject("StartAtTheWheel");
+        quick.addComponent<StartAtTheWheel>().cruise = options.cruise;
+        engine.keepAlive(quick);
+    }
+
+    m_player = std::make_unique<InputPlayer>(engine);
+    if (options.monkey) {
+        // A soak fails on any error the game logs, not only on a crash.
+        m_errorSink = Log::addSink([this](const LogEntry& entry) {
+            if (entry.level == LogLevel::Error) ++m_errors;
+        });
+        m_monkey = std::make_unique<Monkey>(engine, *m_player, *options.monkey);
+        m_monkey->pauseControl = GamePlayScene::kPauseButton;
+    }
+}
+
+GameRun::~GameRun() {
+    if (m_errorSink >= 0) Log::removeSink(m_errorSink);
+    // Objects go before the services they use, and both before the engine.
+    m_monkey.reset();
+    m_player.reset();
+    m_services.reset();
+}
+
+void GameRun::setScript(std::vector<InputEvent> events) {
+    m_player->setScript(std::move(events));
+}
+
+void GameRun::beforeFrame() {
+    m_player->beforeFrame();
+    if (m_monkey) m_monkey->beforeFrame();
+}
+
+int GameRun::runDesktop() {
+    DesktopRunner desktop;
+    desktop.frames = m_options.frames;
+    desktop.screenshot = m_options.screenshot;
+    desktop.dataDir = m_dataDir;
+    desktop.fullscreen = m_options.fullscreen;
+    desktop.printStats = m_options.bench;
+    if (m_options.bench) {
+        // Measure what the machine can do, not the frame cap.
+        desktop.fpsCap = 0;
+        desktop.vsync = false;
+    }
+    desktop.demo = m_options.demo;
+    desktop.beforeFrame = [this](Engine&, int64_t) { beforeFrame(); };
+    return desktop.run(*m_engine);
+}
+
+int GameRun::runHeadless() {
+    HeadlessRunner runner;
+    runner.frames = m_options.frames;
+    runner.beforeFrame = [this](Engine&) { beforeFrame(); };
+    SteadyClock wall;
+    return runner.run(*m_engine, m_options.realClock ? &wall : nullptr);
+}
+
+uint64_t GameRun::stateHash() {
+    return StateHash::of(*m_engine);
+}
+
+int GameRun::finish(int code, std::FILE* out) {
+    if (m_options.stateHash) std::fprintf(out, "state hash: %s\n", StateHash::text(stateHash()).c_str());
+    if (m_monkey) {
+        const auto& samples = m_monkey->samples();
+        std::fprintf(out, "monkey: %lld frames, %lld input events, %zu reloads\n",
+                     static_cast<long long>(m_engine->time().frameCount),
+                     static_cast<long long>(m_monkey->events()), samples.empty() ? 0 : samples.size() - 1);
+        auto print = [&](const char* when, const Monkey::Sample& s) {
+            std::fprintf(out, "%s (%s): %s\n", when, s.scene.c_str(), s.counts.text().c_str());
+        };
+        if (!samples.empty()) print("at start", samples.front());
+        if (samples.size() >= 2) print("first reload", samples[1]);
+        if (samples.size() >= 3) print("last reload", samples.back());
+        if (std::string grew = m_monkey->growth(); !grew.empty()) {
+            std::fprintf(out, "monkey: counts grew across reloads: %s\n", grew.c_str());
+            if (code == 0) code = 1;
+        }
+        if (m_errors > 0) {
+            std::fprintf(out, "monkey: %d error lines in the log\n", m_errors);
+            if (code == 0) code = 1;
+        }
+    }
+    std::fflush(out);
+    return code;
+}
+
+}  // namespace br

@@ -1,0 +1,62 @@
+#pragma once
+
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/CommandLine.h"
+#include "platform/replay/InputScript.h"
+
+namespace br {
+
+class Engine;
+class PlatformServices;
+class InputPlayer;
+class Monkey;
+struct GameContent;
+
+/// One run of the game as a command line asks for it: the engine with its services and scenes,
+/// started in the scene asked for, with scripted or random input, run in a window or headless,
+/// and its end-of-run report (state hash, soak counts). The app is this and a parse of argv;
+/// tests make one to run exactly what the binary runs.
+class GameRun {
+  public:
+    /// `content` must outlive the run; saves go to `dataDir`.
+    GameRun(const CommandLine& options, const GameContent& content, const std::filesystem::path& dataDir);
+    ~GameRun();
+    GameRun(const GameRun&) = delete;
+    GameRun& operator=(const GameRun&) = delete;
+
+    Engine& engine() { return *m_engine; }
+    const InputPlayer& player() const { return *m_player; }
+    /// Events to play (a parsed --input script).
+    void setScript(std::vector<InputEvent> events);
+
+    /// Runs in a window; returns the exit code, or DesktopRunner::kNoVideo with no display.
+    int runDesktop();
+    /// Runs with no window on the fake clock (or the real one when asked).
+    int runHeadless();
+
+    /// The hash of the world state now (StateHash).
+    uint64_t stateHash();
+    /// Prints what the options asked to be told at the end (state hash, soak counts) and returns
+    /// the exit code: `code`, or 1 when the soak saw counts grow across reloads.
+    int finish(int code, std::FILE* out = stdout);
+
+  private:
+    void beforeFrame();
+
+    CommandLine m_options;
+    std::filesystem::path m_dataDir;
+    std::unique_ptr<Engine> m_engine;
+    std::unique_ptr<PlatformServices> m_services;
+    std::unique_ptr<InputPlayer> m_player;
+    std::unique_ptr<Monkey> m_monkey;
+    int m_errorSink = -1;
+    int m_errors = 0;
+};
+
+}  // namespace br

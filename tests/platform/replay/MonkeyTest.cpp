@@ -1,0 +1,69 @@
+#include "platform/replay/Monkey.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+#include "platform/replay/InputPlayer.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/UiSystem.h"
+#include "support/Advance.h"
+
+namespace br {
+namespace {
+
+// A scene with a few buttons; `leak` makes every load leave one kept-alive object behind.
+struct Soak {
+    Engine engine;
+    UiSystem ui{engine};
+    InputPlayer player{engine};
+    Monkey monkey{engine, player, 5};
+    int taps = 0;
+
+    explicit Soak(bool leak) {
+        engine.registerScene("Street", 0, [this, leak](Scene& scene) {
+            for (int i = 0; i < 4; ++i) {
+                Button& b = scene.createObject("Btn" + std::to_string(i)).addComponent<Button>();
+                b.setRect({200.0f + 250.0f * static_cast<float>(i), 360}, {200, 200});
+                b.onClick.add([this] { ++taps; });
+            }
+            if (leak) scene.engine().keepAlive(scene.createObject("Left behind"));
+        });
+        engine.loadScene("Street");
+        monkey.reloadSeconds = 2;
+    }
+    void run(int frames) {
+        LogCapture quiet;
+        for (int i = 0; i < frames; ++i) {
+            player.beforeFrame();
+            monkey.beforeFrame();
+            engine.frame(test::kDisplayFrameStep);
+        }
+    }
+};
+
+TEST(Monkey, ReloadsCountsAndFindsNoGrowthInASoundScene) {
+    Soak s(false);
+    s.run(60 * 9);
+    ASSERT_GE(s.monkey.samples().size(), 4u) << "the start and a reload every 2 s";
+    EXPECT_EQ(s.monkey.samples().back().counts.objects, 4);
+    EXPECT_GT(s.taps, 0) << "random taps reach the buttons";
+    EXPECT_EQ(s.monkey.growth(), "");
+}
+
+TEST(Monkey, ASceneThatLeavesObjectsBehindOnEachLoadIsCaught) {
+    Soak s(true);
+    s.run(60 * 21);
+    EXPECT_NE(s.monkey.growth().find("objects grew"), std::string::npos) << s.monkey.growth();
+}
+
+TEST(Monkey, TheSameSeedPlaysTheSameInput) {
+    Soak a(false), b(false);
+    a.run(600);
+    b.run(600);
+    EXPECT_EQ(a.monkey.events(), b.monkey.events());
+    EXPECT_EQ(a.taps, b.taps);
+}
+
+}  // namespace
+}  // namespace br
