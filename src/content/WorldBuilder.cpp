@@ -300,7 +300,7 @@ struct TruckHerds {
 };
 
 void buildTruckLevel(Scene& scene, SceneObject& level, const LevelData& data, GameManager& gm,
-                     TruckHerds& herds) {
+                     TruckHerds& herds, SceneObject* cut) {
     if (!data.truck || !data.animals) return;
     const AnimalData& animals = *data.animals;
     SceneObject& root = scene.createObject("Animals", &level);
@@ -331,6 +331,20 @@ void buildTruckLevel(Scene& scene, SceneObject& level, const LevelData& data, Ga
     SceneKit::named(gate, "fence", SceneKit::material("Gate", rgb(150, 110, 70)), {6, 1.4f, 1});
     truckGroup.setActive(false);
     herds.truckGroup = &truckGroup;
+
+    // The animal points stay off until the opening cut scene ends, so the cut scene carries its own
+    // copies of the two pens (the herd waiting in the first) for its shots; the truck's group and
+    // the points take over where they stood.
+    if (cut) {
+        const Box& pen = data.truck->pickUp;
+        const Box& empty = data.truck->dropOff;
+        herd(scene, *cut, "PenPreview", animals.herd, pen.center - Vector3(0, 1.5f, 0), pen.yawDegrees, 6);
+        for (auto [name, box] : {std::pair{"PenFence", &pen}, std::pair{"DropOffFence", &empty}}) {
+            SceneObject& fence =
+                SceneKit::place(scene, cut, name, box->center - Vector3(0, box->center.y, 0), box->yawDegrees);
+            SceneKit::named(fence, "pen", SceneKit::material("Pen", rgb(140, 100, 60)), box->size);
+        }
+    }
 
     // The gameplay controller's group rides on the truck: the herd aboard, and the herd let out
     // behind the truck where it stands at the drop-off.
@@ -492,7 +506,7 @@ void WorldBuilder::build(Scene& scene, GameManager& gm, const GameContent& conte
         dressPedestrians(level, hey, step);
         dressRoute(level);
         TruckHerds h;
-        buildTruckLevel(scene, level, data, gm, h);
+        buildTruckLevel(scene, level, data, gm, h, cut);
         if (h.truckGroup) herds.push_back(h);
         if (cut) buildCutScene(scene, gm, data, *cut);
     }
