@@ -25,6 +25,7 @@
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/UiText.h"
 #include "world/AnimalAndCowBoy.h"
 #include "world/AnimalPickDropController.h"
 #include "world/AnimalTruckController.h"
@@ -454,16 +455,24 @@ void buildWeatherControls(Scene& scene, GameManager& gm) {
     Ref<WeatherController> weather(&controls.addComponent<WeatherController>());
     UiFactory ui(scene);
     ui.setDrawOrder(5);
-    auto addButton = [&](const Ref<SceneObject>& alert, const char* name, const char* caption,
-                         void (WeatherController::*enable)()) {
+    // Each alert panel carries the button that flips its weather. The same zone can be entered again
+    // with the weather already falling, so the caption says what a press will do.
+    auto addButton = [&](const Ref<SceneObject>& alert, const Ref<SceneObject>& effect, const char* name,
+                         const char* start, const char* stop, void (WeatherController::*enable)()) {
         if (!alert) return;
-        Button& button = ui.button(alert.get(), name, caption, {640, 345}, {220, 50}, rgb(40, 170, 80, 235));
-        button.onClick.add([weather, enable] {
+        const bool falling = effect && effect->activeInHierarchy();
+        Button& button = ui.button(alert.get(), name, falling ? stop : start, {640, 345}, {220, 50},
+                                   rgb(40, 170, 80, 235));
+        Ref<UiText> caption(button.object().findChild("Caption")->getComponent<UiText>());
+        button.onClick.add([weather, enable, effect, caption, start, stop] {
             if (weather) (weather.get()->*enable)();
+            if (caption) caption->setText(effect && effect->activeInHierarchy() ? stop : start);
         });
     };
-    addButton(gm.rainAlert, WorldBuilder::kRainButtonName, "WIPERS ON", &WeatherController::RainEnabler);
-    addButton(gm.snowAlert, WorldBuilder::kSnowButtonName, "LET IT SNOW", &WeatherController::SnowFallEnabler);
+    addButton(gm.rainAlert, gm.RainObj, WorldBuilder::kRainButtonName, WorldBuilder::kRainStartCaption,
+              WorldBuilder::kRainStopCaption, &WeatherController::RainEnabler);
+    addButton(gm.snowAlert, gm.SnowFallObj, WorldBuilder::kSnowButtonName, WorldBuilder::kSnowStartCaption,
+              WorldBuilder::kSnowStopCaption, &WeatherController::SnowFallEnabler);
 }
 
 void buildTruckController(Scene& scene, GameManager& gm, const std::vector<TruckHerds>& herds) {

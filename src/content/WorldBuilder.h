@@ -20,6 +20,11 @@ class WorldBuilder {
     /// Buttons on the rain and snow alerts that turn the weather on or off.
     static constexpr const char* kRainButtonName = "RainBtn";
     static constexpr const char* kSnowButtonName = "SnowBtn";
+    /// Their captions: what a press does, by whether that weather is falling.
+    static constexpr const char* kRainStartCaption = "LET IT RAIN";
+    static constexpr const char* kRainStopCaption = "STOP THE RAIN";
+    static constexpr const char* kSnowStartCaption = "LET IT SNOW";
+    static constexpr const char* kSnowStopCaption = "STOP THE SNOW";
     /// Texture offset units per second of the water surfaces.
     static constexpr float kWaterScrollSpeed = 0.05f;
 };

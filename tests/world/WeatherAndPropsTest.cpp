@@ -9,6 +9,7 @@
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/RenderSettings.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/UiText.h"
 #include "support/SceneFixture.h"
 #include "world/HeliFanRotation.h"
 #include "world/WaterAnim.h"
@@ -99,11 +100,21 @@ TEST_F(Weather, DrivingIntoAZoneShowsItsAlertAndItsButtonTurnsTheWeatherOn) {
     advanceFrames(3);
     EXPECT_TRUE(on(gm->rainAlert));
     EXPECT_FALSE(on(gm->snowAlert));
-    Button* button = gm->rainAlert->findChild(WorldBuilder::kRainButtonName)->getComponent<Button>();
-    ASSERT_NE(button, nullptr);
+    SceneObject* control = gm->rainAlert->findChild(WorldBuilder::kRainButtonName);
+    ASSERT_NE(control, nullptr);
+    Button* button = control->getComponent<Button>();
+    const UiText* caption = control->findChild("Caption")->getComponent<UiText>();
+    ASSERT_TRUE(button && caption);
+    EXPECT_EQ(caption->text(), WorldBuilder::kRainStartCaption);
     button->onClick.invoke();
     EXPECT_FALSE(on(gm->rainAlert));
     EXPECT_TRUE(on(gm->RainObj));
+    // Back in the zone with the rain falling, the same button offers to stop it.
+    EXPECT_EQ(caption->text(), WorldBuilder::kRainStopCaption);
+    gm->rainAlert->setActive(true);
+    button->onClick.invoke();
+    EXPECT_FALSE(on(gm->RainObj));
+    EXPECT_EQ(caption->text(), WorldBuilder::kRainStartCaption);
 }
 
 TEST_F(Weather, AZoneEnteredByAnythingButThePlayerShowsNoAlert) {
