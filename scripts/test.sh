@@ -1,11 +1,38 @@
 #!/usr/bin/env bash
 # Sets up, builds with warnings as errors, and runs every test.
+#
+#   scripts/test.sh              the normal build (build/)
+#   scripts/test.sh --sanitize   the same tests built with AddressSanitizer and
+#                                UndefinedBehaviorSanitizer (build-sanitize/); any finding fails
+# JOBS=N sets the parallel build and test jobs (default: every core).
 set -euo pipefail
 cd "$(dirname "$0")/.."
+
+sanitize=0
+for arg in "$@"; do
+  case "$arg" in
+    --sanitize) sanitize=1 ;;
+    -h|--help) sed -n '2,7s/^# \{0,1\}//p' "$0"; exit 0 ;;
+    *) echo "test.sh: unknown option '$arg' (try --help)" >&2; exit 2 ;;
+  esac
+done
+
 scripts/setup.sh
-jobs=$(nproc)
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUSRIDE_WERROR=ON
-cmake --build build -j "$jobs"
+jobs=${JOBS:-$(nproc)}
 export SDL_VIDEODRIVER=${SDL_VIDEODRIVER:-offscreen}
 export SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy}
-ctest --test-dir build --output-on-failure -j "$jobs" --timeout 300
+
+if [ "$sanitize" -eq 0 ]; then
+  cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUSRIDE_WERROR=ON
+  cmake --build build -j "$jobs"
+  ctest --test-dir build --output-on-failure -j "$jobs" --timeout 300
+  exit 0
+fi
+
+# GCC, whatever CXX says: the sanitizer run checks the compiler the game ships with.
+cmake -S . -B build-sanitize -G Ninja -DCMAKE_CXX_COMPILER=g++ -DCMAKE_BUILD_TYPE=Sanitize \
+  -DBUSRIDE_SANITIZE=ON -DBUSRIDE_WERROR=ON -DBUSRIDE_BENCH=OFF
+cmake --build build-sanitize -j "$jobs"
+# The tests run with the sanitizer settings their build gives them (tests/CMakeLists.txt), so
+# `ctest --test-dir build-sanitize` alone repeats this run.
+ctest --test-dir build-sanitize --output-on-failure -j "$jobs" --timeout 600

@@ -680,10 +680,10 @@ void buildPanels(Build& b, UiFactory& ui) {
     Button& right = ui.button(&steer, "TruckRight", ">", {270, 110}, {140, 140});
     for (auto [button, which] :
          {std::pair{&left, MobileButton::Left}, std::pair{&right, MobileButton::Right}}) {
-        button->onPress.add([truck, which] {
+        button->onPress.add([truck, which = which] {
             if (truck) truck->press(which);
         });
-        button->onRelease.add([truck, which] {
+        button->onRelease.add([truck, which = which] {
             if (truck) truck->release(which);
         });
     }

@@ -3,7 +3,6 @@
 #include <cmath>
 #include <cstdio>
 
-#include "gameplay/GameManager.h"
 #include "platform/ui/UiText.h"
 
 namespace br {
@@ -27,10 +26,8 @@ void TimerController::onFrame() {
     time -= Component::time().deltaTime;
     minutes = static_cast<int32_t>(std::trunc(time)) / 60;
     seconds = Mathf::roundToInt(std::fmod(time, 60.0f));
+    // Running out of time does not end the level: the next frame only hides the panel for good.
     if (TimerText) TimerText->setText(format(minutes, seconds));
-    // Running out of time ends the level; later frames only keep the panel hidden.
-    if (time < 0)
-        if (GameManager* gm = GameManager::instance.get()) gm->GameFail();
 }
 
 }  // namespace br

@@ -12,7 +12,7 @@ namespace br {
 class UiText;
 
 /// The level countdown: shows the seconds left as minutes:seconds while counting, hides itself
-/// once the time has run out, and fails the level at that moment.
+/// once the time has run out. Running out is shown, not punished: the level goes on.
 class TimerController : public Component {
   public:
     /// The minutes:seconds label.

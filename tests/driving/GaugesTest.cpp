@@ -127,7 +127,7 @@ TEST(LevelTimer, ALevelWithoutATimerNeverShowsThePanel) {
     EXPECT_EQ(t.label->text(), "");
 }
 
-TEST(LevelTimer, RunningOutShowsZeroOnceThenHidesAndFailsTheLevel) {
+TEST(LevelTimer, RunningOutShowsZeroOnceThenHidesAndTheLevelGoesOn) {
     test::SceneFixture game;
     GameManager& gm = game.loadGameplay(2, 0);
     TimerController* timer = TimerController::instance.get();
@@ -138,14 +138,16 @@ TEST(LevelTimer, RunningOutShowsZeroOnceThenHidesAndFailsTheLevel) {
     game.advanceFrames(1);
     EXPECT_EQ(timer->TimerText->text(), "00:00");
     EXPECT_FALSE(gm.adShow);
-    game.advanceFrames(1);  // drops below zero: shown once more, and the level fails
+    game.advanceFrames(1);  // drops below zero: shown once more, and nothing ends
     EXPECT_EQ(timer->TimerText->text(), "00:00");
     EXPECT_TRUE(timer->TimerObject->activeSelf());
-    EXPECT_TRUE(gm.MissionFailPanel->activeSelf());
+    EXPECT_FALSE(gm.MissionFailPanel->activeSelf());
+    EXPECT_FALSE(gm.adShow);
     game.advanceFrames(1);
     EXPECT_FALSE(timer->TimerObject->activeSelf());
     game.advanceFrames(5);
     EXPECT_FALSE(timer->TimerObject->activeSelf());
+    EXPECT_FALSE(gm.MissionFailPanel->activeSelf());
 }
 
 TEST(LevelTimer, OnlyTheTimedLevelsShowTheirCountdown) {

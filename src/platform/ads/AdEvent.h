@@ -38,7 +38,7 @@ class AdEvent {
         const auto snapshot = m_handlers;
         for (const auto& [id, handler] : snapshot) {
             const bool stillSubscribed = std::any_of(m_handlers.begin(), m_handlers.end(),
-                                                     [id](const auto& entry) { return entry.first == id; });
+                                                     [wanted = id](const auto& entry) { return entry.first == wanted; });
             if (stillSubscribed && handler) handler(args...);
         }
     }

@@ -398,6 +398,14 @@ void SettingsStore::load() {
                asideError + "); starting from defaults and saving nothing, so the file is kept");
 }
 
+std::optional<std::string> SettingsStore::parseFileText(std::string_view text, Values& out) {
+    return parse(text, out);
+}
+
+std::string SettingsStore::fileText(const Values& values) {
+    return serialize(values);
+}
+
 int32_t SettingsStore::getInt(std::string_view key, int32_t defaultValue) const {
     const auto it = m_values.find(key);
     return it == m_values.end() ? defaultValue : it->second;

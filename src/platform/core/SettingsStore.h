@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -74,6 +75,14 @@ class SettingsStore {
     /// The file this store saves to; empty for a memory-only store.
     const std::filesystem::path& file() const { return m_file; }
 
+    /// The values of a store, by key.
+    using Values = std::map<std::string, int32_t, std::less<>>;
+    /// Reads the text of a settings file (the layout above) into `out`. Returns what is wrong and on
+    /// which line, or nothing when the whole text is a sound file (after an error, discard `out`).
+    static std::optional<std::string> parseFileText(std::string_view text, Values& out);
+    /// The text of a settings file holding `values`, as flush() writes it.
+    static std::string fileText(const Values& values);
+
     /// Suffix of a damaged file moved aside; a number follows ("settings.txt.damaged-1", "-2", ...).
     static constexpr std::string_view kSetAsideSuffix = ".damaged-";
     /// Suffix of the temporary file written during a save; random letters follow.
@@ -85,7 +94,7 @@ class SettingsStore {
     void saveWorked();
 
     std::filesystem::path m_file;
-    std::map<std::string, int32_t, std::less<>> m_values;
+    Values m_values;
     bool m_dirty = false;
     /// Set when a damaged file could not be moved aside: saving would destroy it, so nothing is saved.
     bool m_saveBlocked = false;
