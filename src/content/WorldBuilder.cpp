@@ -15,6 +15,7 @@
 #include "platform/animation/PathMover.h"
 #include "platform/animation/TimelinePlayer.h"
 #include "platform/audio/AudioSource.h"
+#include "platform/core/Component.h"
 #include "platform/core/Scene.h"
 #include "platform/core/SceneObject.h"
 #include "platform/physics/BoxCollider.h"
@@ -448,6 +449,30 @@ void buildCutScene(Scene& scene, GameManager& gm, const LevelData& data, SceneOb
     timeline->addPoseTrack(std::move(camera));
 }
 
+// Moves the truck's ramp to the pose of its animator's state: "open", sloping from the truck's floor
+// down to the ground for the herd to walk up; "closed", lifted level and slid in under the floor,
+// out of the way of the driver's view.
+class RampSlide : public Component {
+  public:
+    static constexpr float kOpenDegrees = -33;
+    static constexpr float kSlideIn = 2.3f;         // metres forward under the floor
+    static constexpr float kSecondsToMove = 0.8f;
+
+    void onFirstFrame() override { m_home = object().transform().localPosition(); }
+    void onFrame() override {
+        const Animator* animator = object().getComponent<Animator>();
+        const float target = animator && animator->state() == "closed" ? 1.0f : 0.0f;
+        const float step = time().deltaTime / kSecondsToMove;
+        m_closed = std::abs(target - m_closed) <= step ? target : m_closed + (target > m_closed ? step : -step);
+        object().transform().setLocalEulerAngles({kOpenDegrees * (1 - m_closed), 0, 0});
+        object().transform().setLocalPosition(m_home + Vector3(0, -0.1f, kSlideIn) * m_closed);
+    }
+
+  private:
+    Vector3 m_home{0, 0, 0};
+    float m_closed = 0;  // 0 open, 1 closed
+};
+
 // --- Scene-wide controls -------------------------------------------------------------------------
 
 void buildWeatherControls(Scene& scene, GameManager& gm) {
@@ -479,12 +504,16 @@ void buildTruckController(Scene& scene, GameManager& gm, const std::vector<Truck
     SceneObject* truck = gm.animalTruck.get();
     if (!truck) return;
     AnimalTruckController& controller = truck->addComponent<AnimalTruckController>();
+    // The ramp hangs on a hinge at the back of the truck's floor.
     SceneObject& slider = scene.createObject("Slider", truck);
-    slider.transform().setLocalPosition({0, 1.2f, -4.6f});
-    SceneKit::mesh(slider, MeshKind::Box, {2.3f, 0.1f, 2.2f}, SceneKit::material("Ramp", rgb(120, 90, 60)));
+    slider.transform().setLocalPosition({0, 1.2f, -4.5f});
+    SceneObject& board = scene.createObject("Ramp", &slider);
+    board.transform().setLocalPosition({0, 0, -1.1f});
+    SceneKit::mesh(board, MeshKind::Box, {2.3f, 0.1f, 2.2f}, SceneKit::material("Ramp", rgb(120, 90, 60)));
     Animator& ramp = slider.addComponent<Animator>();
     ramp.addStateRule({"closed", {{"SliderClose", Test::Triggered}}});
     ramp.setState("open");
+    slider.addComponent<RampSlide>();
     controller.sliderAnim = &ramp;
     SceneObject& burst = scene.createObject("CheckpointBurst", truck);
     burst.transform().setLocalPosition({0, 4, 0});
