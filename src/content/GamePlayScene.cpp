@@ -674,11 +674,11 @@ void buildPanels(Build& b, UiFactory& ui) {
         });
         return button.object();
     };
-    hold("TruckGas", "GO", {1180, 120}, {150, 150}, kGood, MobileButton::Gas);
-    hold("TruckBrake", "BRAKE", {1020, 90}, {130, 110}, kWarn, MobileButton::Brake);
+    hold(GamePlayScene::kTruckGasButton, "GO", {1180, 120}, {150, 150}, kGood, MobileButton::Gas);
+    hold(GamePlayScene::kTruckBrakeButton, "BRAKE", {1020, 90}, {130, 110}, kWarn, MobileButton::Brake);
     SceneObject& steer = ui.group(&truckControls, "TruckSteerButtons");
-    Button& left = ui.button(&steer, "TruckLeft", "<", {100, 110}, {140, 140});
-    Button& right = ui.button(&steer, "TruckRight", ">", {270, 110}, {140, 140});
+    Button& left = ui.button(&steer, GamePlayScene::kTruckLeftButton, "<", {100, 110}, {140, 140});
+    Button& right = ui.button(&steer, GamePlayScene::kTruckRightButton, ">", {270, 110}, {140, 140});
     for (auto [button, which] :
          {std::pair{&left, MobileButton::Left}, std::pair{&right, MobileButton::Right}}) {
         button->onPress.add([truck, which = which] {

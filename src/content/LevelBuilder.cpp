@@ -282,9 +282,9 @@ void buildVolumes(Scene& scene, SceneObject& level, const LevelData& data) {
     }
     if (data.truck) {
         SceneObject& pick =
-            SceneKit::volume(scene, &root, "PickUp", data.truck->pickUp, true, LevelBuilder::kAnimalPointTag);
+            SceneKit::volume(scene, &root, LevelBuilder::kPickUpName, data.truck->pickUp, true, LevelBuilder::kAnimalPointTag);
         SceneKit::named(pick, "fence", looks().pen, data.truck->pickUp.size);
-        SceneObject& drop = SceneKit::volume(scene, &root, "DropOff", data.truck->dropOff, true,
+        SceneObject& drop = SceneKit::volume(scene, &root, LevelBuilder::kDropOffName, data.truck->dropOff, true,
                                              LevelBuilder::kAnimalPointTag);
         SceneKit::named(drop, "fence", looks().pen, data.truck->dropOff.size);
     }

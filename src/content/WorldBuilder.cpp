@@ -6,6 +6,7 @@
 #include <string>
 
 #include "content/GameContent.h"
+#include "content/LevelBuilder.h"
 #include "content/LevelData.h"
 #include "content/SceneKit.h"
 #include "content/UiFactory.h"
@@ -311,8 +312,8 @@ void buildTruckLevel(Scene& scene, SceneObject& level, const LevelData& data, Ga
 
     // The animal points: the pick-up first, the drop-off once the herd is aboard.
     SceneObject* route = level.findChild("Route");
-    SceneObject* pick = route ? route->findChild("PickUp") : nullptr;
-    SceneObject* drop = route ? route->findChild("DropOff") : nullptr;
+    SceneObject* pick = route ? route->findChild(LevelBuilder::kPickUpName) : nullptr;
+    SceneObject* drop = route ? route->findChild(LevelBuilder::kDropOffName) : nullptr;
     if (auto* holder = level.getComponent<CheckPointController>()) {
         holder->dropPointsAnimals = {pick, drop};
         holder->otherActivity = true;
