@@ -74,7 +74,11 @@ void BM_WorldFrameLevel(benchmark::State& state) {
     }
     runLevel(state, *content, static_cast<int>(state.range(0)));
 }
-BENCHMARK(BM_WorldFrameLevel)->DenseRange(1, 10)->Unit(benchmark::kMicrosecond)->Repetitions(3)->ReportAggregatesOnly(true);
+BENCHMARK(BM_WorldFrameLevel)
+    ->DenseRange(1, 10)
+    ->Unit(benchmark::kMicrosecond)
+    ->Repetitions(3)
+    ->ReportAggregatesOnly(true);
 
 // Level 2 with `n` pedestrians spread along its one walking path beside the road.
 void BM_WorldFramePedestrians(benchmark::State& state) {
@@ -98,8 +102,13 @@ void BM_WorldFramePedestrians(benchmark::State& state) {
     runLevel(state, crowd, 2);
 }
 BENCHMARK(BM_WorldFramePedestrians)
-    ->Arg(0)->Arg(10)->Arg(100)->Arg(1000)
-    ->Unit(benchmark::kMicrosecond)->Repetitions(3)->ReportAggregatesOnly(true);
+    ->Arg(0)
+    ->Arg(10)
+    ->Arg(100)
+    ->Arg(1000)
+    ->Unit(benchmark::kMicrosecond)
+    ->Repetitions(3)
+    ->ReportAggregatesOnly(true);
 
 }  // namespace
 

@@ -97,9 +97,9 @@ struct TruckData {
 struct PropMotion {
     enum class Kind { None, Spin, Glide };
     Kind kind = Kind::None;
-    int axis = 1;           ///< spin: local axis 0 x, 1 y, 2 z
-    float speed = 0;        ///< spin: degrees per second; glide: metres per second
-    Vector3 to{0, 0, 0};    ///< glide: where it goes, metres
+    int axis = 1;         ///< spin: local axis 0 x, 1 y, 2 z
+    float speed = 0;      ///< spin: degrees per second; glide: metres per second
+    Vector3 to{0, 0, 0};  ///< glide: where it goes, metres
 };
 
 /// One placed prop: a mesh the art library knows, by name.
@@ -107,9 +107,9 @@ struct PropData {
     std::string mesh;
     Vector3 position{0, 0, 0};  ///< metres
     float yawDegrees = 0;
-    Vector3 size{1, 1, 1};      ///< metres
+    Vector3 size{1, 1, 1};  ///< metres
     Color colour{1, 1, 1, 1};
-    bool solid = false;         ///< a box collider of its size stops vehicles
+    bool solid = false;  ///< a box collider of its size stops vehicles
     /// Appears during the level's cut scene and stays (what the cut scene shows).
     bool cutScene = false;
     PropMotion motion;
@@ -118,10 +118,10 @@ struct PropData {
 /// A row of props along the road: one every `every` metres at `offset` metres beyond the kerb.
 struct RoadsideRow {
     std::string mesh;
-    float every = 20;         ///< metres along the road
-    float offset = 6;         ///< metres from the kerb outwards
-    int side = 0;             ///< -1 left, 1 right, 0 both
-    Vector3 size{1, 1, 1};    ///< metres; varied a little along the row
+    float every = 20;       ///< metres along the road
+    float offset = 6;       ///< metres from the kerb outwards
+    int side = 0;           ///< -1 left, 1 right, 0 both
+    Vector3 size{1, 1, 1};  ///< metres; varied a little along the row
     Color colour{1, 1, 1, 1};
     bool solid = false;
 };
@@ -138,7 +138,7 @@ struct SceneryData {
 struct RoamingAnimal {
     std::string kind = "cow";  ///< mesh name
     std::vector<Vector3> points;
-    float radius = 10;          ///< metres: the trigger around it
+    float radius = 10;  ///< metres: the trigger around it
 };
 
 /// The herd, the cowboy and the animals around the truck route.
@@ -169,7 +169,7 @@ struct LevelData {
     bool sandstorm = false;
     /// Seats the level hands out over all its stops; the sum of the stops' passengersToPick.
     int passengers = 0;
-    std::optional<TruckData> truck;  ///< animal-truck levels only
+    std::optional<TruckData> truck;      ///< animal-truck levels only
     std::optional<SceneryData> scenery;  ///< the level's own surroundings
     std::optional<AnimalData> animals;   ///< animal-truck levels only
 };

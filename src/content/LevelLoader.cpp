@@ -362,7 +362,8 @@ class LevelParser {
         }
         if (const Json* glide = item.optional("glideTo")) {
             if (motion.kind != PropMotion::Kind::None)
-                m_reader.failWith(item.pathOf("glideTo"), "expected either \"spin\" or \"glideTo\", not both");
+                m_reader.failWith(item.pathOf("glideTo"),
+                                  "expected either \"spin\" or \"glideTo\", not both");
             motion.kind = PropMotion::Kind::Glide;
             motion.to = m_reader.vector3(*glide, item.pathOf("glideTo"), kPosition, kCoordinate);
             motion.speed = static_cast<float>(item.number("glideSpeed", kGlideSpeed));

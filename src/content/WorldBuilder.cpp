@@ -84,7 +84,8 @@ bool clearOf(const LevelData& level, const Vector3& at, float radius) {
         if (!level.truck && flatDistance(p, at) < 12 + radius) return false;
     if (level.truck) {
         if (flatDistance(level.truck->start.position, at) < 14 + radius) return false;
-        if (insideBox(level.truck->pickUp, at, radius + 12) || insideBox(level.truck->dropOff, at, radius + 12))
+        if (insideBox(level.truck->pickUp, at, radius + 12) ||
+            insideBox(level.truck->dropOff, at, radius + 12))
             return false;
     }
     for (const PedestrianPath& walk : level.pedestrians)
@@ -110,8 +111,9 @@ SceneObject& prop(Scene& scene, SceneObject& parent, const std::string& mesh, co
 
 void buildGround(Scene& scene, SceneObject& root, const SceneryData& scenery) {
     SceneObject& ground = SceneKit::place(scene, &root, "Ground", {100, 0.0f, 200});
-    MeshRenderer& surface = SceneKit::mesh(ground, MeshKind::Plane, {3000, 1, 3000},
-                                           SceneKit::material("Ground", scenery.ground, scenery.groundTexture));
+    MeshRenderer& surface =
+        SceneKit::mesh(ground, MeshKind::Plane, {3000, 1, 3000},
+                       SceneKit::material("Ground", scenery.ground, scenery.groundTexture));
     surface.material().setTextureScale(Material::kMainTexture, {300, 300});
 }
 
@@ -133,8 +135,8 @@ void buildRoadside(Scene& scene, SceneObject& root, const LevelData& level, cons
                     const float vary = 0.8f + 0.4f * hash01(n * 2 + side, static_cast<int>(r));
                     const Vector3 size = row.size * vary;
                     const float radius = std::max(size.x, size.z) * 0.5f;
-                    const float out = road.width * 0.5f + row.offset + radius +
-                                      2.0f * hash01(n, static_cast<int>(r) + 11);
+                    const float out =
+                        road.width * 0.5f + row.offset + radius + 2.0f * hash01(n, static_cast<int>(r) + 11);
                     const Vector3 at = a + dir * s + right * (static_cast<float>(side) * out);
                     if (!clearOf(level, at, radius)) continue;
                     // Buildings face the road; everything else turns a little at random.
@@ -236,9 +238,9 @@ void dressRoute(SceneObject& level) {
 
 Animator& animalAnimator(SceneObject& o) {
     Animator& a = o.addComponent<Animator>();
-    for (auto [trigger, state] : {std::pair{"idle", "idle"}, std::pair{"walk", "walking"},
-                                  std::pair{"run", "running"}, std::pair{"fight", "fighting"},
-                                  std::pair{"eat", "eating"}})
+    for (auto [trigger, state] :
+         {std::pair{"idle", "idle"}, std::pair{"walk", "walking"}, std::pair{"run", "running"},
+          std::pair{"fight", "fighting"}, std::pair{"eat", "eating"}})
         a.addStateRule({state, {{trigger, Test::Triggered}}});
     a.setState("idle");
     return a;
@@ -298,7 +300,7 @@ void buildCowboy(Scene& scene, SceneObject& root, const Pose& pose) {
 }
 
 struct TruckHerds {
-    SceneObject* truckGroup = nullptr;  // the truck controller's: the herd at the pen, the loaded gate
+    SceneObject* truckGroup = nullptr;    // the truck controller's: the herd at the pen, the loaded gate
     SceneObject* managerGroup = nullptr;  // the gameplay controller's: the herd aboard, the herd dropped
 };
 
@@ -329,8 +331,9 @@ void buildTruckLevel(Scene& scene, SceneObject& level, const LevelData& data, Ga
     SceneObject& truckGroup = scene.createObject("TruckHerd" + std::to_string(data.number), &root);
     herd(scene, truckGroup, "AtPen", animals.herd, data.truck->pickUp.center - Vector3(0, 1.5f, 0),
          data.truck->pickUp.yawDegrees, 6);
-    SceneObject& gate = SceneKit::place(scene, &truckGroup, "DropGate", data.truck->dropOff.center - Vector3(0, 1.5f, 0),
-                                        data.truck->dropOff.yawDegrees);
+    SceneObject& gate =
+        SceneKit::place(scene, &truckGroup, "DropGate", data.truck->dropOff.center - Vector3(0, 1.5f, 0),
+                        data.truck->dropOff.yawDegrees);
     SceneKit::named(gate, "fence", SceneKit::material("Gate", rgb(150, 110, 70)), {6, 1.4f, 1});
     truckGroup.setActive(false);
     herds.truckGroup = &truckGroup;
@@ -343,8 +346,8 @@ void buildTruckLevel(Scene& scene, SceneObject& level, const LevelData& data, Ga
         const Box& empty = data.truck->dropOff;
         herd(scene, *cut, "PenPreview", animals.herd, pen.center - Vector3(0, 1.5f, 0), pen.yawDegrees, 6);
         for (auto [name, box] : {std::pair{"PenFence", &pen}, std::pair{"DropOffFence", &empty}}) {
-            SceneObject& fence =
-                SceneKit::place(scene, cut, name, box->center - Vector3(0, box->center.y, 0), box->yawDegrees);
+            SceneObject& fence = SceneKit::place(scene, cut, name, box->center - Vector3(0, box->center.y, 0),
+                                                 box->yawDegrees);
             SceneKit::named(fence, "pen", SceneKit::material("Pen", rgb(140, 100, 60)), box->size);
         }
     }
@@ -366,7 +369,8 @@ void buildTruckLevel(Scene& scene, SceneObject& level, const LevelData& data, Ga
 
 // --- Cut scenes -----------------------------------------------------------------------------------
 
-PoseKey shot(float t, const Vector3& from, const Vector3& at, KeyInterpolation ease = KeyInterpolation::Smooth) {
+PoseKey shot(float t, const Vector3& from, const Vector3& at,
+             KeyInterpolation ease = KeyInterpolation::Smooth) {
     PoseKey k;
     k.time = t;
     k.position = from;
@@ -456,7 +460,7 @@ void buildCutScene(Scene& scene, GameManager& gm, const LevelData& data, SceneOb
 class RampSlide : public Component {
   public:
     static constexpr float kOpenDegrees = -33;
-    static constexpr float kSlideIn = 2.3f;         // metres forward under the floor
+    static constexpr float kSlideIn = 2.3f;  // metres forward under the floor
     static constexpr float kSecondsToMove = 0.8f;
 
     void onFirstFrame() override { m_home = object().transform().localPosition(); }
@@ -464,7 +468,8 @@ class RampSlide : public Component {
         const Animator* animator = object().getComponent<Animator>();
         const float target = animator && animator->state() == "closed" ? 1.0f : 0.0f;
         const float step = time().deltaTime / kSecondsToMove;
-        m_closed = std::abs(target - m_closed) <= step ? target : m_closed + (target > m_closed ? step : -step);
+        m_closed =
+            std::abs(target - m_closed) <= step ? target : m_closed + (target > m_closed ? step : -step);
         object().transform().setLocalEulerAngles({kOpenDegrees * (1 - m_closed), 0, 0});
         object().transform().setLocalPosition(m_home + Vector3(0, -0.1f, kSlideIn) * m_closed);
     }

@@ -180,7 +180,8 @@ void Autopilot::beginTruck(GameManager& gm) {
     m_route = AutopilotRoute(m_plan->road, m_plan->roadWidth * 0.25f);
     SceneObject* truck = vehicle(gm);
     m_driver = AutopilotDriver(settingsFor(truck));
-    if (auto* hull = truck ? truck->getComponent<BoxCollider>() : nullptr) m_busSize = {hull->size().x, hull->size().z};
+    if (auto* hull = truck ? truck->getComponent<BoxCollider>() : nullptr)
+        m_busSize = {hull->size().x, hull->size().z};
     // The pens are the level's own (the other truck level has pens of the same names).
     SceneObject* levelRoot = gm.LevelsParent && m_plan->level >= 1
                                  ? gm.LevelsParent->child(static_cast<size_t>(m_plan->level - 1))
@@ -192,7 +193,8 @@ void Autopilot::beginTruck(GameManager& gm) {
         return;
     }
     // Stop in each pen: the truck comes to rest with its middle on the pen's.
-    m_stopAt = {m_route.locate(m_plan->truck->pickUp.center).s, m_route.locate(m_plan->truck->dropOff.center).s};
+    m_stopAt = {m_route.locate(m_plan->truck->pickUp.center).s,
+                m_route.locate(m_plan->truck->dropOff.center).s};
     m_result.routeLength = m_route.length();
     m_stage = Stage::Opening;
     if (goal == AutopilotGoal::FailInWater && !chooseWater(truck->transform().position())) return;
@@ -349,7 +351,8 @@ void Autopilot::countKnockedPedestrians() {
     for (Animator* figure : activeComponents<Animator>(engine())) {
         if (!figure->getBool("isDeath")) continue;
         SceneObject* o = &figure->object();
-        if (std::any_of(m_lying.begin(), m_lying.end(), [o](const Ref<SceneObject>& l) { return l.get() == o; }))
+        if (std::any_of(m_lying.begin(), m_lying.end(),
+                        [o](const Ref<SceneObject>& l) { return l.get() == o; }))
             continue;
         m_lying.emplace_back(o);
         ++m_result.pedestriansKnocked;

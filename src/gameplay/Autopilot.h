@@ -95,8 +95,8 @@ struct AutopilotHud {
     std::string buttonScheme;
 };
 
-/// Plays a level as a player would, through the on-screen controls only. On a bus level it taps the objective's
-/// OK, walks the driver to the bus door with the joystick, drives the route with the race, brake,
+/// Plays a level as a player would, through the on-screen controls only. On a bus level it taps the
+/// objective's OK, walks the driver to the bus door with the joystick, drives the route with the race, brake,
 /// left and right buttons, parks facing the right way in each stop, taps OPEN and CLOSE when they
 /// show, waits for the passengers, and stops at the final stop until the level ends. It reads only
 /// what a player sees or knows: the level's road and stops, the bus's pose, speed and steering,

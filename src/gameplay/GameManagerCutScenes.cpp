@@ -23,9 +23,9 @@ void setActive(const Ref<SceneObject>& o, bool on) {
 
 Routine GameManager::CutSceneWork() {
     if (!isTruckLevel(levelNo)) co_return;
-    const Ref<SceneObject> scene =
-        levelNo >= 1 && static_cast<size_t>(levelNo) <= allCutScenes.size() ? allCutScenes[levelNo - 1]
-                                                                             : Ref<SceneObject>();
+    const Ref<SceneObject> scene = levelNo >= 1 && static_cast<size_t>(levelNo) <= allCutScenes.size()
+                                       ? allCutScenes[levelNo - 1]
+                                       : Ref<SceneObject>();
     if (AudioSource* music = gp.get()) music->stop();
     setActive(scene, true);
     setActive(cinematicCam, true);
@@ -42,10 +42,12 @@ Routine GameManager::CutSceneWork() {
     }
     setActive(truckControls, true);
     // The music comes back only for a player who has it on.
-    if (AudioSource* music = gp.get(); music && engine().settings().getInt(SavedKeys::kMusic, kMusicDefault) == 1)
+    if (AudioSource* music = gp.get();
+        music && engine().settings().getInt(SavedKeys::kMusic, kMusicDefault) == 1)
         music->play();
     if (BusControlObjects.size() > 1) setActive(BusControlObjects[1], true);
-    if (CheckPointController* route = CheckPointController::instance.get(); route && !route->dropPointsAnimals.empty())
+    if (CheckPointController* route = CheckPointController::instance.get();
+        route && !route->dropPointsAnimals.empty())
         setActive(route->dropPointsAnimals[0], true);
 }
 
@@ -54,9 +56,9 @@ void GameManager::CutSceneOnTriggerFunc(Rigidbody* playerRigidBody) {
 }
 
 Routine GameManager::CutScenesOnTrigger(Ref<Rigidbody> playerRigidBody) {
-    const Ref<SceneObject> scene =
-        levelNo >= 1 && static_cast<size_t>(levelNo) <= allCutScenes.size() ? allCutScenes[levelNo - 1]
-                                                                             : Ref<SceneObject>();
+    const Ref<SceneObject> scene = levelNo >= 1 && static_cast<size_t>(levelNo) <= allCutScenes.size()
+                                       ? allCutScenes[levelNo - 1]
+                                       : Ref<SceneObject>();
     if (AudioSource* music = gp.get()) music->pause();
     if (GameControl* control = controls.get()) control->btnsReleased();
     if (Rigidbody* body = playerRigidBody.get()) body->setKinematic(true);

@@ -49,7 +49,8 @@ void AnimalTruckController::animalPoint(SceneObject& point) {
     GameManager* gm = GameManager::instance.get();
     const bool level4 = levelNo == 4;
     const Ref<SceneObject>& onTruck = level4 ? level4Animals : level7Animals;
-    const Ref<SceneObject> atPoint = gm ? (level4 ? gm->level4Animals : gm->level7Animals) : Ref<SceneObject>();
+    const Ref<SceneObject> atPoint =
+        gm ? (level4 ? gm->level4Animals : gm->level7Animals) : Ref<SceneObject>();
     // There is no check of which point was touched: the second contact counts as the drop.
     const size_t herd = animalDrop == 0 ? 0 : 1;
     setActive(childOf(onTruck, herd), false);

@@ -27,7 +27,8 @@ void AnimalsAnimationController::onSwitchOn() {
         transform().setPosition(path->child(0)->transform().position());
         transform().lookAt(path->child(1)->transform().position());
     }
-    if (SphereCollider* trigger = sphereCollider.get()) trigger->setEnabled(randomAnim == 0 || randomAnim == 1);
+    if (SphereCollider* trigger = sphereCollider.get())
+        trigger->setEnabled(randomAnim == 0 || randomAnim == 1);
     if (mover) {
         if (randomAnim == 1) mover->setSpeed(kRunSpeed);
         if (randomAnim == 0) mover->setSpeed(kWalkSpeed);

@@ -110,7 +110,8 @@ TEST_F(LevelShippedContent, PedestriansKeepToThePavement) {
             const std::vector<Vector3>& path = level.pedestrians[w].points;
             for (std::size_t i = 1; i < path.size(); ++i)
                 for (int step = 0; step <= 20; ++step) {
-                    const Vector3 at = path[i - 1] + (path[i] - path[i - 1]) * (static_cast<float>(step) / 20);
+                    const Vector3 at =
+                        path[i - 1] + (path[i] - path[i - 1]) * (static_cast<float>(step) / 20);
                     EXPECT_GE(distanceToRoad(level.road, at), level.road.width * 0.5f + 1)
                         << "pedestrian " << w + 1 << " at (" << at.x << ", " << at.z << ")";
                 }

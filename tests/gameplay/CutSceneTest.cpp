@@ -28,7 +28,8 @@ struct CutScene : ::testing::Test, test::SceneFixture {
     static bool on(const Ref<SceneObject>& o) { return o && o->activeInHierarchy(); }
     Rigidbody& bus() { return *gm->selectedVehicle->getComponent<Rigidbody>(); }
     SceneObject* volume() {
-        return gm->LevelsParent->child(static_cast<size_t>(gm->levelNo - 1))->findDescendant("CutSceneTrigger");
+        return gm->LevelsParent->child(static_cast<size_t>(gm->levelNo - 1))
+            ->findDescendant("CutSceneTrigger");
     }
     bool controlsShown() const {
         for (auto& group : gm->BusControlObjects)

@@ -69,9 +69,7 @@ struct Civilians : ::testing::Test {
     }
     void busAtX(float x) { bus.transform().setPosition({x, 0, 0}); }
     void frame() { test::advanceFrames(engine, 1); }
-    static bool stopped(const Walker& w) {
-        return w.animator->getBool("isStop") && !w.mover->enabled();
-    }
+    static bool stopped(const Walker& w) { return w.animator->getBool("isStop") && !w.mover->enabled(); }
 };
 
 }  // namespace
@@ -102,7 +100,7 @@ TEST_F(Civilians, DistanceDecidesBetweenStopReleaseAndNothing) {
     struct Case {
         float distance;
         bool stoppedAfter;
-    } cases[] = {{0.5f, true}, {8, true}, {8.5f, true}, {9.99f, true}, {10, false},
+    } cases[] = {{0.5f, true}, {8, true},   {8.5f, true},   {9.99f, true}, {10, false},
                  {14, false},  {18, false}, {18.01f, true}, {60, true}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.distance);

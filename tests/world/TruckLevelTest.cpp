@@ -27,7 +27,8 @@ struct TruckLevel : ::testing::Test, test::SceneFixture {
         ASSERT_NE(truck, nullptr);
         ASSERT_NE(route, nullptr);
         ASSERT_EQ(route->dropPointsAnimals.size(), 2u);
-        opening = gm->allCutScenes[static_cast<size_t>(level - 1)]->getComponent<TimelinePlayer>()->duration();
+        opening =
+            gm->allCutScenes[static_cast<size_t>(level - 1)]->getComponent<TimelinePlayer>()->duration();
     }
     static bool on(const Ref<SceneObject>& o) { return o && o->activeInHierarchy(); }
     static bool on(const SceneObject* o) { return o && o->activeInHierarchy(); }
@@ -40,8 +41,12 @@ struct TruckLevel : ::testing::Test, test::SceneFixture {
         advanceFrames(2);
     }
     SceneObject* herd(const Ref<SceneObject>& group, size_t i) { return group ? group->child(i) : nullptr; }
-    const Ref<SceneObject>& truckHerd(int level) { return level == 4 ? truck->level4Animals : truck->level7Animals; }
-    const Ref<SceneObject>& managerHerd(int level) { return level == 4 ? gm->level4Animals : gm->level7Animals; }
+    const Ref<SceneObject>& truckHerd(int level) {
+        return level == 4 ? truck->level4Animals : truck->level7Animals;
+    }
+    const Ref<SceneObject>& managerHerd(int level) {
+        return level == 4 ? gm->level4Animals : gm->level7Animals;
+    }
 };
 
 }  // namespace

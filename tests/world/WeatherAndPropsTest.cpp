@@ -156,7 +156,8 @@ TEST(Props, WaterScrollsWithoutWrapping) {
     test::advance(engine, 100);
     EXPECT_NEAR(anim.increment.x, 500, 0.5f);
     EXPECT_NEAR(surface.material().mainTextureOffset().x, anim.increment.x, 1e-3f);
-    EXPECT_EQ(otherPond.sharedMaterial()->mainTextureOffset().x, 0) << "other water sharing the look stays put";
+    EXPECT_EQ(otherPond.sharedMaterial()->mainTextureOffset().x, 0)
+        << "other water sharing the look stays put";
 }
 
 TEST(Props, ARotorSpinsAboutItsAxisAtItsRate) {
