@@ -7,6 +7,7 @@
 #include "content/BusBuilder.h"
 #include "content/GameContent.h"
 #include "content/LevelBuilder.h"
+#include "content/ObjectivePanelBuilder.h"
 #include "content/SceneKit.h"
 #include "content/UiFactory.h"
 #include "content/WorldBuilder.h"
@@ -711,6 +712,7 @@ void GamePlayScene::build(Scene& scene, const GameContent& content) {
     buildTopHud(b, ui);
     buildOnFootHud(b, ui);
     buildPanels(b, ui);
+    ObjectivePanelBuilder::build(scene, ui, b.canvas);
     WorldBuilder::build(scene, *b.gm, content);
 }
 

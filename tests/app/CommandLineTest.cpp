@@ -23,7 +23,7 @@ std::optional<CommandLine> parse(std::vector<const char*> args, std::string& err
 TEST(CommandLine, ReadsTheOptionsATestOrBugReportUses) {
     std::string error;
     auto cl = parse({"--drive", "--frames", "120", "--seed", "42", "--data-dir", "/tmp/x", "--level", "3",
-                     "--bus", "2", "--ads", "fail:2", "--screenshot", "shot.png"},
+                     "--bus", "2", "--ads", "fail:2", "--screenshot", "shot.png", "--gles"},
                     error);
     ASSERT_TRUE(cl) << error;
     EXPECT_FALSE(cl->headless);
@@ -36,6 +36,7 @@ TEST(CommandLine, ReadsTheOptionsATestOrBugReportUses) {
     EXPECT_EQ(cl->bus, 2);
     EXPECT_EQ(cl->ads, "fail:2");
     EXPECT_EQ(cl->screenshot, "shot.png");
+    EXPECT_TRUE(cl->gles);
 }
 
 TEST(CommandLine, RefusesBadValuesWithASentence) {
