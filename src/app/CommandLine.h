@@ -41,6 +41,8 @@ struct CommandLine {
     std::array<int, 2> windowSize{1280, 720};
     /// Pixels kept clear of controls at the left, top, right and bottom edges.
     std::array<int, 4> safeArea{0, 0, 0, 0};
+    /// Draw through an OpenGL ES 3.0 context instead of desktop OpenGL 3.3 core.
+    bool gles = false;
     /// A timed input script to play through the on-screen controls and keys.
     std::filesystem::path input;
     /// Print a hash of the world state after the last frame.

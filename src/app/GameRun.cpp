@@ -135,6 +135,7 @@ int GameRun::runDesktop() {
         desktop.vsync = false;
     }
     desktop.demo = m_options.demo;
+    desktop.gles = m_options.gles;
     desktop.beforeFrame = [this](Engine&, int64_t) { beforeFrame(); };
     return desktop.run(*m_engine);
 }
