@@ -50,8 +50,10 @@ void EnvironmentInterectorController::onTriggerEntered(Collider& other) {
             bar->setValue(0);
         }
     }
-    // The triggered cut scene itself starts from its own controller; the volume fires once.
-    if (volume.compareTag(kCutSceneTag)) volume.setActive(false);
+    if (volume.compareTag(kCutSceneTag)) {
+        volume.setActive(false);
+        if (gm) gm->CutSceneOnTriggerFunc(object().getComponent<Rigidbody>());
+    }
     if (volume.compareTag(kWaterTag) && gm) gm->GameFail();
 }
 
@@ -77,7 +79,7 @@ void EnvironmentInterectorController::finalStopReached(SceneObject& volume) {
             body->setConstraints(RigidbodyConstraints::FreezeAll);
     }
     std::vector<SceneObject*> seated = engine().findAllWithTag(kPassengerTag);
-    Log::info(std::to_string(seated.size()));
+    Log::debug(std::to_string(seated.size()));
     for (SceneObject* passenger : seated)
         if (auto* controller = passenger->getComponent<PassengerController>()) controller->setEnabled(true);
     isFinalPoint = true;

@@ -153,10 +153,14 @@ GameRun runGame(const std::string& args) {
 
 }  // namespace
 
-TEST(HeadlessRun, AutoplayOfATruckLevelSaysWhyAndFails) {
-    const GameRun run = runGame("--headless --autoplay --level 4");
-    EXPECT_EQ(run.exitCode, 1) << run.output;
-    EXPECT_NE(run.output.find("not a bus level"), std::string::npos) << run.output;
+TEST(HeadlessRun, AutoplayCompletesEveryLevel) {
+    // The bus levels and the two truck levels, each from its first frame to its complete panel.
+    for (int level = 1; level <= 10; ++level) {
+        SCOPED_TRACE(level);
+        const GameRun run = runGame("--headless --autoplay --level " + std::to_string(level));
+        EXPECT_EQ(run.exitCode, 0) << run.output;
+        EXPECT_NE(run.output.find("level completed"), std::string::npos) << run.output;
+    }
 }
 
 TEST(HeadlessRun, AutoplayCompletesALevelAndExitsZeroWithItsGameTime) {

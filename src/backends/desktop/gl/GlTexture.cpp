@@ -2,6 +2,7 @@
 
 #include <epoxy/gl.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 
@@ -20,8 +21,10 @@ void GlTexture::upload(int width, int height, const void* rgba, bool repeat, boo
     m_cutouts = false;
     // Filtering only mixes texels, so no sample is clearer than the clearest texel; the mesh
     // shader drops pixels under 0.05 alpha (12.75 of 255).
+    // No pixels (a picture a camera will paint) has no cutouts.
     const auto* bytes = static_cast<const uint8_t*>(rgba);
-    for (size_t i = 3; i < static_cast<size_t>(width) * static_cast<size_t>(height) * 4 && !m_cutouts; i += 4)
+    for (size_t i = 3;
+         bytes && i < static_cast<size_t>(width) * static_cast<size_t>(height) * 4 && !m_cutouts; i += 4)
         m_cutouts = bytes[i] <= 12;
     if (!m_id) glGenTextures(1, &m_id);
     glBindTexture(GL_TEXTURE_2D, m_id);
@@ -38,12 +41,12 @@ void GlTexture::upload(int width, int height, const void* rgba, bool repeat, boo
         Pixmap level;
         const uint8_t* above = bytes;
         for (int n = 1; width > 1 || height > 1; ++n) {
-            level = halfSize(width, height, above);
-            width = level.width;
-            height = level.height;
-            glTexImage2D(GL_TEXTURE_2D, n, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
-                         level.rgba.data());
-            above = level.rgba.data();
+            // Without pixels (a picture to be drawn into) the levels are only made room for.
+            if (above) level = halfSize(width, height, above);
+            width = std::max(1, width / 2);
+            height = std::max(1, height / 2);
+            above = above ? level.rgba.data() : nullptr;
+            glTexImage2D(GL_TEXTURE_2D, n, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, above);
         }
         // One mip level per sample: trilinear costs twice as much on software GPUs for little gain here.
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_NEAREST);

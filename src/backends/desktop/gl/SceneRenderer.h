@@ -17,9 +17,11 @@
 
 namespace br {
 
+class Camera;
 class Engine;
 class MeshRenderer;
 class Material;
+class RenderSettings;
 
 /// Draws the 3D view of the scene's state: the active camera's view with its clear mode and
 /// far plane, the sun and ambient light, fog, every active mesh renderer with its material,
@@ -70,6 +72,17 @@ class SceneRenderer {
         bool underVehicle = false;
     };
 
+    // A camera's texture (a mirror) and the framebuffer it is drawn through.
+    struct RenderTarget {
+        std::unique_ptr<GlTexture> texture;
+        unsigned framebuffer = 0;
+        unsigned depth = 0;
+    };
+    const RenderTarget& renderTarget(const Camera& camera);
+    // Draws `camera`'s view into the bound framebuffer of `width` x `height` pixels, leaving out
+    // what shows `skip` (the texture being drawn).
+    void drawView(const Engine& engine, const RenderSettings& settings, const Camera& camera, int width,
+                  int height, float realDt, const GlTexture* skip);
     GpuMesh* gpu(const MeshData& mesh);
     /// The texture of a name; one not made yet is painted on a worker thread and uploaded by
     /// finishTextures(), so the textures a frame first needs are painted side by side.
@@ -116,6 +129,7 @@ class SceneRenderer {
     std::vector<Painting> m_painting;
     /// The scene prepare() last ran for.
     const void* m_preparedScene = nullptr;
+    std::map<std::string, RenderTarget, std::less<>> m_targets;
     std::unordered_map<const MeshRenderer*, RendererState> m_state;
     std::vector<DrawItem> m_opaque;
     std::vector<DrawItem> m_translucent;
