@@ -33,7 +33,7 @@ bool has(const std::string& s, std::string_view w) {
     return s.find(w) != std::string::npos;
 }
 
-// A mono buffer of floats, turned into stereo 16-bit at the end.
+// A buffer of floats, turned into 16-bit at the end.
 struct Mono {
     int rate;
     std::vector<float> s;
@@ -330,13 +330,9 @@ std::vector<int16_t> ClipSynth::make(ClipKind kind, float seconds, int sampleRat
     // Very long clips are capped: a minute of tune loops fine and keeps memory small.
     seconds = std::min(seconds, 60.0f);
     const Mono m = synth(kind, seconds, sampleRate);
-    std::vector<int16_t> out(m.size() * 2);
-    for (size_t i = 0; i < m.size(); ++i) {
-        const float v = std::clamp(m.s[i], -1.0f, 1.0f);
-        const auto sample = static_cast<int16_t>(std::lround(v * 32000.0f));
-        out[2 * i] = sample;
-        out[2 * i + 1] = sample;
-    }
+    std::vector<int16_t> out(m.size());
+    for (size_t i = 0; i < m.size(); ++i)
+        out[i] = static_cast<int16_t>(std::lround(std::clamp(m.s[i], -1.0f, 1.0f) * 32000.0f));
     return out;
 }
 

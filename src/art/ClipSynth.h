@@ -25,7 +25,8 @@ enum class ClipKind {
     Beep,
 };
 
-/// Synthesizes the game's sounds in code, as 16-bit stereo at a given rate. Loops (engine,
+/// Synthesizes the game's sounds in code, as 16-bit mono at a given rate: no sound of the game
+/// is placed left or right, so a second channel would only double the memory. Loops (engine,
 /// rain, static, footsteps, the tunes) end where they begin, so they repeat without a click.
 class ClipSynth {
   public:
@@ -36,7 +37,7 @@ class ClipSynth {
     static ClipKind kindFor(std::string_view clipName);
     /// Length used when a clip does not give one, seconds.
     static float defaultLength(ClipKind kind);
-    /// Interleaved stereo samples (left, right) of `seconds` (<= 0: the default length).
+    /// Mono samples of `seconds` (<= 0: the default length).
     static std::vector<int16_t> make(ClipKind kind, float seconds, int sampleRate = kSampleRate);
     /// One sample of the engine's hum at `phase` (cycles of the firing frequency), -1..1; the
     /// mixer's live engine voice plays this at a pitch that follows the vehicle's speed.

@@ -1,5 +1,6 @@
 #include "art/Pixmap.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace br {
@@ -33,6 +34,28 @@ void Pixmap::blend(int x, int y, const Color& c, float coverage) {
     const float outA = a + d.a * (1 - a);
     auto mix = [&](float s, float t) { return outA > 0 ? (s * a + t * d.a * (1 - a)) / outA : 0.0f; };
     set(x, y, {mix(c.r, d.r), mix(c.g, d.g), mix(c.b, d.b), outA});
+}
+
+Pixmap halfSize(int width, int height, const uint8_t* rgba) {
+    Pixmap out(std::max(1, width / 2), std::max(1, height / 2));
+    const auto w = static_cast<size_t>(width);
+    for (int y = 0; y < out.height; ++y) {
+        // An odd last row or column, or a side already 1 texel long, repeats its texels.
+        const auto y0 = static_cast<size_t>(std::min(2 * y, height - 1));
+        const auto y1 = static_cast<size_t>(std::min(2 * y + 1, height - 1));
+        for (int x = 0; x < out.width; ++x) {
+            const auto x0 = static_cast<size_t>(std::min(2 * x, width - 1));
+            const auto x1 = static_cast<size_t>(std::min(2 * x + 1, width - 1));
+            const uint8_t* a = rgba + (y0 * w + x0) * 4;
+            const uint8_t* b = rgba + (y0 * w + x1) * 4;
+            const uint8_t* c = rgba + (y1 * w + x0) * 4;
+            const uint8_t* d = rgba + (y1 * w + x1) * 4;
+            uint8_t* o = out.at(x, y);
+            for (int k = 0; k < 4; ++k)
+                o[k] = static_cast<uint8_t>((a[k] + b[k] + c[k] + d[k] + 2) / 4);
+        }
+    }
+    return out;
 }
 
 }  // namespace br

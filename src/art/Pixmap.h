@@ -31,4 +31,9 @@ struct Pixmap {
     Color get(int x, int y) const;
 };
 
+/// The next level of a mip chain: half the size on each side (at least 1), each texel the mean
+/// of the 2 x 2 texels it covers, every channel averaged on its own as a GPU's mipmap
+/// generation does. Rows from the top, `rgba` of `width` x `height` texels.
+Pixmap halfSize(int width, int height, const uint8_t* rgba);
+
 }  // namespace br

@@ -26,8 +26,11 @@ Vector3 SkyLook::colour(const Vector3& dir, const Vector3& sunDirection, const V
     const float h = dir.y;
     Vector3 c = h >= 0 ? glm::mix(horizon, zenith, std::pow(std::min(h, 1.0f), 0.6f))
                        : glm::mix(horizon, ground, std::clamp(-h * 6.0f, 0.0f, 1.0f));
+    // The sun's disc and its glow; away from the sun (under 0.1 of a colour step) they are left out.
     const float sun = std::max(glm::dot(dir, sunDirection), 0.0f);
-    c += sunColor * (std::pow(sun, 600.0f) * 1.5f + std::pow(sun, 12.0f) * 0.15f) * (1.0f - haze);
+    if (sun < 0.5f) return c;
+    const float disc = sun > 0.98f ? std::pow(sun, 600.0f) * 1.5f : 0.0f;
+    c += sunColor * (disc + std::pow(sun, 12.0f) * 0.15f) * (1.0f - haze);
     return c;
 }
 

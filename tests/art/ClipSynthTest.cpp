@@ -40,18 +40,15 @@ TEST(ClipSynth, ClipNamesPickTheirSound) {
         EXPECT_EQ(ClipSynth::kindFor(c.name), c.kind) << c.name;
 }
 
-TEST(ClipSynth, EverySoundIsAudibleStereoOfItsLength) {
+TEST(ClipSynth, EverySoundIsAudibleOfItsLength) {
     for (int k = 0; k <= static_cast<int>(ClipKind::Beep); ++k) {
         const auto kind = static_cast<ClipKind>(k);
         const float seconds = ClipSynth::defaultLength(kind);
         const std::vector<int16_t> pcm = ClipSynth::make(kind, 0);
-        ASSERT_EQ(pcm.size() % 2, 0u) << k;
-        const double length = static_cast<double>(pcm.size() / 2) / ClipSynth::kSampleRate;
+        const double length = static_cast<double>(pcm.size()) / ClipSynth::kSampleRate;
         // Loops lose a few hundredths to the cross-fade that joins their ends.
         EXPECT_NEAR(length, seconds, 0.12) << k;
         EXPECT_GT(rms(pcm), 300) << "sound " << k << " is silent";
-        for (size_t i = 0; i < pcm.size(); i += 2)
-            ASSERT_EQ(pcm[i], pcm[i + 1]) << k;
     }
 }
 
@@ -61,19 +58,19 @@ TEST(ClipSynth, LoopsJoinWithoutAClick) {
                           ClipKind::RadioTrack1, ClipKind::RadioTrack2}) {
         const std::vector<int16_t> pcm = ClipSynth::make(kind, 0);
         int biggest = 0;
-        for (size_t i = 2; i < pcm.size(); i += 2)
-            biggest = std::max(biggest, std::abs(pcm[i] - pcm[i - 2]));
-        const int wrap = std::abs(pcm.front() - pcm[pcm.size() - 2]);
+        for (size_t i = 1; i < pcm.size(); ++i)
+            biggest = std::max(biggest, std::abs(pcm[i] - pcm[i - 1]));
+        const int wrap = std::abs(pcm.front() - pcm.back());
         EXPECT_LE(wrap, biggest + 200) << static_cast<int>(kind);
     }
 }
 
 TEST(ClipSynth, ClipsFollowTheLengthAsked) {
     const auto two = ClipSynth::make(ClipKind::Horn, 2.0f);
-    EXPECT_NEAR(static_cast<double>(two.size() / 2) / ClipSynth::kSampleRate, 2.0, 0.01);
+    EXPECT_NEAR(static_cast<double>(two.size()) / ClipSynth::kSampleRate, 2.0, 0.01);
     // Absurd lengths are capped rather than eating memory.
     const auto huge = ClipSynth::make(ClipKind::Rain, 1e6f);
-    EXPECT_LE(huge.size() / 2, static_cast<size_t>(61 * ClipSynth::kSampleRate));
+    EXPECT_LE(huge.size(), static_cast<size_t>(61 * ClipSynth::kSampleRate));
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -36,6 +37,58 @@ TEST(TextureFactory, CutOutTexturesHaveHolesAndSolidOnesNone) {
     EXPECT_EQ(transparentShare(TextureFactory::make("asphalt")), 0.0);
     EXPECT_EQ(transparentShare(TextureFactory::make("no-such-texture")), 0.0);
     EXPECT_FALSE(TextureFactory::knows("no-such-texture"));
+}
+
+TEST(Pixmap, HalfSizeAveragesEachTwoByTwoBlock) {
+    struct Case {
+        int w, h, halfW, halfH;
+    };
+    // Even sides, odd sides (the last row or column repeats), and sides of one texel.
+    for (const Case c : {Case{4, 4, 2, 2}, Case{5, 3, 2, 1}, Case{1, 8, 1, 4}, Case{8, 1, 4, 1}, Case{1, 1, 1, 1}}) {
+        Pixmap p(c.w, c.h);
+        for (int y = 0; y < c.h; ++y)
+            for (int x = 0; x < c.w; ++x) {
+                uint8_t* t = p.at(x, y);
+                t[0] = static_cast<uint8_t>(x * 40);
+                t[1] = static_cast<uint8_t>(y * 30);
+                t[2] = static_cast<uint8_t>((x + y) % 2 ? 255 : 0);
+                t[3] = static_cast<uint8_t>(x == 0 ? 0 : 255);
+            }
+        const Pixmap half = halfSize(p.width, p.height, p.rgba.data());
+        ASSERT_EQ(half.width, c.halfW) << c.w << "x" << c.h;
+        ASSERT_EQ(half.height, c.halfH) << c.w << "x" << c.h;
+        for (int y = 0; y < half.height; ++y)
+            for (int x = 0; x < half.width; ++x)
+                for (int k = 0; k < 4; ++k) {
+                    const int x0 = std::min(2 * x, c.w - 1), x1 = std::min(2 * x + 1, c.w - 1);
+                    const int y0 = std::min(2 * y, c.h - 1), y1 = std::min(2 * y + 1, c.h - 1);
+                    const int sum = p.at(x0, y0)[k] + p.at(x1, y0)[k] + p.at(x0, y1)[k] + p.at(x1, y1)[k];
+                    EXPECT_EQ(half.at(x, y)[k], (sum + 2) / 4) << c.w << "x" << c.h << " at " << x << "," << y;
+                }
+    }
+}
+
+TEST(Pixmap, MipChainOfATextureKeepsItsColourAndItsHoles) {
+    // Far away a texture must look as it does near: the same mean colour, and a cut-out one
+    // still half clear, down to its last 1 x 1 level.
+    for (const char* name : {"grass", "dashes"}) {
+        Pixmap level = TextureFactory::make(name);
+        auto mean = [](const Pixmap& p, int k) {
+            double sum = 0;
+            for (size_t i = static_cast<size_t>(k); i < p.rgba.size(); i += 4)
+                sum += p.rgba[i];
+            return sum / static_cast<double>(p.rgba.size() / 4);
+        };
+        const double green = mean(level, 1), alpha = mean(level, 3);
+        int levels = 1;
+        while (level.width > 1 || level.height > 1) {
+            level = halfSize(level.width, level.height, level.rgba.data());
+            ++levels;
+            EXPECT_NEAR(mean(level, 1), green, 1.5) << name << " level " << levels;
+            EXPECT_NEAR(mean(level, 3), alpha, 1.5) << name << " level " << levels;
+        }
+        EXPECT_EQ(levels, 9) << name;  // 256, 128, ... 1
+    }
 }
 
 TEST(SpriteFactory, SpriteNamesPickTheirPicture) {

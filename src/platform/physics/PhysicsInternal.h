@@ -148,6 +148,11 @@ struct PhysicsWorld::Impl {
     /// Re-applies mass, kinematic state, factors, damping and gravity (re-adding when needed).
     void bodyChanged(Rigidbody& rb);
 
+    /// The contact pools the world starts with. A level keeps a handful of contacts at a time;
+    /// the library's default of 4096 of each would take 4 MB, and past the pools it allocates
+    /// from the heap anyway.
+    static btDefaultCollisionConstructionInfo poolSizes();
+
     void sync();
     void step(float dt);
     bool raycast(const btVector3& from, const btVector3& to, int mask, RaycastHit& hit);
@@ -160,7 +165,7 @@ struct PhysicsWorld::Impl {
 
     PhysicsWorld& self;
     Engine& engine;
-    btDefaultCollisionConfiguration configuration;
+    btDefaultCollisionConfiguration configuration{poolSizes()};
     btCollisionDispatcher dispatcher;
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;

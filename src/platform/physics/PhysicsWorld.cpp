@@ -139,6 +139,13 @@ bool PhysicsWorld::Impl::Filter::needBroadphaseCollision(btBroadphaseProxy* p0, 
 
 // --- World -------------------------------------------------------------------------------------
 
+btDefaultCollisionConstructionInfo PhysicsWorld::Impl::poolSizes() {
+    btDefaultCollisionConstructionInfo info;
+    info.m_defaultMaxPersistentManifoldPoolSize = 256;
+    info.m_defaultMaxCollisionAlgorithmPoolSize = 256;
+    return info;
+}
+
 PhysicsWorld::Impl::Impl(PhysicsWorld& s, Engine& e)
     : self(s),
       engine(e),

@@ -2,6 +2,7 @@
 
 #include <cstring>
 #include <functional>
+#include <vector>
 
 #include "PhysicsTestSupport.h"
 #include "platform/physics/CapsuleCollider.h"
@@ -32,6 +33,20 @@ TEST(PhysicsWorld, BoxFallsAndRestsOnTheGround) {
     s.steps(150);
     EXPECT_NEAR(b.transform().position().y, 0.5f, 0.05f);
     EXPECT_NEAR(magnitude(b.getComponent<Rigidbody>()->velocity()), 0.0f, 0.05f);
+}
+
+TEST(PhysicsWorld, MoreTouchingPairsThanTheContactPoolsHoldAllRestOnTheGround) {
+    // 20 x 20 crates on the ground and each on its neighbours: well over the world's starting
+    // contact pools, so the contacts past them come from the heap and must work as well.
+    PhysicsScene s;
+    s.ground();
+    std::vector<SceneObject*> crates;
+    for (int i = 0; i < 20; ++i)
+        for (int k = 0; k < 20; ++k)
+            crates.push_back(&s.box("crate", {static_cast<float>(i) * 1.02f, 0.6f, static_cast<float>(k) * 1.02f}));
+    s.steps(120);
+    for (SceneObject* c : crates)
+        ASSERT_NEAR(c->transform().position().y, 0.5f, 0.05f) << "a crate sank or was thrown";
 }
 
 TEST(PhysicsWorld, ContactWithSolidColliderIsReportedOnceWithTheOtherTag) {

@@ -4,6 +4,7 @@
 #include <SDL_mixer.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <tuple>
 
@@ -26,18 +27,20 @@ constexpr int kChannels = 48;
 void engineEffect(int, void* stream, int length, void* user) {
     auto* voice = static_cast<AudioMixer::EngineVoice*>(user);
     auto* out = static_cast<int16_t*>(stream);
-    const int frames = length / 4;
+    const int frames = length / 2;
     const double step = voice->frequency.load() / ClipSynth::kSampleRate;
     const float gain = voice->gain.load();
     for (int i = 0; i < frames; ++i) {
         voice->phase += step;
         if (voice->phase > 1e6) voice->phase -= std::floor(voice->phase);
-        const auto s =
-            static_cast<int16_t>(std::lround(ClipSynth::engineWave(voice->phase) * gain * 16000.0f));
-        out[2 * i] = s;
-        out[2 * i + 1] = s;
+        out[i] = static_cast<int16_t>(std::lround(ClipSynth::engineWave(voice->phase) * gain * 16000.0f));
     }
 }
+
+// Clips longer than this are synthesized on a worker thread and start when they are made: a
+// tune takes a quarter of a second, many frames' time. Shorter sounds (clicks, the horn, the
+// engine) are made at once, so they sound on the frame that asks for them.
+constexpr float kBackgroundSeconds = 3.0f;
 
 int toMixVolume(float v) {
     return std::clamp(static_cast<int>(std::lround(v * MIX_MAX_VOLUME)), 0, MIX_MAX_VOLUME);
@@ -59,8 +62,10 @@ AudioMixer::~AudioMixer() {
 }
 
 bool AudioMixer::init() {
+    // Mono, as the clips are, and exactly this format: the device may not change it, so SDL
+    // converts to whatever the sound card wants.
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0 ||
-        Mix_OpenAudio(ClipSynth::kSampleRate, AUDIO_S16SYS, 2, 1024) != 0) {
+        Mix_OpenAudioDevice(ClipSynth::kSampleRate, AUDIO_S16SYS, 1, 1024, nullptr, 0) != 0) {
         Log::warning(std::string("AUDIO: no sound device (") + SDL_GetError() + "); the game runs silent");
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return false;
@@ -68,8 +73,8 @@ bool AudioMixer::init() {
     int rate = 0, channels = 0;
     Uint16 format = 0;
     Mix_QuerySpec(&rate, &format, &channels);
-    if (rate != ClipSynth::kSampleRate || format != AUDIO_S16SYS || channels != 2) {
-        Log::warning("AUDIO: the sound device refused 44.1 kHz 16-bit stereo; the game runs silent");
+    if (rate != ClipSynth::kSampleRate || format != AUDIO_S16SYS || channels != 1) {
+        Log::warning("AUDIO: the sound device refused 44.1 kHz 16-bit mono; the game runs silent");
         Mix_CloseAudio();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return false;
@@ -86,14 +91,25 @@ int AudioMixer::playingChannels() const {
 AudioMixer::Clip* AudioMixer::clipFor(const AudioClip& clip) {
     const auto key = std::make_pair(clip.name(), clip.length());
     auto it = m_clips.find(key);
-    if (it != m_clips.end()) return it->second.get();
-    auto c = std::make_unique<Clip>();
-    const ClipKind kind = ClipSynth::kindFor(clip.name());
-    c->engine = kind == ClipKind::Engine;
-    c->pcm = ClipSynth::make(kind, clip.length());
-    c->chunk =
-        Mix_QuickLoad_RAW(reinterpret_cast<Uint8*>(c->pcm.data()), static_cast<Uint32>(c->pcm.size() * 2));
-    return m_clips.emplace(key, std::move(c)).first->second.get();
+    if (it == m_clips.end()) {
+        auto c = std::make_unique<Clip>();
+        const ClipKind kind = ClipSynth::kindFor(clip.name());
+        c->engine = kind == ClipKind::Engine;
+        const float seconds = clip.length() > 0 ? clip.length() : ClipSynth::defaultLength(kind);
+        if (seconds > kBackgroundSeconds)
+            c->making = std::async(std::launch::async, [kind, seconds] { return ClipSynth::make(kind, seconds); });
+        else
+            c->pcm = ClipSynth::make(kind, seconds);
+        it = m_clips.emplace(key, std::move(c)).first;
+    }
+    Clip& c = *it->second;
+    if (!c.chunk && c.making.valid()) {
+        if (c.making.wait_for(std::chrono::seconds(0)) != std::future_status::ready) return nullptr;
+        c.pcm = c.making.get();
+    }
+    if (!c.chunk)
+        c.chunk = Mix_QuickLoad_RAW(reinterpret_cast<Uint8*>(c.pcm.data()), static_cast<Uint32>(c.pcm.size() * 2));
+    return &c;
 }
 
 void AudioMixer::stopVoice(Voice& v) {
@@ -130,19 +146,21 @@ void AudioMixer::syncSource(const AudioSource& src, SourceVoices& sv, bool backg
         const bool restarted = !src.loop() && pos + 0.05f < v.lastPosition;
         const bool finishedButPlaying =
             v.channel < 0 && src.isPlaying() && (otherClip || restarted || v.clip == nullptr);
-        if (otherClip || restarted || finishedButPlaying) {
-            stopVoice(v);
-            Clip* clip = clipFor(*src.clip());
+        const bool start = otherClip || restarted || finishedButPlaying;
+        if (start) stopVoice(v);
+        // A clip still being made starts on a later frame (the voice has no clip till then).
+        if (Clip* clip = start ? clipFor(*src.clip()) : nullptr) {
             Mix_Chunk* chunk = clip->chunk;
-            // Non-looping clips start where the source is; loops start at their top.
-            const size_t frameCount = clip->pcm.size() / 2;
+            // Non-looping clips start where the source is (so one made in the background joins
+            // in where it would be by now); loops start at their top.
+            const size_t frameCount = clip->pcm.size();
             const size_t startFrame =
                 src.loop() ? 0 : std::min(frameCount, static_cast<size_t>(pos * ClipSynth::kSampleRate));
             if (startFrame > 0 && startFrame < frameCount) {
                 v.slice = std::make_unique<Mix_Chunk>();
                 v.slice->allocated = 0;
-                v.slice->abuf = reinterpret_cast<Uint8*>(clip->pcm.data() + startFrame * 2);
-                v.slice->alen = static_cast<Uint32>((frameCount - startFrame) * 4);
+                v.slice->abuf = reinterpret_cast<Uint8*>(clip->pcm.data() + startFrame);
+                v.slice->alen = static_cast<Uint32>((frameCount - startFrame) * 2);
                 v.slice->volume = MIX_MAX_VOLUME;
                 chunk = v.slice.get();
             }
@@ -186,7 +204,10 @@ void AudioMixer::syncSource(const AudioSource& src, SourceVoices& sv, bool backg
                 continue;
             }
         } else {
-            voice.chunk = clipFor(*shot.clip)->chunk;
+            // A clip still being made is asked for again next frame.
+            const Clip* clip = clipFor(*shot.clip);
+            if (!clip) continue;
+            voice.chunk = clip->chunk;
             voice.channel = Mix_PlayChannel(-1, voice.chunk, 0);
         }
         if (voice.channel < 0) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <atomic>
+#include <future>
 #include <map>
 #include <memory>
 #include <string>
@@ -18,7 +19,8 @@ class AudioClip;
 
 /// Plays the audio sources' state through the sound card: each source's clip (looping or
 /// once, paused and resumed where it was), its one-shots overlapping, its volume and mute. Clips
-/// are synthesized by name the first time they play. The engine hum follows the speed of the
+/// are synthesized by name the first time they play; long ones (tunes) on a worker thread, and
+/// they start when made. The engine hum follows the speed of the
 /// vehicle it belongs to. Without a sound device the game runs silent after one warning.
 class AudioMixer {
   public:
@@ -45,6 +47,8 @@ class AudioMixer {
   private:
     struct Clip {
         std::vector<int16_t> pcm;
+        /// The samples of a long clip, while a worker thread makes them.
+        std::future<std::vector<int16_t>> making;
         Mix_Chunk* chunk = nullptr;
         bool engine = false;
     };
@@ -75,6 +79,7 @@ class AudioMixer {
         bool seen = false;
     };
 
+    /// The clip's sound, made the first time it is asked for; null while a worker still makes it.
     Clip* clipFor(const AudioClip& clip);
     void syncSource(const AudioSource& source, SourceVoices& voices, bool background);
     void stopVoice(Voice& voice);

@@ -7,11 +7,18 @@ namespace br {
 /// An RGBA texture on the GPU.
 class GlTexture {
   public:
+    /// No texture yet (id 0): upload() gives it its picture.
+    GlTexture() = default;
     /// Uploads `image`; `repeat` tiles it (surfaces), otherwise it clamps at the edges (UI).
     GlTexture(const Pixmap& image, bool repeat, bool mipmaps);
     /// Uploads raw RGBA rows from the top; with no rows (nullptr) the texture starts undefined.
     GlTexture(int width, int height, const void* rgba, bool repeat, bool mipmaps);
     ~GlTexture();
+    /// Uploads the picture, in place of the one it had; as the constructors do.
+    void upload(int width, int height, const void* rgba, bool repeat, bool mipmaps);
+    void upload(const Pixmap& image, bool repeat, bool mipmaps) {
+        upload(image.width, image.height, image.rgba.data(), repeat, mipmaps);
+    }
     GlTexture(const GlTexture&) = delete;
     GlTexture& operator=(const GlTexture&) = delete;
 

@@ -92,6 +92,7 @@ Matrix4 objectMatrix(const Transform& t) {
 SceneRenderer::SceneRenderer() = default;
 
 SceneRenderer::~SceneRenderer() {
+    m_painting.clear();
     m_gpu.clear();
     m_textures.clear();
     for (auto& [name, target] : m_targets) {
@@ -140,6 +141,8 @@ bool SceneRenderer::init(std::string& error) {
 }
 
 void SceneRenderer::contextLost() {
+    // Pictures still being painted are not wanted in the lost context (dropping them waits).
+    m_painting.clear();
     for (auto& [data, mesh] : m_gpu)
         mesh->abandon();
     m_gpu.clear();
@@ -156,6 +159,8 @@ void SceneRenderer::contextLost() {
     m_skyProgram.abandon();
     m_particleProgram.abandon();
     m_emptyVao = m_particleVao = m_particleVbo = m_instanceVbo = m_skyCube = 0;
+    // The next frame paints the scene's textures again.
+    m_preparedScene = nullptr;
 }
 
 GpuMesh* SceneRenderer::gpu(const MeshData& mesh) {
@@ -171,8 +176,33 @@ const GlTexture* SceneRenderer::texture(const std::string& name) {
     if (it != m_textures.end()) return it->second.get();
     if (!TextureFactory::knows(name))
         Log::warning("RENDER: no texture is made for the name \"" + name + "\"");
-    auto tex = std::make_unique<GlTexture>(TextureFactory::make(name), true, true);
+    auto tex = std::make_unique<GlTexture>();
+    m_painting.push_back({tex.get(), std::async(std::launch::async, [name] { return TextureFactory::make(name); })});
     return m_textures.emplace(name, std::move(tex)).first->second.get();
+}
+
+void SceneRenderer::finishTextures() {
+    for (Painting& p : m_painting)
+        p.texture->upload(p.picture.get(), true, true);
+    m_painting.clear();
+}
+
+const std::string& SceneRenderer::textureNameOf(const MeshRenderer& r, const Model& model) const {
+    const Material* material = r.sharedMaterial().get();
+    return material && !material->mainTextureName().empty() ? material->mainTextureName() : model.defaultTexture;
+}
+
+void SceneRenderer::prepare(const Engine& engine) {
+    m_preparedScene = &engine.activeScene();
+    for (MeshRenderer* r : activeComponents<MeshRenderer>(engine)) {
+        if (r->meshKind() == MeshKind::None) continue;
+        const RendererState& state = stateFor(*r);
+        const std::optional<VehicleLook>& look = r->vehicleLook();
+        const Model& model = r->meshKind() == MeshKind::Named
+                                 ? m_library.named(r->meshName(), state.variant, look ? &*look : nullptr)
+                                 : m_library.primitive(r->meshKind(), r->size());
+        if (!model.sky && !model.parts.empty()) texture(textureNameOf(*r, model));
+    }
 }
 
 SceneRenderer::RendererState& SceneRenderer::stateFor(const MeshRenderer& r) {
@@ -204,7 +234,7 @@ SceneRenderer::RendererState& SceneRenderer::stateFor(const MeshRenderer& r) {
 }
 
 void SceneRenderer::addPart(const MeshData& mesh, const Matrix4& model, const Material* material,
-                            const std::string& fallbackTexture, bool worldUv, const Vector3& cameraPosition,
+                            const std::string& textureName, bool worldUv, const Vector3& cameraPosition,
                             const Frustum& frustum) {
     if (mesh.empty()) return;
     const Vector3 centre = Vector3(model * Vector4(mesh.boundsCenter(), 1));
@@ -219,9 +249,7 @@ void SceneRenderer::addPart(const MeshData& mesh, const Matrix4& model, const Ma
     item.mesh = gpu(mesh);
     item.model = model;
     item.color = material ? material->color() : Color{1, 1, 1, 1};
-    const std::string& texName =
-        material && !material->mainTextureName().empty() ? material->mainTextureName() : fallbackTexture;
-    item.texture = texture(texName);
+    item.texture = texture(textureName);
     Vector2 scaleUv{1, 1}, offset{0, 0};
     if (material) {
         scaleUv = material->textureScale(Material::kMainTexture);
@@ -250,6 +278,7 @@ void SceneRenderer::collect(const Engine& engine, const Matrix4& viewProj, const
                                  : m_library.primitive(r->meshKind(), r->size());
         if (model.sky) continue;
         const Material* material = r->sharedMaterial().get();
+        const std::string& textureName = textureNameOf(*r, model);
         const Matrix4 world = objectMatrix(r->transform()) * fitScale(model, *r);
         const Animator* animator = r->object().getComponentInParent<Animator>();
         FigurePoseResult pose;
@@ -293,8 +322,7 @@ void SceneRenderer::collect(const Engine& engine, const Matrix4& viewProj, const
                     break;
                 }
             }
-            addPart(part.mesh, world * local, material, model.defaultTexture, model.worldUv, cameraPosition,
-                    frustum);
+            addPart(part.mesh, world * local, material, textureName, model.worldUv, cameraPosition, frustum);
         }
         if (hasDoor) {
             const float target = isDoorOpen(animator) ? 1.0f : 0.0f;
@@ -334,30 +362,36 @@ void SceneRenderer::updateSkyCube(const SkyLook& look, const Vector3& sunDirecti
     m_skyKey = key;
     if (!m_skyCube) glGenTextures(1, &m_skyCube);
     glBindTexture(GL_TEXTURE_CUBE_MAP, m_skyCube);
-    // 128 texels across a face: a little under a degree each, finer than the sun's disc.
+    // 128 texels across a face: a little under a degree each, finer than the sun's disc. The six
+    // faces are worked out side by side.
     constexpr int n = 128;
-    std::vector<uint8_t> pixels(static_cast<size_t>(n) * n * 4);
-    for (int face = 0; face < 6; ++face) {
+    auto face = [&look, sunDirection, sunColor](int f) {
+        static const std::array<Vector3 (*)(float, float), 6> kFaces = {
+            [](float s, float t) { return Vector3{1, -t, -s}; }, [](float s, float t) { return Vector3{-1, -t, s}; },
+            [](float s, float t) { return Vector3{s, 1, t}; },   [](float s, float t) { return Vector3{s, -1, -t}; },
+            [](float s, float t) { return Vector3{s, -t, 1}; },  [](float s, float t) { return Vector3{-s, -t, -1}; }};
+        std::vector<uint8_t> pixels(static_cast<size_t>(n) * n * 4);
         uint8_t* p = pixels.data();
         for (int row = 0; row < n; ++row)
             for (int col = 0; col < n; ++col) {
                 // Texel centre in -1..1 across (s) and down (t) the face, to its direction.
                 const float s = (static_cast<float>(col) + 0.5f) * 2.0f / n - 1.0f;
                 const float t = (static_cast<float>(row) + 0.5f) * 2.0f / n - 1.0f;
-                static const std::array<Vector3 (*)(float, float), 6> kFaces = {[](float s, float t) { return Vector3{1, -t, -s}; },
-                                                                                [](float s, float t) { return Vector3{-1, -t, s}; },
-                                                                                [](float s, float t) { return Vector3{s, 1, t}; },
-                                                                                [](float s, float t) { return Vector3{s, -1, -t}; },
-                                                                                [](float s, float t) { return Vector3{s, -t, 1}; },
-                                                                                [](float s, float t) { return Vector3{-s, -t, -1}; }};
-                const Vector3 c = look.colour(glm::normalize(kFaces[static_cast<size_t>(face)](s, t)),
-                                              sunDirection, sunColor);
+                const Vector3 c =
+                    look.colour(glm::normalize(kFaces[static_cast<size_t>(f)](s, t)), sunDirection, sunColor);
                 for (int k = 0; k < 3; ++k)
                     *p++ = static_cast<uint8_t>(std::lround(std::clamp(c[k], 0.0f, 1.0f) * 255.0f));
                 *p++ = 255;
             }
-        glTexImage2D(GL_TEXTURE_CUBE_MAP_POSITIVE_X + static_cast<GLenum>(face), 0, GL_RGBA8, n, n, 0,
-                     GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+        return pixels;
+    };
+    std::array<std::future<std::vector<uint8_t>>, 6> faces;
+    for (int f = 1; f < 6; ++f)
+        faces[static_cast<size_t>(f)] = std::async(std::launch::async, face, f);
+    for (int f = 0; f < 6; ++f) {
+        const std::vector<uint8_t> pixels = f == 0 ? face(0) : faces[static_cast<size_t>(f)].get();
+        glTexImage2D(GL_TEXTURE_CUBE_MAP_POSITIVE_X + static_cast<GLenum>(f), 0, GL_RGBA8, n, n, 0, GL_RGBA,
+                     GL_UNSIGNED_BYTE, pixels.data());
     }
     glTexParameteri(GL_TEXTURE_CUBE_MAP, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_CUBE_MAP, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
@@ -605,7 +639,9 @@ void SceneRenderer::drawView(const Engine& engine, const RenderSettings& setting
     glClearColor(bg.r, bg.g, bg.b, 1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 
+    if (m_preparedScene != &engine.activeScene()) prepare(engine);
     collect(engine, viewProj, cameraPosition, realDt);
+    finishTextures();
     if (skip) {
         // A mirror never paints its own glass (a picture cannot be read while it is drawn).
         auto shows = [skip](const DrawItem& item) { return item.texture == skip; };

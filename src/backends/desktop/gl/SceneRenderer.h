@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <future>
 #include <map>
 #include <memory>
 #include <string>
@@ -35,6 +36,9 @@ class SceneRenderer {
 
     /// Builds the shaders; false with a sentence in `error` when the GPU refuses them.
     bool init(std::string& error);
+    /// Starts painting, on worker threads, the textures the active scene's meshes name; needs no
+    /// GL context, so it can run while the window opens. render() does it for each new scene.
+    void prepare(const Engine& engine);
     /// Draws the frame into the current framebuffer of `width` x `height` pixels.
     void render(const Engine& engine, int width, int height);
     /// The GL context was lost: forgets every GPU object without calling GL (they went with the
@@ -80,11 +84,17 @@ class SceneRenderer {
     void drawView(const Engine& engine, const RenderSettings& settings, const Camera& camera, int width,
                   int height, float realDt, const GlTexture* skip);
     GpuMesh* gpu(const MeshData& mesh);
+    /// The texture of a name; one not made yet is painted on a worker thread and uploaded by
+    /// finishTextures(), so the textures a frame first needs are painted side by side.
     const GlTexture* texture(const std::string& name);
+    /// The texture a mesh renderer's parts are drawn with ("" for none).
+    const std::string& textureNameOf(const MeshRenderer& renderer, const Model& model) const;
+    /// Waits for the textures being painted and uploads them; their pictures are then dropped.
+    void finishTextures();
     RendererState& stateFor(const MeshRenderer& renderer);
     void collect(const Engine& engine, const Matrix4& viewProj, const Vector3& cameraPosition, float realDt);
     void addPart(const MeshData& mesh, const Matrix4& model, const Material* material,
-                 const std::string& fallbackTexture, bool worldUv, const Vector3& cameraPosition,
+                 const std::string& textureName, bool worldUv, const Vector3& cameraPosition,
                  const std::array<Vector4, 6>& frustum);
     void updateSkyCube(const SkyLook& look, const Vector3& sunDirection, const Vector3& sunColor);
     void drawSky(const Matrix4& viewProj, const Vector3& cameraPosition, const SkyLook& look,
@@ -112,6 +122,13 @@ class SceneRenderer {
     std::unordered_map<const MeshData*, std::unique_ptr<GpuMesh>> m_gpu;
     std::map<std::string, std::unique_ptr<GlTexture>, std::less<>> m_textures;
     std::unique_ptr<GlTexture> m_white;
+    struct Painting {
+        GlTexture* texture;
+        std::future<Pixmap> picture;
+    };
+    std::vector<Painting> m_painting;
+    /// The scene prepare() last ran for.
+    const void* m_preparedScene = nullptr;
     std::map<std::string, RenderTarget, std::less<>> m_targets;
     std::unordered_map<const MeshRenderer*, RendererState> m_state;
     std::vector<DrawItem> m_opaque;
