@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Sets up, builds and starts the game. Extra arguments go to the game (see README).
-# With no display the game runs headless.
+# With no display the game runs headless: the autopilot plays the stored level and prints its progress.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh

@@ -38,6 +38,9 @@ const char* CommandLine::usage() {
            "  --cruise          start at the wheel and drive off by itself (screenshots, benchmarks)\n"
            "  --bench           print frame times, frames per second and peak memory at the end\n"
            "  --demo            show the renderer's demo street instead of the game\n"
+           "  --autoplay        the autopilot plays the level (headless: exits 0 when it is completed)\n"
+           "  --autoplay-fail water\n"
+           "                    the autopilot drives into the water, which must fail the level\n"
            "  --input FILE      play the timed input script FILE (see the README: reproducing a run)\n"
            "  --state-hash      print a hash of the world state after the last frame\n"
            "  --monkey SEED     play random input from SEED; print object, call and memory counts\n"
@@ -133,6 +136,16 @@ std::optional<CommandLine> CommandLine::parse(int argc, const char* const* argv,
             cl.bench = true;
         } else if (arg == "--demo") {
             cl.demo = true;
+        } else if (arg == "--autoplay") {
+            cl.autoplay = true;
+        } else if (arg == "--autoplay-fail") {
+            if (!value(v)) return std::nullopt;
+            if (v != "water") {
+                error = "--autoplay-fail expects \"water\", not \"" + std::string(v) + "\"";
+                return std::nullopt;
+            }
+            cl.autoplay = true;
+            cl.autoplayFail = std::string(v);
         } else if (arg == "--input") {
             if (!value(v)) return std::nullopt;
             if (v.empty()) {

@@ -40,6 +40,13 @@ struct CommandLine {
     bool stateHash = false;
     /// Seed of random input to play (a soak run); none: no random input.
     std::optional<uint64_t> monkey;
+    /// Let the autopilot play the level; `autoplayFail` names a way to lose instead ("water").
+    bool autoplay = false;
+    std::string autoplayFail;
+
+    /// The autopilot plays: asked for, or a headless start with nothing else to end it (no frame
+    /// count, no input script, no random input).
+    bool autoplayWanted() const { return autoplay || (headless && frames < 0 && input.empty() && !monkey); }
 
     /// Parses argv; on a bad option returns nothing and sets `error` to a sentence saying why.
     static std::optional<CommandLine> parse(int argc, const char* const* argv, std::string& error);

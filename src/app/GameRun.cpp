@@ -2,6 +2,7 @@
 
 #include "backends/desktop/DesktopRunner.h"
 #include "backends/headless/HeadlessRunner.h"
+#include "content/AutopilotSetup.h"
 #include "content/GameContent.h"
 #include "content/GamePlayScene.h"
 #include "content/SceneCatalog.h"
@@ -39,8 +40,9 @@ GameRun::GameRun(const CommandLine& options, const GameContent& content, const s
     }
     registerScenes(engine, content);
 
+    const bool autoplay = options.autoplayWanted();
     // Jumping straight into a level writes what the menus would have written.
-    if (options.level || options.bus) {
+    if (options.level || options.bus || autoplay) {
         if (options.level) engine.settings().setInt(SavedKeys::kLevelNo, *options.level);
         if (options.bus) engine.settings().setInt(SavedKeys::kSelectedBus, *options.bus);
         engine.loadScene(SceneName::kGamePlay);
@@ -56,6 +58,7 @@ GameRun::GameRun(const CommandLine& options, const GameContent& content, const s
         quick.addComponent<StartAtTheWheel>().cruise = options.cruise;
         engine.keepAlive(quick);
     }
+    if (autoplay) startAutoplay(content);
 
     m_player = std::make_unique<InputPlayer>(engine);
     if (options.monkey) {
@@ -74,6 +77,34 @@ GameRun::~GameRun() {
     m_monkey.reset();
     m_player.reset();
     m_services.reset();
+}
+
+// The autopilot plays the level being opened and prints its progress; headless, the run ends
+// with it, in a window a little after it so the result panel can be seen.
+void GameRun::startAutoplay(const GameContent& content) {
+    const auto goal =
+        m_options.autoplayFail == "water" ? AutopilotGoal::FailInWater : AutopilotGoal::Complete;
+    Autopilot& pilot = AutopilotSetup::create(*m_engine, content, goal);
+    pilot.quitAfter = m_options.headless ? 0 : 3;
+    pilot.onProgress = [](const std::string& line) {
+        std::printf("autoplay: %s\n", line.c_str());
+        std::fflush(stdout);
+    };
+    m_pilot = &pilot;
+    if (!m_options.autoplay)
+        std::printf("autoplay: a headless start with no --frames plays the level by autopilot\n");
+}
+
+int GameRun::finishAutoplay(std::FILE* out) const {
+    const AutopilotResult& r = m_pilot->result();
+    if (m_wallSeconds >= 0) std::fprintf(out, "autoplay: %.2f s of wall time\n", m_wallSeconds);
+    if (!r.finished) {
+        std::fprintf(out, "autoplay: stopped before the end (%d stops served)\n", r.stopsServed());
+        return 1;
+    }
+    std::fprintf(out, "autoplay: %s after %.1f s of game time\n", r.succeeded ? "done" : "FAILED",
+                 r.gameSeconds);
+    return r.succeeded ? 0 : 1;
 }
 
 void GameRun::setScript(std::vector<InputEvent> events) {
@@ -107,7 +138,10 @@ int GameRun::runHeadless() {
     runner.frames = m_options.frames;
     runner.beforeFrame = [this](Engine&) { beforeFrame(); };
     SteadyClock wall;
-    return runner.run(*m_engine, m_options.realClock ? &wall : nullptr);
+    const double started = wall.now();
+    const int code = runner.run(*m_engine, m_options.realClock ? &wall : nullptr);
+    m_wallSeconds = wall.now() - started;
+    return code;
 }
 
 uint64_t GameRun::stateHash() {
@@ -115,6 +149,7 @@ uint64_t GameRun::stateHash() {
 }
 
 int GameRun::finish(int code, std::FILE* out) {
+    if (m_pilot) code = finishAutoplay(out);
     if (m_options.stateHash) std::fprintf(out, "state hash: %s\n", StateHash::text(stateHash()).c_str());
     if (m_monkey) {
         const auto& samples = m_monkey->samples();

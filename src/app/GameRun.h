@@ -8,10 +8,12 @@
 #include <vector>
 
 #include "app/CommandLine.h"
+#include "platform/core/Ref.h"
 #include "platform/replay/InputScript.h"
 
 namespace br {
 
+class Autopilot;
 class Engine;
 class PlatformServices;
 class InputPlayer;
@@ -32,6 +34,9 @@ class GameRun {
 
     Engine& engine() { return *m_engine; }
     const InputPlayer& player() const { return *m_player; }
+    /// The autopilot playing the level (--autoplay, or a headless run with nothing else to end it),
+    /// or nullptr.
+    const Autopilot* autopilot() const { return m_pilot.get(); }
     /// Events to play (a parsed --input script).
     void setScript(std::vector<InputEvent> events);
 
@@ -42,12 +47,15 @@ class GameRun {
 
     /// The hash of the world state now (StateHash).
     uint64_t stateHash();
-    /// Prints what the options asked to be told at the end (state hash, soak counts) and returns
-    /// the exit code: `code`, or 1 when the soak saw counts grow across reloads.
+    /// Prints what the options asked to be told at the end (state hash, soak counts, how the
+    /// autopilot did) and returns the exit code: `code`, or 1 when the soak saw counts grow across
+    /// reloads; with the autopilot, 0 when it met its goal and 1 when not.
     int finish(int code, std::FILE* out = stdout);
 
   private:
     void beforeFrame();
+    void startAutoplay(const GameContent& content);
+    int finishAutoplay(std::FILE* out) const;
 
     CommandLine m_options;
     std::filesystem::path m_dataDir;
@@ -55,6 +63,9 @@ class GameRun {
     std::unique_ptr<PlatformServices> m_services;
     std::unique_ptr<InputPlayer> m_player;
     std::unique_ptr<Monkey> m_monkey;
+    Ref<Autopilot> m_pilot;
+    /// Wall seconds the headless loop ran (negative until it has).
+    double m_wallSeconds = -1;
     int m_errorSink = -1;
     int m_errors = 0;
 };

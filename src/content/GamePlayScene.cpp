@@ -499,7 +499,8 @@ void buildTopHud(Build& b, UiFactory& ui) {
     wheelScheme.onClick.add([control] {
         if (control) control->SteeringControl();
     });
-    Button& buttonScheme = ui.button(&drive, "ButtonSchemeBtn", "< >", {1190, 590}, {110, 56});
+    Button& buttonScheme =
+        ui.button(&drive, GamePlayScene::kButtonSchemeButton, "< >", {1190, 590}, {110, 56});
     buttonScheme.onClick.add([control] {
         if (control) control->ButtonControl();
     });

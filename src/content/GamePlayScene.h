@@ -22,6 +22,7 @@ class GamePlayScene {
     static constexpr const char* kCameraButton = "CameraBtn";
     static constexpr const char* kFastForwardButton = "FastForwardBtn";
     static constexpr const char* kPauseButton = "PauseBtn";
+    static constexpr const char* kButtonSchemeButton = "ButtonSchemeBtn";
 };
 
 }  // namespace br

@@ -173,12 +173,12 @@ void buildStops(Scene& scene, SceneObject& level, const LevelData& data, CheckPo
     for (size_t i = 0; i < data.stops.size(); ++i) {
         const StopData& stop = data.stops[i];
         const ParkingZone& zoneData = stop.zone;
-        std::string name = (stop.fuelStation ? "FuelStation" : "Stop") + std::to_string(i + 1);
+        std::string name = LevelBuilder::stopName(data, i);
         // The zone's local right axis points along the heading the bus must face.
         SceneObject& stopObject =
             SceneKit::place(scene, &root, std::move(name), zoneData.position, zoneData.yawDegrees - 90);
         SceneObject& waiting = scene.createObject("Passengers", &stopObject);
-        SceneObject& zone = scene.createObject("Zone", &stopObject);
+        SceneObject& zone = scene.createObject(LevelBuilder::kZoneName, &stopObject);
         zoneTrigger(zone, zoneData);
         markZone(scene, zone, zoneData, false);
         buildShelter(scene, stopObject, zoneData);
@@ -207,8 +207,9 @@ void buildStops(Scene& scene, SceneObject& level, const LevelData& data, CheckPo
     SceneObject* finalMarker = nullptr;
     if (data.finalStop) {
         const ParkingZone& f = *data.finalStop;
-        SceneObject& stopObject = SceneKit::place(scene, &root, "FinalStop", f.position, f.yawDegrees - 90);
-        SceneObject& zone = scene.createObject("Zone", &stopObject);
+        SceneObject& stopObject =
+            SceneKit::place(scene, &root, LevelBuilder::kFinalStopName, f.position, f.yawDegrees - 90);
+        SceneObject& zone = scene.createObject(LevelBuilder::kZoneName, &stopObject);
         zone.setTag(LevelBuilder::kFinalPointTag);
         zoneTrigger(zone, f);
         markZone(scene, zone, f, true);
@@ -224,7 +225,8 @@ void buildStops(Scene& scene, SceneObject& level, const LevelData& data, CheckPo
             stop->fuelParking = fuelStop;
             stop->fuelCheckpoint = fuelMarker;
         }
-        if (auto* pump = fuelStop->findDescendant("Zone")->getComponent<PointActivityController>())
+        if (auto* pump =
+                fuelStop->findDescendant(LevelBuilder::kZoneName)->getComponent<PointActivityController>())
             pump->afterfuelCheckpoint = finalMarker;
         if (fuelMarker) fuelMarker->setActive(true);
     }
@@ -309,6 +311,11 @@ void buildPedestrians(Scene& scene, SceneObject& level, const LevelData& data) {
 }
 
 }  // namespace
+
+std::string LevelBuilder::stopName(const LevelData& level, size_t index) {
+    const bool fuel = index < level.stops.size() && level.stops[index].fuelStation;
+    return (fuel ? "FuelStation" : "Stop") + std::to_string(index + 1);
+}
 
 SceneObject& LevelBuilder::build(Scene& scene, SceneObject& levelsParent, const LevelData& data) {
     SceneObject& level = scene.createObject("Level" + std::to_string(data.number), &levelsParent);

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <cstddef>
+#include <string>
+
 #include "gameplay/EnvironmentInterectorController.h"
 
 namespace br {
@@ -16,6 +19,12 @@ struct LevelData;
 class LevelBuilder {
   public:
     static SceneObject& build(Scene& scene, SceneObject& levelsParent, const LevelData& level);
+
+    /// Name of the object of stop `index` (from 0) of a level, and of its final stop. Each holds
+    /// its zone (the trigger, switched off once the stop is done) as the child named kZoneName.
+    static std::string stopName(const LevelData& level, size_t index);
+    static constexpr const char* kFinalStopName = "FinalStop";
+    static constexpr const char* kZoneName = "Zone";
 
     /// Tags the route's controllers look objects up by.
     static constexpr const char* kCheckPointTag = EnvironmentInterectorController::kCheckPointTag;

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
 #include <unistd.h>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -47,11 +49,39 @@ TEST(CommandLine, RefusesBadValuesWithASentence) {
                                                        {"--level", "11"},
                                                        {"--bus", "-1"},
                                                        {"--bogus"},
+                                                       {"--autoplay-fail"},
+                                                       {"--autoplay-fail", "fire"},
                                                        {"--headless", "--screenshot", "shot.png"}};
     for (const auto& args : bad) {
         std::string error;
         EXPECT_FALSE(parse(args, error)) << args.front();
         EXPECT_FALSE(error.empty());
+    }
+}
+
+TEST(CommandLine, AHeadlessStartWithNoEndIsPlayedByTheAutopilot) {
+    struct Case {
+        std::vector<const char*> args;
+        bool autoplay;
+        const char* fail;
+    };
+    const Case cases[] = {
+        {{"--headless"}, true, ""},
+        {{"--headless", "--frames", "60"}, false, ""},
+        {{}, false, ""},
+        {{"--autoplay"}, true, ""},
+        {{"--headless", "--frames", "60", "--autoplay"}, true, ""},
+        {{"--autoplay-fail", "water"}, true, "water"},
+        // A script or random input has an end of its own.
+        {{"--headless", "--input", "run.txt"}, false, ""},
+        {{"--headless", "--monkey", "3"}, false, ""},
+    };
+    for (const Case& c : cases) {
+        std::string error;
+        auto cl = parse(c.args, error);
+        ASSERT_TRUE(cl) << error;
+        EXPECT_EQ(cl->autoplayWanted(), c.autoplay) << c.args.size();
+        EXPECT_EQ(cl->autoplayFail, c.fail);
     }
 }
 
@@ -94,4 +124,66 @@ TEST(HeadlessRun, StartsAndExitsCleanlyAfterItsFrames) {
         std::string(BUSRIDE_EXE) + " --headless --frames 30 --data-dir " + dir.string() + " 2>/dev/null";
     EXPECT_EQ(std::system(cmd.c_str()), 0);
     std::filesystem::remove_all(dir);
+}
+
+namespace {
+
+struct GameRun {
+    int exitCode;
+    std::string output;
+};
+
+// Runs the game with `args` in a fresh data directory; its standard output is kept.
+GameRun runGame(const std::string& args) {
+    auto dir = std::filesystem::temp_directory_path() / ("busride-autoplay-" + std::to_string(::getpid()));
+    std::string cmd = std::string(BUSRIDE_EXE) + " " + args + " --data-dir " + dir.string() + " 2>/dev/null";
+    GameRun run{-1, ""};
+    if (FILE* pipe = ::popen(cmd.c_str(), "r")) {
+        char buffer[4096];
+        size_t n;
+        while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0)
+            run.output.append(buffer, n);
+        const int status = ::pclose(pipe);
+        run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+    std::filesystem::remove_all(dir);
+    return run;
+}
+
+}  // namespace
+
+TEST(HeadlessRun, AutoplayOfATruckLevelSaysWhyAndFails) {
+    const GameRun run = runGame("--headless --autoplay --level 4");
+    EXPECT_EQ(run.exitCode, 1) << run.output;
+    EXPECT_NE(run.output.find("not a bus level"), std::string::npos) << run.output;
+}
+
+TEST(HeadlessRun, AutoplayCompletesALevelAndExitsZeroWithItsGameTime) {
+    const GameRun run = runGame("--headless --autoplay --level 2 --seed 3");
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_NE(run.output.find("stop 1 served"), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("level completed"), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("s of game time"), std::string::npos) << run.output;
+}
+
+TEST(HeadlessRun, AutoplayIntoTheWaterExitsZeroOnlyWhenTheLevelFailed) {
+    const GameRun run = runGame("--headless --autoplay-fail water --level 1");
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_NE(run.output.find("level failed in the water"), std::string::npos) << run.output;
+}
+
+TEST(HeadlessRun, APlainHeadlessStartIsPlayedByTheAutopilot) {
+    // As scripts/play.sh starts the game on a machine with no display: a fresh save plays level 1.
+    const struct {
+        const char* args;
+        const char* level;
+    } cases[] = {{"--headless", "level 1:"}, {"--headless --level 9", "level 9:"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.args);
+        const GameRun run = runGame(c.args);
+        EXPECT_EQ(run.exitCode, 0) << run.output;
+        EXPECT_NE(run.output.find("plays the level by autopilot"), std::string::npos) << run.output;
+        EXPECT_NE(run.output.find(c.level), std::string::npos) << run.output;
+        EXPECT_NE(run.output.find("level completed"), std::string::npos) << run.output;
+    }
 }

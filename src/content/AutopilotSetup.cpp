@@ -1,0 +1,62 @@
+#include "content/AutopilotSetup.h"
+
+#include "content/GameContent.h"
+#include "content/GamePlayScene.h"
+#include "content/LevelBuilder.h"
+#include "content/LevelData.h"
+#include "platform/core/Engine.h"
+
+namespace br {
+namespace {
+
+AutopilotStop stopFrom(const ParkingZone& zone, std::string name) {
+    AutopilotStop stop;
+    stop.zoneName = std::move(name);
+    stop.zonePart = LevelBuilder::kZoneName;
+    stop.position = zone.position;
+    stop.yawDegrees = zone.yawDegrees;
+    stop.size = zone.size;
+    stop.dwellSeconds = zone.dwellSeconds;
+    return stop;
+}
+
+}  // namespace
+
+AutopilotPlan AutopilotSetup::planFor(const LevelData& level) {
+    AutopilotPlan plan;
+    plan.level = level.number;
+    plan.road = level.road.points;
+    plan.roadWidth = level.road.width;
+    for (size_t i = 0; i < level.stops.size(); ++i) {
+        AutopilotStop stop = stopFrom(level.stops[i].zone, LevelBuilder::stopName(level, i));
+        stop.fuelStation = level.stops[i].fuelStation;
+        stop.passengers = level.stops[i].passengersToPick;
+        plan.stops.push_back(std::move(stop));
+    }
+    if (level.finalStop) {
+        AutopilotStop last = stopFrom(*level.finalStop, LevelBuilder::kFinalStopName);
+        last.finalStop = true;
+        plan.stops.push_back(std::move(last));
+    }
+    for (const Box& w : level.water)
+        plan.water.push_back({w.center, w.size, w.yawDegrees});
+    return plan;
+}
+
+Autopilot& AutopilotSetup::create(Engine& engine, const GameContent& content, AutopilotGoal goal) {
+    SceneObject& root = engine.createObject(kObjectName);
+    Autopilot& pilot = root.addComponent<Autopilot>();
+    pilot.goal = goal;
+    pilot.hud = {GamePlayScene::kRaceButton, GamePlayScene::kBrakeButton, GamePlayScene::kLeftButton,
+                 GamePlayScene::kRightButton, GamePlayScene::kButtonSchemeButton};
+    for (const LevelData& level : content.levels) {
+        if (level.kind == LevelKind::Bus)
+            pilot.plans.emplace_back(planFor(level));
+        else
+            pilot.plans.emplace_back(std::nullopt);
+    }
+    engine.keepAlive(root);
+    return pilot;
+}
+
+}  // namespace br

@@ -1,0 +1,195 @@
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "gameplay/AutopilotDriver.h"
+#include "gameplay/AutopilotPlan.h"
+#include "gameplay/AutopilotRoute.h"
+#include "platform/core/Component.h"
+#include "platform/core/Ref.h"
+#include "platform/core/SceneObject.h"
+
+namespace br {
+
+class GameManager;
+
+/// What the autopilot sets out to do.
+enum class AutopilotGoal {
+    /// Play the level to its end: every stop served, completed at the final stop.
+    Complete,
+    /// Drive into the first water along the route, which must fail the level.
+    FailInWater,
+};
+
+/// How one stop went.
+struct AutopilotStopRecord {
+    /// The bus came to rest overlapping the zone.
+    bool reached = false;
+    /// The bus stood in the zone until its bar had time to fill.
+    bool held = false;
+    /// The stop worked: the zone did its part (seats, doors; a fuel fill) and driving resumed.
+    bool served = false;
+    /// A fuel station that was not shown when the bus came by, passed without stopping.
+    bool skipped = false;
+    /// Where the bus stood, in the zone's own frame: metres along the heading and across it, and
+    /// the bus's heading against the zone's, degrees.
+    float along = 0;
+    float across = 0;
+    float headingError = 0;
+    /// Game seconds since the level started when the bus came to rest there.
+    double arrivedAt = 0;
+    /// Passengers seen seated in the bus when it drove on (at the final stop: when the level ended).
+    int seatedAfter = 0;
+};
+
+/// The end of a run.
+struct AutopilotResult {
+    bool finished = false;
+    /// The goal was met.
+    bool succeeded = false;
+    /// What the player saw at the end: the complete panel, the fail panel, or neither.
+    bool levelCompleted = false;
+    bool levelFailed = false;
+    /// A sentence saying how it ended (and why, when it went wrong).
+    std::string reason;
+    /// Game seconds from the start of the level to the end of the run.
+    double gameSeconds = 0;
+    bool boarded = false;
+    /// The bus drove into water (the water run).
+    bool inWater = false;
+    /// Metres along the route reached.
+    float routeDriven = 0;
+    float routeLength = 0;
+    /// Farthest the bus's centre strayed sideways from its lane while following the road, metres.
+    float widestStray = 0;
+    /// One record per stop of the plan, the final stop last.
+    std::vector<AutopilotStopRecord> stops;
+    int stopsServed() const;
+};
+
+/// Names of the HUD buttons the autopilot presses, as the scene names them.
+struct AutopilotHud {
+    std::string race;
+    std::string brake;
+    std::string left;
+    std::string right;
+    /// Switches steering to the left and right buttons (shown while the wheel scheme is on).
+    std::string buttonScheme;
+};
+
+/// Plays a bus level as a player would, through the on-screen controls only: taps the objective's
+/// OK, walks the driver to the bus door with the joystick, drives the route with the race, brake,
+/// left and right buttons, parks facing the right way in each stop, taps OPEN and CLOSE when they
+/// show, waits for the passengers, and stops at the final stop until the level ends. It reads only
+/// what a player sees or knows: the level's road and stops, the bus's pose, speed and steering,
+/// the passengers walking, and which buttons and panels are shown.
+///
+/// Kept alive beside the gameplay scene; it starts over whenever a gameplay scene starts.
+class Autopilot : public Component {
+  public:
+    /// One plan per level, by level number minus 1; a level without a plan (a truck level) fails at once.
+    std::vector<std::optional<AutopilotPlan>> plans;
+    AutopilotHud hud;
+    AutopilotGoal goal = AutopilotGoal::Complete;
+    /// How it drives; the wheelbase and steering lock are taken from the bus driven.
+    DriverSettings driving;
+    /// Game seconds from the level's start after which the run gives up.
+    double gameTimeLimit = 900;
+    /// Ask the app to quit this many real seconds after the run ends; negative never quits.
+    double quitAfter = -1;
+    /// Receives each progress line; unset, lines go to the log.
+    std::function<void(const std::string&)> onProgress;
+
+    const AutopilotResult& result() const { return m_result; }
+    bool finished() const { return m_result.finished; }
+
+    void onFrame() override;
+
+  private:
+    enum class Stage { Walking, Boarding, Driving, Parked, Leaving, Done };
+    struct Held {
+        int pointer = 0;
+        bool down = false;
+        Vector2 at{0, 0};
+    };
+
+    void begin(GameManager& gm);
+    void play(GameManager& gm);
+    void walk(GameManager& gm);
+    void board();
+    void driveOn(GameManager& gm);
+    void parked(GameManager& gm);
+    void leaveRoad(GameManager& gm);
+    bool checkOutcome(GameManager& gm);
+    void checkLimits(GameManager& gm);
+    void checkStuck(float wantedSpeed);
+
+    BusView busView(GameManager& gm) const;
+    /// The driving settings with the bus's own axles and steering lock.
+    DriverSettings settingsFor(const SceneObject* bus) const;
+    /// The bus overlaps the zone (as its trigger would see it), facing its way.
+    bool inZone(const BusView& bus, const AutopilotStop& stop) const;
+    /// A corner or the middle of the bus is over the area.
+    bool touchesArea(const BusView& bus, const AutopilotArea& area) const;
+    bool shown(const std::string& name) const;
+    bool shown(const AutopilotStop& stop) const;
+    bool shown(const Ref<SceneObject>& object) const;
+    bool passengersWalking(const BusView& bus) const;
+    int seatedPassengers(GameManager& gm) const;
+
+    void press(const DrivingButtons& buttons);
+    void hold(Held& held, const std::string& name, bool want);
+    void releaseAll();
+    /// Taps a shown button as a player would: once it has been in sight for a moment, and at most
+    /// every half second of real time. True when tapped.
+    bool tap(SceneObject* button);
+    /// Forgets when buttons that are gone came into sight.
+    void forgetHidden();
+    void steerWithButtons();
+
+    void finish(bool succeeded, std::string reason);
+    void report(const std::string& line);
+    double elapsed() const;
+
+    /// The gameplay scene's controller being played; empty once that scene has gone.
+    Ref<GameManager> m_game;
+    const AutopilotPlan* m_plan = nullptr;
+    AutopilotRoute m_route;
+    AutopilotDriver m_driver;
+    std::vector<float> m_stopAt;  // metres along the route of each stop's centre
+    Stage m_stage = Stage::Walking;
+    size_t m_next = 0;  // the stop driven to
+    double m_startGame = 0;
+    double m_startReal = 0;
+    double m_stageSince = 0;  // game seconds since the level started, when the stage began
+    double m_lastTap = -1;
+    /// Buttons in sight and the real time each came into sight.
+    std::vector<std::pair<Ref<SceneObject>, double>> m_sighted;
+    double m_stuckSince = -1;
+    double m_doneAtReal = -1;
+    Vector2 m_busSize{2.5f, 12};  // width and length, metres
+
+    // At a stop: what the player has seen so far.
+    bool m_sequenceSeen = false;
+    bool m_controlsHidden = false;
+    double m_doorsOpenedAt = -1;
+
+    // Leaving the road for the water.
+    int m_water = -1;
+    float m_turnOffAt = 0;
+    double m_wetSince = -1;
+
+    Held m_stick{10};
+    Held m_race{11};
+    Held m_brake{12};
+    Held m_left{13};
+    Held m_right{14};
+    static constexpr int kTapPointer = 15;
+
+    AutopilotResult m_result;
+};
+
+}  // namespace br
