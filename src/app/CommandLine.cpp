@@ -38,6 +38,8 @@ const char* CommandLine::usage() {
            "  --cruise          start at the wheel and drive off by itself (screenshots, benchmarks)\n"
            "  --bench           print frame times, frames per second and peak memory at the end\n"
            "  --demo            show the renderer's demo street instead of the game\n"
+           "  --gles            draw through OpenGL ES 3.0, as on a phone (taken by itself when\n"
+           "                    OpenGL 3.3 core is not available)\n"
            "  --autoplay        the autopilot plays the level (headless: exits 0 when it is completed)\n"
            "  --autoplay-fail water\n"
            "                    the autopilot drives into the water, which must fail the level\n"
@@ -136,6 +138,8 @@ std::optional<CommandLine> CommandLine::parse(int argc, const char* const* argv,
             cl.bench = true;
         } else if (arg == "--demo") {
             cl.demo = true;
+        } else if (arg == "--gles") {
+            cl.gles = true;
         } else if (arg == "--autoplay") {
             cl.autoplay = true;
         } else if (arg == "--autoplay-fail") {

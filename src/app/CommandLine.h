@@ -34,6 +34,8 @@ struct CommandLine {
     bool bench = false;
     /// Open the built-in demo street instead of the game (a check of the renderer).
     bool demo = false;
+    /// Draw through an OpenGL ES 3.0 context instead of desktop OpenGL 3.3 core.
+    bool gles = false;
     /// A timed input script to play through the on-screen controls and keys.
     std::filesystem::path input;
     /// Print a hash of the world state after the last frame.

@@ -46,11 +46,9 @@ GameRun::GameRun(const CommandLine& options, const GameContent& content, const s
         if (options.level) engine.settings().setInt(SavedKeys::kLevelNo, *options.level);
         if (options.bus) engine.settings().setInt(SavedKeys::kSelectedBus, *options.bus);
         engine.loadScene(SceneName::kGamePlay);
-    } else if (engine.hasScene(SceneName::kMainMenu)) {
-        engine.loadScene(SceneIndex::kStart);
     } else {
-        // No menus yet: go straight to the level the save says.
-        engine.loadScene(SceneName::kGamePlay);
+        // A plain start is the player's: the splash, then the menus.
+        engine.loadScene(SceneIndex::kStart);
     }
 
     if (options.drive) {
@@ -129,6 +127,7 @@ int GameRun::runDesktop() {
         desktop.vsync = false;
     }
     desktop.demo = m_options.demo;
+    desktop.gles = m_options.gles;
     desktop.beforeFrame = [this](Engine&, int64_t) { beforeFrame(); };
     return desktop.run(*m_engine);
 }

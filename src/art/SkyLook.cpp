@@ -1,6 +1,8 @@
 #include "art/SkyLook.h"
 
+#include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <string>
 
 namespace br {
@@ -19,6 +21,15 @@ Vector3 rgb(const Color& c) {
 }
 
 }  // namespace
+
+Vector3 SkyLook::colour(const Vector3& dir, const Vector3& sunDirection, const Vector3& sunColor) const {
+    const float h = dir.y;
+    Vector3 c = h >= 0 ? glm::mix(horizon, zenith, std::pow(std::min(h, 1.0f), 0.6f))
+                       : glm::mix(horizon, ground, std::clamp(-h * 6.0f, 0.0f, 1.0f));
+    const float sun = std::max(glm::dot(dir, sunDirection), 0.0f);
+    c += sunColor * (std::pow(sun, 600.0f) * 1.5f + std::pow(sun, 12.0f) * 0.15f) * (1.0f - haze);
+    return c;
+}
 
 SkyWeather SkyLook::weatherFor(std::string_view objectName, std::string_view meshName) {
     for (std::string_view s : {meshName, objectName}) {

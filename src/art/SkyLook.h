@@ -22,6 +22,11 @@ struct SkyLook {
     static SkyWeather weatherFor(std::string_view objectName, std::string_view meshName);
     /// The look of a sky whose material colour is `base` (white: the weather's own colours).
     static SkyLook make(const Color& base, SkyWeather weather);
+
+    /// Colour of the sky seen along the unit direction `dir`: zenith to horizon above it, the
+    /// ground colour a little below it, the sun's disc and glow round `sunDirection` (unit,
+    /// towards the sun) in `sunColor`. Channels may pass 1 near the sun.
+    Vector3 colour(const Vector3& dir, const Vector3& sunDirection, const Vector3& sunColor) const;
 };
 
 }  // namespace br

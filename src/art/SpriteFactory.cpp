@@ -233,16 +233,18 @@ Pixmap draw(SpriteShape s) {
             c.circle({0.62f, 0.35f}, 0.1f, kWhite);
             break;
         case SpriteShape::Sound:
-            c.polygon({{0.12f, 0.38f},
-                       {0.3f, 0.38f},
-                       {0.55f, 0.15f},
-                       {0.55f, 0.85f},
-                       {0.3f, 0.62f},
-                       {0.12f, 0.62f}},
+            // Sound waves: the right halves of two rings; the cut comes before the speaker, which
+            // it would otherwise erase.
+            c.ring({0.5f, 0.5f}, 0.2f, 0.06f, kWhite);
+            c.ring({0.5f, 0.5f}, 0.34f, 0.06f, kWhite);
+            c.rect({0.0f, 0.0f}, {0.6f, 1.0f}, 0, {0, 0, 0, 0});
+            c.polygon({{0.1f, 0.38f},
+                       {0.28f, 0.38f},
+                       {0.52f, 0.16f},
+                       {0.52f, 0.84f},
+                       {0.28f, 0.62f},
+                       {0.1f, 0.62f}},
                       kWhite);
-            c.ring({0.55f, 0.5f}, 0.18f, 0.05f, kWhite);
-            c.ring({0.55f, 0.5f}, 0.32f, 0.05f, kWhite);
-            c.rect({0.2f, 0.05f}, {0.58f, 0.95f}, 0, {0, 0, 0, 0});
             break;
         case SpriteShape::Gear: {
             std::vector<Vector2> pts;

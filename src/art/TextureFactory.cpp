@@ -25,9 +25,11 @@ float rnd(int x, int y, uint32_t seed) {
 float valueNoise(float x, float y, int period, uint32_t seed) {
     const int x0 = static_cast<int>(std::floor(x)), y0 = static_cast<int>(std::floor(y));
     const float fx = x - static_cast<float>(x0), fy = y - static_cast<float>(y0);
-    auto cell = [&](int cx, int cy) {
-        return rnd(((cx % period) + period) % period, ((cy % period) + period) % period, seed);
-    };
+    // Periods are powers of two, where a mask wraps as the modulo does (negatives included) at a
+    // fraction of its cost: the textures are painted before the first frame.
+    const bool pow2 = (period & (period - 1)) == 0;
+    auto wrap = [&](int c) { return pow2 ? c & (period - 1) : ((c % period) + period) % period; };
+    auto cell = [&](int cx, int cy) { return rnd(wrap(cx), wrap(cy), seed); };
     const float sx = fx * fx * (3 - 2 * fx), sy = fy * fy * (3 - 2 * fy);
     const float a = cell(x0, y0) + (cell(x0 + 1, y0) - cell(x0, y0)) * sx;
     const float b = cell(x0, y0 + 1) + (cell(x0 + 1, y0 + 1) - cell(x0, y0 + 1)) * sx;

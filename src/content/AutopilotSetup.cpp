@@ -40,6 +40,11 @@ AutopilotPlan AutopilotSetup::planFor(const LevelData& level) {
     }
     for (const Box& w : level.water)
         plan.water.push_back({w.center, w.size, w.yawDegrees});
+    if (level.truck) {
+        const auto area = [](const Box& b) { return AutopilotArea{b.center, b.size, b.yawDegrees}; };
+        plan.truck = AutopilotTruckRun{LevelBuilder::kPickUpName, LevelBuilder::kDropOffName,
+                                       area(level.truck->pickUp), area(level.truck->dropOff)};
+    }
     return plan;
 }
 
@@ -49,12 +54,10 @@ Autopilot& AutopilotSetup::create(Engine& engine, const GameContent& content, Au
     pilot.goal = goal;
     pilot.hud = {GamePlayScene::kRaceButton, GamePlayScene::kBrakeButton, GamePlayScene::kLeftButton,
                  GamePlayScene::kRightButton, GamePlayScene::kButtonSchemeButton};
-    for (const LevelData& level : content.levels) {
-        if (level.kind == LevelKind::Bus)
-            pilot.plans.emplace_back(planFor(level));
-        else
-            pilot.plans.emplace_back(std::nullopt);
-    }
+    pilot.truckHud = {GamePlayScene::kTruckGasButton, GamePlayScene::kTruckBrakeButton,
+                      GamePlayScene::kTruckLeftButton, GamePlayScene::kTruckRightButton, ""};
+    for (const LevelData& level : content.levels)
+        pilot.plans.emplace_back(planFor(level));
     engine.keepAlive(root);
     return pilot;
 }

@@ -9,13 +9,14 @@ class Engine;
 struct GameContent;
 struct LevelData;
 
-/// Hands the autopilot what a player knows of the levels (their roads and marked stops, from the
-/// level files) and the names of the HUD buttons it presses.
+/// Hands the autopilot what a player knows of the levels (their roads, marked stops and pens, from
+/// the level files) and the names of the HUD buttons it presses.
 class AutopilotSetup {
   public:
-    /// The plan of a bus level: its road, its stops in order with the final stop last, its water.
+    /// The plan of a level: its road, its water, and on a bus level its stops in order with the
+    /// final stop last, on a truck level its two pens.
     static AutopilotPlan planFor(const LevelData& level);
-    /// A kept-alive autopilot with the plans of every bus level; it plays each gameplay scene
+    /// A kept-alive autopilot with the plans of every level; it plays each gameplay scene
     /// that starts. `content` need not outlive the call.
     static Autopilot& create(Engine& engine, const GameContent& content, AutopilotGoal goal);
     /// Name of the kept-alive object.

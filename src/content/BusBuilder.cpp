@@ -62,6 +62,16 @@ VehicleLook BusBuilder::lookOf(const BusSpec& model) {
     return look;
 }
 
+SceneObject& BusBuilder::body(Scene& scene, SceneObject* parent, int busIndex, const BusSpec& model) {
+    const BusTuning& size = model.tuning;
+    auto paint = SceneKit::material("BusBody" + std::to_string(busIndex), model.colours.body, "bus");
+    SceneObject& look = SceneKit::place(scene, parent, "Body", {0, 0, 0});
+    MeshRenderer& renderer = SceneKit::named(look, "bus", paint, {size.widthM, size.heightM, size.lengthM});
+    renderer.material().setColor(model.colours.body);
+    renderer.setVehicleLook(lookOf(model));
+    return look;
+}
+
 SceneObject& BusBuilder::build(Scene& scene, SceneObject* parent, int busIndex, const BusSpec& model) {
     const BusTuning& size = model.tuning;
     SceneObject& bus = scene.createObject("Bus" + std::to_string(busIndex), parent);
@@ -79,13 +89,9 @@ SceneObject& BusBuilder::build(Scene& scene, SceneObject* parent, int busIndex, 
     BusInput& input = bus.addComponent<BusInput>();
     input.continuousForwardAndReverse = true;
 
-    auto paint = SceneKit::material("BusBody" + std::to_string(busIndex), model.colours.body, "bus");
     // The chassis rides on its suspension a little above the road; the model stands on the road.
-    SceneObject& look = SceneKit::place(scene, &bus, "Body", {0, -0.2f, 0});
-    MeshRenderer& bodyRenderer =
-        SceneKit::named(look, "bus", paint, {size.widthM, size.heightM, size.lengthM});
-    bodyRenderer.material().setColor(model.colours.body);
-    bodyRenderer.setVehicleLook(lookOf(model));
+    SceneObject& look = BusBuilder::body(scene, &bus, busIndex, model);
+    look.transform().setLocalPosition({0, -0.2f, 0});
 
     // Camera anchors, by position: 0 follow, 1 inside camera, 4 showcase, 5 door.
     SceneObject& campos = scene.createObject("campos", &bus);

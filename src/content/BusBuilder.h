@@ -16,6 +16,9 @@ struct VehicleTuning;
 class BusBuilder {
   public:
     static SceneObject& build(Scene& scene, SceneObject* parent, int busIndex, const BusSpec& model);
+    /// The bus's painted model alone ("Body", standing on its parent's origin): the same look in
+    /// the garage's showroom as on the road.
+    static SceneObject& body(Scene& scene, SceneObject* parent, int busIndex, const BusSpec& model);
     /// The physics tuning of a bus from its fleet entry.
     static VehicleTuning tuningFor(const BusSpec& model);
     /// How the body is drawn, from its fleet entry: size, colours and shape.

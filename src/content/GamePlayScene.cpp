@@ -7,8 +7,10 @@
 #include "content/BusBuilder.h"
 #include "content/GameContent.h"
 #include "content/LevelBuilder.h"
+#include "content/ObjectivePanelBuilder.h"
 #include "content/SceneKit.h"
 #include "content/UiFactory.h"
+#include "content/WorldBuilder.h"
 #include "driving/CameraController.h"
 #include "driving/Constants.h"
 #include "driving/GameControl.h"
@@ -349,17 +351,9 @@ void buildTruck(Build& b) {
     engine.setClip(clip("engine", 2));
     engine.setLoop(true);
     engine.setPlayOnWake(true);
-    for (const char* name : {"level4Animals", "level7Animals"}) {
-        SceneObject& herd = b.scene.createObject(name, &truck);
-        for (int i = 0; i < 4; ++i) {
-            SceneObject& animal =
-                SceneKit::place(b.scene, &herd, "Animal" + std::to_string(i + 1),
-                                {i % 2 ? 0.6f : -0.6f, 1.4f, -1.0f - 1.6f * static_cast<float>(i / 2)});
-            SceneKit::named(animal, "animal", SceneKit::material("Animal", rgb(240, 235, 225)),
-                            {0.8f, 1.1f, 1.5f});
-            animal.setActive(false);
-        }
-    }
+    // The herds aboard; the world builder fills them.
+    for (const char* name : {"level4Animals", "level7Animals"})
+        b.scene.createObject(name, &truck);
     gm.level4Animals = truck.findChild("level4Animals");
     gm.level7Animals = truck.findChild("level7Animals");
 
@@ -681,11 +675,11 @@ void buildPanels(Build& b, UiFactory& ui) {
         });
         return button.object();
     };
-    hold("TruckGas", "GO", {1180, 120}, {150, 150}, kGood, MobileButton::Gas);
-    hold("TruckBrake", "BRAKE", {1020, 90}, {130, 110}, kWarn, MobileButton::Brake);
+    hold(GamePlayScene::kTruckGasButton, "GO", {1180, 120}, {150, 150}, kGood, MobileButton::Gas);
+    hold(GamePlayScene::kTruckBrakeButton, "BRAKE", {1020, 90}, {130, 110}, kWarn, MobileButton::Brake);
     SceneObject& steer = ui.group(&truckControls, "TruckSteerButtons");
-    Button& left = ui.button(&steer, "TruckLeft", "<", {100, 110}, {140, 140});
-    Button& right = ui.button(&steer, "TruckRight", ">", {270, 110}, {140, 140});
+    Button& left = ui.button(&steer, GamePlayScene::kTruckLeftButton, "<", {100, 110}, {140, 140});
+    Button& right = ui.button(&steer, GamePlayScene::kTruckRightButton, ">", {270, 110}, {140, 140});
     for (auto [button, which] :
          {std::pair{&left, MobileButton::Left}, std::pair{&right, MobileButton::Right}}) {
         button->onPress.add([truck, which = which] {
@@ -718,6 +712,8 @@ void GamePlayScene::build(Scene& scene, const GameContent& content) {
     buildTopHud(b, ui);
     buildOnFootHud(b, ui);
     buildPanels(b, ui);
+    ObjectivePanelBuilder::build(scene, ui, b.canvas);
+    WorldBuilder::build(scene, *b.gm, content);
 }
 
 }  // namespace br

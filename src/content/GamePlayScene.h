@@ -23,6 +23,11 @@ class GamePlayScene {
     static constexpr const char* kFastForwardButton = "FastForwardBtn";
     static constexpr const char* kPauseButton = "PauseBtn";
     static constexpr const char* kButtonSchemeButton = "ButtonSchemeBtn";
+    /// The animal truck's driving buttons.
+    static constexpr const char* kTruckGasButton = "TruckGas";
+    static constexpr const char* kTruckBrakeButton = "TruckBrake";
+    static constexpr const char* kTruckLeftButton = "TruckLeft";
+    static constexpr const char* kTruckRightButton = "TruckRight";
 };
 
 }  // namespace br

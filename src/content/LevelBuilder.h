@@ -25,6 +25,9 @@ class LevelBuilder {
     static std::string stopName(const LevelData& level, size_t index);
     static constexpr const char* kFinalStopName = "FinalStop";
     static constexpr const char* kZoneName = "Zone";
+    /// Names of a truck level's two pens (its animal points) on the route.
+    static constexpr const char* kPickUpName = "PickUp";
+    static constexpr const char* kDropOffName = "DropOff";
 
     /// Tags the route's controllers look objects up by.
     static constexpr const char* kCheckPointTag = EnvironmentInterectorController::kCheckPointTag;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -92,6 +93,61 @@ struct TruckData {
     Box dropOff;
 };
 
+/// A prop's own motion: spinning about a local axis, or gliding to a point and staying there.
+struct PropMotion {
+    enum class Kind { None, Spin, Glide };
+    Kind kind = Kind::None;
+    int axis = 1;         ///< spin: local axis 0 x, 1 y, 2 z
+    float speed = 0;      ///< spin: degrees per second; glide: metres per second
+    Vector3 to{0, 0, 0};  ///< glide: where it goes, metres
+};
+
+/// One placed prop: a mesh the art library knows, by name.
+struct PropData {
+    std::string mesh;
+    Vector3 position{0, 0, 0};  ///< metres
+    float yawDegrees = 0;
+    Vector3 size{1, 1, 1};  ///< metres
+    Color colour{1, 1, 1, 1};
+    bool solid = false;  ///< a box collider of its size stops vehicles
+    /// Appears during the level's cut scene and stays (what the cut scene shows).
+    bool cutScene = false;
+    PropMotion motion;
+};
+
+/// A row of props along the road: one every `every` metres at `offset` metres beyond the kerb.
+struct RoadsideRow {
+    std::string mesh;
+    float every = 20;       ///< metres along the road
+    float offset = 6;       ///< metres from the kerb outwards
+    int side = 0;           ///< -1 left, 1 right, 0 both
+    Vector3 size{1, 1, 1};  ///< metres; varied a little along the row
+    Color colour{1, 1, 1, 1};
+    bool solid = false;
+};
+
+/// What surrounds the road: the ground, the rows along it and the level's own landmarks.
+struct SceneryData {
+    Color ground{0.44f, 0.63f, 0.31f, 1};
+    std::string groundTexture = "grass";
+    std::vector<RoadsideRow> roadside;
+    std::vector<PropData> props;
+};
+
+/// A roaming animal of the truck levels: walks its path while the truck is near.
+struct RoamingAnimal {
+    std::string kind = "cow";  ///< mesh name
+    std::vector<Vector3> points;
+    float radius = 10;  ///< metres: the trigger around it
+};
+
+/// The herd, the cowboy and the animals around the truck route.
+struct AnimalData {
+    std::string herd = "cow";
+    Pose cowboy;
+    std::vector<RoamingAnimal> roaming;
+};
+
 /// Everything one level places in the gameplay scene. Plain data: a scene builder turns it into
 /// tagged objects, triggers and controller fields.
 struct LevelData {
@@ -113,7 +169,9 @@ struct LevelData {
     bool sandstorm = false;
     /// Seats the level hands out over all its stops; the sum of the stops' passengersToPick.
     int passengers = 0;
-    std::optional<TruckData> truck;  ///< animal-truck levels only
+    std::optional<TruckData> truck;      ///< animal-truck levels only
+    std::optional<SceneryData> scenery;  ///< the level's own surroundings
+    std::optional<AnimalData> animals;   ///< animal-truck levels only
 };
 
 /// Text names used in level files ("bus", "animalTruck", "rain", "snow").

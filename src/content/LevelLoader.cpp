@@ -28,6 +28,11 @@ constexpr NumberRule kTimer{0, 7200, false, "a number of seconds >= 0 (0 = no ti
 constexpr NumberRule kCutSceneLength{0, 300, true, "a number of seconds > 0 (at most 300)"};
 constexpr NumberRule kRoadWidth{4, 30, false, "a road width in metres from 4 to 30"};
 constexpr NumberRule kWalkSpeed{0, 10, true, "a speed in metres per second > 0 (at most 10)"};
+constexpr NumberRule kSpinSpeed{-20000, 20000, false, "a spin in degrees per second from -20000 to 20000"};
+constexpr NumberRule kGlideSpeed{0, 100, true, "a speed in metres per second > 0 (at most 100)"};
+constexpr NumberRule kSpacing{2, 500, false, "a spacing in metres from 2 to 500"};
+constexpr NumberRule kOffset{0, 1000, false, "a distance in metres from 0 to 1000"};
+constexpr NumberRule kTriggerRadius{1, 100, false, "a radius in metres from 1 to 100"};
 
 // Figures a stop needs for the seats it hands out: two seats are drawn one from the first two
 // figures and one from the rest, so two seats need three figures.
@@ -103,6 +108,11 @@ class LevelParser {
             return path;
         });
         level.cutScene = readCutScene(root, rules, truck);
+        if (root.optional("scenery") != nullptr) level.scenery = readScenery(root);
+        if (truck && root.optional("animals") != nullptr)
+            level.animals = readAnimals(root);
+        else if (!truck)
+            root.forbid("animals", "only animal-truck levels have a herd");
 
         root.rejectUnknown();
         return level;
@@ -328,6 +338,87 @@ class LevelParser {
             item.forbid("revealedCheckpoint", "this level reveals no checkpoint after its cut scene");
         item.rejectUnknown();
         return scene;
+    }
+
+    // Mesh names are short lower-case words ("palm", "house", "cow"): the art library's names.
+    std::string readMesh(Object& item, std::string_view key) {
+        constexpr std::string_view kExpected = "a mesh name of lower-case letters";
+        std::string mesh = item.string(key, kExpected);
+        const bool word = !mesh.empty() && mesh.size() <= 24 &&
+                          std::all_of(mesh.begin(), mesh.end(), [](char c) { return c >= 'a' && c <= 'z'; });
+        if (!word && !mesh.empty()) m_reader.failWith(item.pathOf(key), "expected " + std::string(kExpected));
+        return mesh;
+    }
+
+    PropMotion readMotion(Object& item) {
+        PropMotion motion;
+        if (const Json* spin = item.optional("spin")) {
+            Object s(m_reader, spin, item.pathOf("spin"));
+            if (!s.valid()) return motion;
+            motion.kind = PropMotion::Kind::Spin;
+            motion.axis = s.integer("axis", 0, 2, "a local axis: 0 x, 1 y, 2 z");
+            motion.speed = static_cast<float>(s.number("speed", kSpinSpeed));
+            s.rejectUnknown();
+        }
+        if (const Json* glide = item.optional("glideTo")) {
+            if (motion.kind != PropMotion::Kind::None)
+                m_reader.failWith(item.pathOf("glideTo"),
+                                  "expected either \"spin\" or \"glideTo\", not both");
+            motion.kind = PropMotion::Kind::Glide;
+            motion.to = m_reader.vector3(*glide, item.pathOf("glideTo"), kPosition, kCoordinate);
+            motion.speed = static_cast<float>(item.number("glideSpeed", kGlideSpeed));
+        }
+        return motion;
+    }
+
+    SceneryData readScenery(Object& root) {
+        SceneryData scenery;
+        Object item(m_reader, root.optional("scenery"), "scenery");
+        if (!item.valid()) return scenery;
+        scenery.ground = item.colour("ground");
+        scenery.groundTexture = readMesh(item, "groundTexture");
+        scenery.roadside = readList<RoadsideRow>(item, "roadside", [this](Object& row) {
+            RoadsideRow r;
+            r.mesh = readMesh(row, "mesh");
+            r.every = static_cast<float>(row.number("every", kSpacing));
+            r.offset = static_cast<float>(row.number("offset", kOffset));
+            r.side = row.integer("side", -1, 1, "-1 (left), 0 (both) or 1 (right)", 0);
+            r.size = row.vector3("size", kSize, kSizeComponent);
+            r.colour = row.colour("colour");
+            r.solid = row.boolean("solid", false);
+            return r;
+        });
+        scenery.props = readList<PropData>(item, "props", [this](Object& prop) {
+            PropData p;
+            p.mesh = readMesh(prop, "mesh");
+            p.position = prop.vector3("position", kPosition, kCoordinate);
+            p.yawDegrees = static_cast<float>(prop.number("yaw", kYaw, 0.0));
+            p.size = prop.vector3("size", kSize, kSizeComponent);
+            p.colour = prop.colour("colour");
+            p.solid = prop.boolean("solid", false);
+            p.cutScene = prop.boolean("cutScene", false);
+            p.motion = readMotion(prop);
+            return p;
+        });
+        item.rejectUnknown();
+        return scenery;
+    }
+
+    AnimalData readAnimals(Object& root) {
+        AnimalData animals;
+        Object item(m_reader, root.optional("animals"), "animals");
+        if (!item.valid()) return animals;
+        animals.herd = readMesh(item, "herd");
+        animals.cowboy = readPose(item, "cowboy");
+        animals.roaming = readList<RoamingAnimal>(item, "roaming", [this](Object& a) {
+            RoamingAnimal animal;
+            animal.kind = readMesh(a, "kind");
+            animal.points = readPoints(a, "points", "a path of at least 2 positions [x, y, z]");
+            animal.radius = static_cast<float>(a.number("radius", kTriggerRadius));
+            return animal;
+        });
+        item.rejectUnknown();
+        return animals;
     }
 
     JsonReader& m_reader;

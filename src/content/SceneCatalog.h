@@ -1,5 +1,7 @@
 #pragma once
 
+#include "menus/MenuScenes.h"
+
 namespace br {
 
 class Engine;
@@ -7,16 +9,16 @@ struct GameContent;
 
 /// Build positions of the game's scenes.
 namespace SceneIndex {
-inline constexpr int kStart = 0;
-inline constexpr int kMainMenu = 1;
-inline constexpr int kGamePlay = 2;
+inline constexpr int kStart = MenuScenes::kStartBuildIndex;
+inline constexpr int kMainMenu = MenuScenes::kMenuBuildIndex;
+inline constexpr int kGamePlay = MenuScenes::kGamePlayBuildIndex;
 }  // namespace SceneIndex
 
 /// Names scenes are loaded by (matched without regard to case).
 namespace SceneName {
-inline constexpr const char* kStart = "Start";
-inline constexpr const char* kMainMenu = "MainMenu";
-inline constexpr const char* kGamePlay = "GamePlay";
+inline constexpr const char* kStart = MenuScenes::kStart;
+inline constexpr const char* kMainMenu = MenuScenes::kMainMenu;
+inline constexpr const char* kGamePlay = MenuScenes::kGamePlay;
 }  // namespace SceneName
 
 /// Registers every scene of the game with its builder and build position. `content` must

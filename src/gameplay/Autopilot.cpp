@@ -50,6 +50,11 @@ constexpr float kZoneSlack = 0.5f;
 constexpr double kWetLimit = 5;
 // Figures walking within this distance of the bus are passengers getting on or off, metres.
 constexpr float kPassengerRadius = 20;
+// Game seconds a truck level's opening cut scene may take before the truck must be handed over.
+constexpr double kOpeningLimit = 30;
+// Game seconds the truck may stand in the drop-off pen before the level must have ended (it ends
+// two seconds after the herd is let out).
+constexpr double kUnloadLimit = 10;
 
 Vector3 headingOf(float yawDegrees) {
     const float yaw = yawDegrees * Mathf::kDeg2Rad;
@@ -108,6 +113,11 @@ void Autopilot::begin(GameManager& gm) {
     m_wetSince = -1;
     m_sighted.clear();
     m_lastTap = -1;
+    m_buttons = hud;
+    m_pickUp = nullptr;
+    m_dropOff = nullptr;
+    m_pickUpSeen = m_dropOffSeen = false;
+    m_lying.clear();
     for (Held* h : {&m_stick, &m_race, &m_brake, &m_left, &m_right})
         h->down = false;
 
@@ -115,8 +125,12 @@ void Autopilot::begin(GameManager& gm) {
     m_plan = level >= 1 && static_cast<size_t>(level) <= plans.size() && plans[static_cast<size_t>(level - 1)]
                  ? &*plans[static_cast<size_t>(level - 1)]
                  : nullptr;
+    if (m_plan && m_plan->truck) {
+        beginTruck(gm);
+        return;
+    }
     if (!m_plan || m_plan->stops.empty()) {
-        finish(false, "level " + std::to_string(level) + " is not a bus level; nothing to drive");
+        finish(false, "level " + std::to_string(level) + " has no stops and no pens; nothing to drive");
         return;
     }
     // Keep to the middle of the right-hand lane, where the stops are.
@@ -135,25 +149,59 @@ void Autopilot::begin(GameManager& gm) {
     m_result.stops.assign(m_plan->stops.size(), {});
     m_result.routeLength = m_route.length();
 
-    if (goal == AutopilotGoal::FailInWater) {
-        float best = 1e9f;
-        const float start =
-            gm.selectedVehicle ? m_route.locate(gm.selectedVehicle->transform().position()).s : 0;
-        for (size_t i = 0; i < m_plan->water.size(); ++i) {
-            const float s = m_route.locate(m_plan->water[i].center).s;
-            if (s > start + kTurnOffBefore && s < best) {
-                best = s;
-                m_water = static_cast<int>(i);
-            }
-        }
-        if (m_water < 0) {
-            finish(false, "level " + std::to_string(level) + " has no water along its road");
-            return;
-        }
-        m_turnOffAt = best - kTurnOffBefore;
-    }
+    if (goal == AutopilotGoal::FailInWater &&
+        !chooseWater(gm.selectedVehicle ? gm.selectedVehicle->transform().position() : Vector3{0, 0, 0}))
+        return;
     report("level " + std::to_string(level) + ": " + std::to_string(m_plan->stops.size() - 1) +
            " stops and the final stop, " + std::to_string(static_cast<int>(m_route.length())) + " m of road" +
+           (goal == AutopilotGoal::FailInWater ? "; heading for the water" : ""));
+}
+
+bool Autopilot::chooseWater(const Vector3& from) {
+    float best = 1e9f;
+    const float start = m_route.locate(from).s;
+    for (size_t i = 0; i < m_plan->water.size(); ++i) {
+        const float s = m_route.locate(m_plan->water[i].center).s;
+        if (s > start + kTurnOffBefore && s < best) {
+            best = s;
+            m_water = static_cast<int>(i);
+        }
+    }
+    if (m_water < 0) {
+        finish(false, "level " + std::to_string(m_plan->level) + " has no water along its road");
+        return false;
+    }
+    m_turnOffAt = best - kTurnOffBefore;
+    return true;
+}
+
+void Autopilot::beginTruck(GameManager& gm) {
+    m_buttons = truckHud;
+    m_route = AutopilotRoute(m_plan->road, m_plan->roadWidth * 0.25f);
+    SceneObject* truck = vehicle(gm);
+    m_driver = AutopilotDriver(settingsFor(truck));
+    if (auto* hull = truck ? truck->getComponent<BoxCollider>() : nullptr)
+        m_busSize = {hull->size().x, hull->size().z};
+    // The pens are the level's own (the other truck level has pens of the same names).
+    SceneObject* levelRoot = gm.LevelsParent && m_plan->level >= 1
+                                 ? gm.LevelsParent->child(static_cast<size_t>(m_plan->level - 1))
+                                 : nullptr;
+    m_pickUp = levelRoot ? levelRoot->findDescendant(m_plan->truck->pickUpName) : nullptr;
+    m_dropOff = levelRoot ? levelRoot->findDescendant(m_plan->truck->dropOffName) : nullptr;
+    if (!truck || !m_pickUp || !m_dropOff) {
+        finish(false, "level " + std::to_string(m_plan->level) + " has no truck or no pens to drive to");
+        return;
+    }
+    // Stop in each pen: the truck comes to rest with its middle on the pen's.
+    m_stopAt = {m_route.locate(m_plan->truck->pickUp.center).s,
+                m_route.locate(m_plan->truck->dropOff.center).s};
+    m_result.routeLength = m_route.length();
+    m_stage = Stage::Opening;
+    if (goal == AutopilotGoal::FailInWater && !chooseWater(truck->transform().position())) return;
+    report("level " + std::to_string(m_plan->level) + ": the herd's pen " +
+           std::to_string(static_cast<int>(m_stopAt[0])) + " m and the drop-off " +
+           std::to_string(static_cast<int>(m_stopAt[1])) + " m along " +
+           std::to_string(static_cast<int>(m_route.length())) + " m of road" +
            (goal == AutopilotGoal::FailInWater ? "; heading for the water" : ""));
 }
 
@@ -164,6 +212,8 @@ void Autopilot::play(GameManager& gm) {
     if (finished()) return;
     // A player reads the objective and taps OK.
     if (shown(gm.okBtnObjective)) tap(gm.okBtnObjective.get());
+    countKnockedPedestrians();
+    if ((m_stage == Stage::Driving || m_stage == Stage::Hauling) && watchCutScene(gm)) return;
     switch (m_stage) {
         case Stage::Walking:
             walk(gm);
@@ -180,6 +230,15 @@ void Autopilot::play(GameManager& gm) {
         case Stage::Leaving:
             leaveRoad(gm);
             break;
+        case Stage::Opening:
+            watchOpening();
+            break;
+        case Stage::Hauling:
+            haul(gm);
+            break;
+        case Stage::Unloading:
+            unload();
+            break;
         case Stage::Done:
             break;
     }
@@ -188,6 +247,7 @@ void Autopilot::play(GameManager& gm) {
 bool Autopilot::checkOutcome(GameManager& gm) {
     m_result.levelCompleted = shown(gm.MissioncompletePanel);
     m_result.levelFailed = shown(gm.MissionFailPanel);
+    if (m_plan->truck) return truckOutcome(gm);
     if (m_result.levelCompleted) {
         if (m_stage == Stage::Parked) m_result.stops[m_next].seatedAfter = seatedPassengers(gm);
         const int stops = static_cast<int>(m_plan->stops.size()) - 1;
@@ -232,7 +292,7 @@ void Autopilot::checkLimits(GameManager&) {
 }
 
 void Autopilot::checkStuck(float wantedSpeed) {
-    const bool driving = shown(hud.race);
+    const bool driving = shown(m_buttons.race);
     if (!driving || wantedSpeed < 1 || std::fabs(busView(*GameManager::instance).speed) > 0.3f) {
         m_stuckSince = -1;
         return;
@@ -243,6 +303,60 @@ void Autopilot::checkStuck(float wantedSpeed) {
         finish(false, "stuck for " + seconds(kStuckLimit) + " at (" + std::to_string(static_cast<int>(p.x)) +
                           ", " + std::to_string(static_cast<int>(p.z)) + "), " +
                           std::to_string(static_cast<int>(m_driver.progress())) + " m along the road");
+    }
+}
+
+bool Autopilot::truckOutcome(GameManager& gm) {
+    if (!m_result.levelCompleted && !m_result.levelFailed) return false;
+    const BusView truck = busView(gm);
+    const bool wet = m_water >= 0 && touchesArea(truck, m_plan->water[static_cast<size_t>(m_water)]);
+    if (m_result.levelCompleted && goal == AutopilotGoal::FailInWater)
+        finish(false, "the level completed instead of failing in the water");
+    else if (m_result.levelCompleted && m_result.droppedAt < 0)
+        finish(false, "the level completed before the herd was let out at the drop-off");
+    else if (m_result.levelCompleted)
+        finish(true, "level completed: the herd loaded after " + seconds(m_result.pickedUpAt) +
+                         " and let out after " + seconds(m_result.droppedAt));
+    else if (goal == AutopilotGoal::FailInWater && wet)
+        finish(true, "level failed in the water, as asked");
+    else
+        finish(false, "the level failed at (" + std::to_string(static_cast<int>(truck.position.x)) + ", " +
+                          std::to_string(static_cast<int>(truck.position.z)) + "), " +
+                          std::to_string(static_cast<int>(m_driver.progress())) + " m along the road");
+    return true;
+}
+
+bool Autopilot::watchCutScene(GameManager& gm) {
+    const bool playing = shown(gm.cinematicCam) && !shown(m_buttons.race);
+    auto& scenes = m_result.cutScenes;
+    if (playing && (scenes.empty() || scenes.back().endedAt >= 0)) {
+        scenes.push_back({elapsed(), -1});
+        report("a cut scene holds the " + std::string(m_plan->truck ? "truck" : "bus"));
+        releaseAll();
+    } else if (!playing && !scenes.empty() && scenes.back().endedAt < 0) {
+        scenes.back().endedAt = elapsed();
+        report("the cut scene ended after " + seconds(scenes.back().endedAt - scenes.back().startedAt) +
+               "; driving on");
+        m_stuckSince = -1;
+    }
+    return playing;
+}
+
+void Autopilot::countKnockedPedestrians() {
+    // A figure lying on the ground: a pedestrian the vehicle knocked over.
+    std::erase_if(m_lying, [](const Ref<SceneObject>& o) {
+        const Animator* a = o ? o->getComponent<Animator>() : nullptr;
+        return !a || !o->activeInHierarchy() || !a->getBool("isDeath");
+    });
+    for (Animator* figure : activeComponents<Animator>(engine())) {
+        if (!figure->getBool("isDeath")) continue;
+        SceneObject* o = &figure->object();
+        if (std::any_of(m_lying.begin(), m_lying.end(),
+                        [o](const Ref<SceneObject>& l) { return l.get() == o; }))
+            continue;
+        m_lying.emplace_back(o);
+        ++m_result.pedestriansKnocked;
+        report("knocked a pedestrian over");
     }
 }
 
@@ -287,7 +401,7 @@ void Autopilot::walk(GameManager& gm) {
 }
 
 void Autopilot::board() {
-    if (shown(hud.race)) {
+    if (shown(m_buttons.race)) {
         m_driver.start(m_route, busView(*GameManager::instance));
         m_stage = m_next < m_plan->stops.size() ? Stage::Driving : Stage::Done;
         m_stageSince = elapsed();
@@ -331,7 +445,7 @@ void Autopilot::driveOn(GameManager& gm) {
 
     // Came to rest touching the zone, or the stop took the bus (its bar shows, the controls went).
     const bool taken =
-        (shown(gm.progressSlider ? &gm.progressSlider->object() : nullptr) || !shown(hud.race)) &&
+        (shown(gm.progressSlider ? &gm.progressSlider->object() : nullptr) || !shown(m_buttons.race)) &&
         glm::length(bus.position - stop.position) < (stop.size.z + m_busSize.y) * 0.5f + 3;
     if (!taken && (std::fabs(bus.speed) > 0.3f || !inZone(bus, stop))) {
         if (m_driver.arrived()) {
@@ -374,7 +488,7 @@ void Autopilot::parked(GameManager& gm) {
     press(b);
 
     const bool zoneShown = shown(stop);
-    const bool controls = shown(hud.race);
+    const bool controls = shown(m_buttons.race);
     if (shown(gm.progressSlider ? &gm.progressSlider->object() : nullptr) || shown(gm.fuelPanel) ||
         !zoneShown)
         m_sequenceSeen = true;
@@ -429,6 +543,67 @@ void Autopilot::parked(GameManager& gm) {
     m_stageSince = elapsed();
 }
 
+void Autopilot::watchOpening() {
+    // The truck is the player's once its controls show.
+    if (shown(m_buttons.race)) {
+        m_result.handedOverAt = elapsed();
+        m_result.boarded = true;
+        report("the opening cut scene handed the truck over");
+        m_driver.start(m_route, busView(*m_game));
+        m_stage = Stage::Hauling;
+        m_stageSince = elapsed();
+        return;
+    }
+    if (elapsed() > kOpeningLimit) finish(false, "the opening cut scene never handed the truck over");
+}
+
+void Autopilot::haul(GameManager& gm) {
+    const BusView truck = busView(gm);
+    // A pen shows once it is the one to drive to and goes once the truck has driven into it.
+    const bool pickUpShown = shown(m_pickUp), dropOffShown = shown(m_dropOff);
+    m_pickUpSeen = m_pickUpSeen || pickUpShown;
+    m_dropOffSeen = m_dropOffSeen || dropOffShown;
+    if (m_result.pickedUpAt < 0 && m_pickUpSeen && !pickUpShown) {
+        m_result.pickedUpAt = elapsed();
+        report("drove into the herd's pen: the herd is loaded");
+    }
+    if (m_result.droppedAt < 0 && m_dropOffSeen && !dropOffShown) {
+        m_result.droppedAt = elapsed();
+        report("drove into the drop-off pen: the herd is let out");
+        m_stage = Stage::Unloading;
+        m_stageSince = elapsed();
+        return;
+    }
+    if (goal == AutopilotGoal::FailInWater && m_driver.progress() >= m_turnOffAt) {
+        report("leaving the road for the water");
+        m_stage = Stage::Leaving;
+        m_stageSince = elapsed();
+        return;
+    }
+    const bool loaded = m_result.pickedUpAt >= 0;
+    press(m_driver.drive(m_route, truck, m_stopAt[loaded ? 1 : 0]));
+    m_result.routeDriven = std::max(m_result.routeDriven, m_driver.progress());
+    m_result.widestStray = std::max(m_result.widestStray, std::fabs(m_driver.lateral()));
+    checkStuck(m_driver.wantedSpeed());
+    // Standing in the middle of a pen that did not take the truck: a player could do no more.
+    if (m_driver.arrived()) {
+        if (m_waitedInPen < 0) m_waitedInPen = elapsed();
+        if (elapsed() - m_waitedInPen > kNoResponseGrace)
+            finish(false, std::string("stood in the ") + (loaded ? "drop-off pen" : "herd's pen") +
+                              ", but it did not take the truck");
+    } else {
+        m_waitedInPen = -1;
+    }
+}
+
+void Autopilot::unload() {
+    DrivingButtons stopHere;
+    stopHere.brake = true;
+    press(stopHere);
+    if (elapsed() - m_stageSince > kUnloadLimit)
+        finish(false, "let the herd out, but the level did not end within " + seconds(kUnloadLimit));
+}
+
 void Autopilot::leaveRoad(GameManager& gm) {
     steerWithButtons();
     const AutopilotArea& water = m_plan->water[static_cast<size_t>(m_water)];
@@ -469,9 +644,13 @@ DriverSettings Autopilot::settingsFor(const SceneObject* bus) const {
     return settings;
 }
 
+SceneObject* Autopilot::vehicle(GameManager& gm) const {
+    return m_plan && m_plan->truck ? gm.animalTruck.get() : gm.selectedVehicle.get();
+}
+
 BusView Autopilot::busView(GameManager& gm) const {
     BusView view;
-    SceneObject* bus = gm.selectedVehicle.get();
+    SceneObject* bus = vehicle(gm);
     if (!bus) return view;
     view.position = bus->transform().position();
     const Vector3 f = bus->transform().forward();
@@ -548,10 +727,10 @@ int Autopilot::seatedPassengers(GameManager& gm) const {
 
 void Autopilot::press(const DrivingButtons& buttons) {
     const std::pair<Held*, std::pair<const std::string*, bool>> wanted[] = {
-        {&m_race, {&hud.race, buttons.race}},
-        {&m_brake, {&hud.brake, buttons.brake}},
-        {&m_left, {&hud.left, buttons.left}},
-        {&m_right, {&hud.right, buttons.right}},
+        {&m_race, {&m_buttons.race, buttons.race}},
+        {&m_brake, {&m_buttons.brake, buttons.brake}},
+        {&m_left, {&m_buttons.left, buttons.left}},
+        {&m_right, {&m_buttons.right, buttons.right}},
     };
     // Let go first, then press: letting go of a steering button straightens the wheels, so
     // going from right to left in one frame must let go of right before pressing left.
@@ -609,7 +788,7 @@ void Autopilot::forgetHidden() {
 
 void Autopilot::steerWithButtons() {
     // The wheel scheme hides the left and right buttons; switch back to them.
-    if (!shown(hud.left) && shown(hud.buttonScheme)) tap(engine().find(hud.buttonScheme));
+    if (!shown(m_buttons.left) && shown(m_buttons.buttonScheme)) tap(engine().find(m_buttons.buttonScheme));
 }
 
 // --- Reporting ---------------------------------------------------------------------------------

@@ -45,6 +45,12 @@ struct AutopilotStopRecord {
     int seatedAfter = 0;
 };
 
+/// A cut scene that took the view on the way (game seconds since the level started).
+struct AutopilotCutSceneRecord {
+    double startedAt = 0;
+    double endedAt = -1;  ///< negative while it plays
+};
+
 /// The end of a run.
 struct AutopilotResult {
     bool finished = false;
@@ -67,6 +73,15 @@ struct AutopilotResult {
     float widestStray = 0;
     /// One record per stop of the plan, the final stop last.
     std::vector<AutopilotStopRecord> stops;
+    /// A truck level: when the opening cut scene handed the truck over, and when the herd was
+    /// loaded at the pick-up pen and let out at the drop-off pen (game seconds, negative: never).
+    double handedOverAt = -1;
+    double pickedUpAt = -1;
+    double droppedAt = -1;
+    /// Cut scenes that held the vehicle on the road, in order.
+    std::vector<AutopilotCutSceneRecord> cutScenes;
+    /// Pedestrians seen knocked over along the way.
+    int pedestriansKnocked = 0;
     int stopsServed() const;
 };
 
@@ -80,19 +95,23 @@ struct AutopilotHud {
     std::string buttonScheme;
 };
 
-/// Plays a bus level as a player would, through the on-screen controls only: taps the objective's
-/// OK, walks the driver to the bus door with the joystick, drives the route with the race, brake,
+/// Plays a level as a player would, through the on-screen controls only. On a bus level it taps the
+/// objective's OK, walks the driver to the bus door with the joystick, drives the route with the race, brake,
 /// left and right buttons, parks facing the right way in each stop, taps OPEN and CLOSE when they
 /// show, waits for the passengers, and stops at the final stop until the level ends. It reads only
 /// what a player sees or knows: the level's road and stops, the bus's pose, speed and steering,
-/// the passengers walking, and which buttons and panels are shown.
+/// the passengers walking, and which buttons and panels are shown. On a truck level it watches the
+/// opening cut scene until the truck's controls show, drives into the pen with the herd, waits out
+/// the loading, drives on into the drop-off pen and stops there until the level ends.
 ///
 /// Kept alive beside the gameplay scene; it starts over whenever a gameplay scene starts.
 class Autopilot : public Component {
   public:
-    /// One plan per level, by level number minus 1; a level without a plan (a truck level) fails at once.
+    /// One plan per level, by level number minus 1; a level without a plan fails at once.
     std::vector<std::optional<AutopilotPlan>> plans;
     AutopilotHud hud;
+    /// The animal truck's buttons (it has no button scheme to switch).
+    AutopilotHud truckHud;
     AutopilotGoal goal = AutopilotGoal::Complete;
     /// How it drives; the wheelbase and steering lock are taken from the bus driven.
     DriverSettings driving;
@@ -109,7 +128,7 @@ class Autopilot : public Component {
     void onFrame() override;
 
   private:
-    enum class Stage { Walking, Boarding, Driving, Parked, Leaving, Done };
+    enum class Stage { Walking, Boarding, Driving, Parked, Leaving, Opening, Hauling, Unloading, Done };
     struct Held {
         int pointer = 0;
         bool down = false;
@@ -123,10 +142,22 @@ class Autopilot : public Component {
     void driveOn(GameManager& gm);
     void parked(GameManager& gm);
     void leaveRoad(GameManager& gm);
+    void beginTruck(GameManager& gm);
+    void watchOpening();
+    void haul(GameManager& gm);
+    void unload();
+    bool truckOutcome(GameManager& gm);
+    /// The water run: the first water far enough ahead of `from` along the road; false if none.
+    bool chooseWater(const Vector3& from);
     bool checkOutcome(GameManager& gm);
     void checkLimits(GameManager& gm);
     void checkStuck(float wantedSpeed);
+    /// While a cut scene holds the vehicle, notes it and lets go of the controls; true then.
+    bool watchCutScene(GameManager& gm);
+    void countKnockedPedestrians();
 
+    /// The vehicle driven: the animal truck on a truck level, the chosen bus otherwise.
+    SceneObject* vehicle(GameManager& gm) const;
     BusView busView(GameManager& gm) const;
     /// The driving settings with the bus's own axles and steering lock.
     DriverSettings settingsFor(const SceneObject* bus) const;
@@ -157,6 +188,8 @@ class Autopilot : public Component {
     /// The gameplay scene's controller being played; empty once that scene has gone.
     Ref<GameManager> m_game;
     const AutopilotPlan* m_plan = nullptr;
+    /// The buttons pressed on this level: `hud` or `truckHud`.
+    AutopilotHud m_buttons;
     AutopilotRoute m_route;
     AutopilotDriver m_driver;
     std::vector<float> m_stopAt;  // metres along the route of each stop's centre
@@ -176,6 +209,15 @@ class Autopilot : public Component {
     bool m_sequenceSeen = false;
     bool m_controlsHidden = false;
     double m_doorsOpenedAt = -1;
+
+    // A truck level: the two pens in the scene, and the pens seen so far.
+    Ref<SceneObject> m_pickUp;
+    Ref<SceneObject> m_dropOff;
+    bool m_pickUpSeen = false;
+    bool m_dropOffSeen = false;
+    double m_waitedInPen = -1;
+    /// Figures seen lying on the ground right now.
+    std::vector<Ref<SceneObject>> m_lying;
 
     // Leaving the road for the water.
     int m_water = -1;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -34,8 +35,17 @@ struct AutopilotArea {
     float yawDegrees = 0;
 };
 
-/// What a player knows of one bus level before driving it: the road, the marked stops in order
-/// and where the water is.
+/// The animal truck's job: load the herd at the pick-up pen, then drive it into the drop-off pen.
+struct AutopilotTruckRun {
+    /// Names of the pens' objects in the level; each goes once the truck has driven into it.
+    std::string pickUpName;
+    std::string dropOffName;
+    AutopilotArea pickUp;
+    AutopilotArea dropOff;
+};
+
+/// What a player knows of one level before driving it: the road, the marked stops in order (a bus
+/// level) or the two pens (a truck level), and where the water is.
 struct AutopilotPlan {
     int level = 0;
     /// The road's centre line in driving order, and its width kerb to kerb (metres).
@@ -44,6 +54,8 @@ struct AutopilotPlan {
     /// Every stop in driving order, the final stop last.
     std::vector<AutopilotStop> stops;
     std::vector<AutopilotArea> water;
+    /// Set on the truck levels, which have no stops.
+    std::optional<AutopilotTruckRun> truck;
 };
 
 }  // namespace br

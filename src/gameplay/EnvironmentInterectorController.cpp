@@ -50,8 +50,10 @@ void EnvironmentInterectorController::onTriggerEntered(Collider& other) {
             bar->setValue(0);
         }
     }
-    // The triggered cut scene itself starts from its own controller; the volume fires once.
-    if (volume.compareTag(kCutSceneTag)) volume.setActive(false);
+    if (volume.compareTag(kCutSceneTag)) {
+        volume.setActive(false);
+        if (gm) gm->CutSceneOnTriggerFunc(object().getComponent<Rigidbody>());
+    }
     if (volume.compareTag(kWaterTag) && gm) gm->GameFail();
 }
 

@@ -75,7 +75,7 @@ void GameManager::onSwitchOn() {
 void GameManager::levelSetup() {
     if (levelRules(levelNo).sandstorm) applySandstormLook();
 
-    // The level-start cut scene of the truck levels begins at this point of the set-up.
+    startRoutine(CutSceneWork());
 
     for (auto& bus : PlayerBusses)
         setActive(bus, false);

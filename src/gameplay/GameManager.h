@@ -18,6 +18,7 @@ class AudioSource;
 class Camera;
 class CameraController;
 class GameControl;
+class Rigidbody;
 class Slider;
 class UiText;
 
@@ -216,6 +217,15 @@ class GameManager : public Component {
 
     Routine ShowBanner();
     Routine ObjectiveFunc();
+
+    // Cut scenes.
+    /// The level-start cut scene of the truck levels; on the bus levels it ends at once.
+    Routine CutSceneWork();
+    /// The triggered cut scene of a bus level: holds the bus and hides its controls for exactly
+    /// one timeline length, then gives the bus back with its music where it stopped.
+    Routine CutScenesOnTrigger(Ref<Rigidbody> playerRigidBody);
+    /// Starts the triggered cut scene with the given bus body.
+    void CutSceneOnTriggerFunc(Rigidbody* playerRigidBody);
 
     BR_METHODS(GameManager, GameComplete, GameFail, InvokeDoorCloseBtn, DoorClose, invokeCloseBtnFunction,
                DoorOpen, OffRev, ParkReverse, PassengerWalk, Passmove, PassMoveBack, ParkingHandler,

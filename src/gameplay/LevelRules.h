@@ -23,6 +23,8 @@ struct LevelRules {
     bool triggeredCutScene = false;
     /// The level's triggered cut scene ends by revealing a checkpoint and its arrow.
     bool revealsCheckpointAfterCutScene = false;
+    /// The cut-scene object stays on after its triggered cut scene (what it shows stays in place).
+    bool keepsCutSceneObject = false;
     /// The on-foot orbit camera switches its first child (its extra look) on.
     bool orbitCameraLook = false;
 };
@@ -41,6 +43,7 @@ constexpr LevelRules levelRules(int number) {
     rules.sandstorm = number == 6;
     rules.triggeredCutScene = number == 6 || number == 7 || number == 9;
     rules.revealsCheckpointAfterCutScene = number == 6;
+    rules.keepsCutSceneObject = number == 6 || number == 7 || number == 9;
     rules.orbitCameraLook = number == 10;
     return rules;
 }

@@ -23,7 +23,7 @@ std::optional<CommandLine> parse(std::vector<const char*> args, std::string& err
 TEST(CommandLine, ReadsTheOptionsATestOrBugReportUses) {
     std::string error;
     auto cl = parse({"--drive", "--frames", "120", "--seed", "42", "--data-dir", "/tmp/x", "--level", "3",
-                     "--bus", "2", "--ads", "fail:2", "--screenshot", "shot.png"},
+                     "--bus", "2", "--ads", "fail:2", "--screenshot", "shot.png", "--gles"},
                     error);
     ASSERT_TRUE(cl) << error;
     EXPECT_FALSE(cl->headless);
@@ -36,6 +36,7 @@ TEST(CommandLine, ReadsTheOptionsATestOrBugReportUses) {
     EXPECT_EQ(cl->bus, 2);
     EXPECT_EQ(cl->ads, "fail:2");
     EXPECT_EQ(cl->screenshot, "shot.png");
+    EXPECT_TRUE(cl->gles);
 }
 
 TEST(CommandLine, RefusesBadValuesWithASentence) {
@@ -152,10 +153,14 @@ GameRun runGame(const std::string& args) {
 
 }  // namespace
 
-TEST(HeadlessRun, AutoplayOfATruckLevelSaysWhyAndFails) {
-    const GameRun run = runGame("--headless --autoplay --level 4");
-    EXPECT_EQ(run.exitCode, 1) << run.output;
-    EXPECT_NE(run.output.find("not a bus level"), std::string::npos) << run.output;
+TEST(HeadlessRun, AutoplayCompletesEveryLevel) {
+    // The bus levels and the two truck levels, each from its first frame to its complete panel.
+    for (int level = 1; level <= 10; ++level) {
+        SCOPED_TRACE(level);
+        const GameRun run = runGame("--headless --autoplay --level " + std::to_string(level));
+        EXPECT_EQ(run.exitCode, 0) << run.output;
+        EXPECT_NE(run.output.find("level completed"), std::string::npos) << run.output;
+    }
 }
 
 TEST(HeadlessRun, AutoplayCompletesALevelAndExitsZeroWithItsGameTime) {

@@ -83,5 +83,30 @@ TEST(SkyLook, SkyObjectsNameTheirWeatherAndColourTheSky) {
     EXPECT_GT(grey.horizon.x, grey.zenith.x);  // paler towards the horizon
 }
 
+TEST(SkyLook, EachDirectionGetsItsBandOfSkyAndTheSunShinesOnlyRoundItself) {
+    const SkyLook look = SkyLook::make({1, 1, 1, 1}, SkyWeather::Clear);
+    const Vector3 sun = glm::normalize(Vector3{1, 0.3f, 0});
+    const Vector3 white{1, 1, 1};
+    auto near = [](const Vector3& a, const Vector3& b) { return glm::length(a - b) < 0.01f; };
+    EXPECT_TRUE(near(look.colour({0, 1, 0}, sun, white), look.zenith));
+    EXPECT_TRUE(near(look.colour({-1, 0, 0}, sun, white), look.horizon));
+    EXPECT_TRUE(near(look.colour({0, -1, 0}, sun, white), look.ground));
+    // Between horizon and zenith the colour lies between them.
+    const Vector3 mid = look.colour(glm::normalize(Vector3{0, 1, -1}), sun, white);
+    EXPECT_GT(mid.z, std::min(look.zenith.z, look.horizon.z) - 1e-4f);
+    EXPECT_LT(mid.x, std::max(look.zenith.x, look.horizon.x) + 1e-4f);
+    // Looking into the sun it blazes; a few degrees off, the disc is gone but the glow is there.
+    const Vector3 at = look.colour(sun, sun, white);
+    EXPECT_GT(at.x, 1.0f);
+    const Vector3 off = glm::normalize(sun + Vector3{0, 0, 0.15f});
+    const Vector3 away{-off.x, off.y, -off.z};
+    EXPECT_LT(look.colour(off, sun, white).x, at.x - 1.0f);
+    EXPECT_GT(look.colour(off, sun, white).x, look.colour(away, sun, white).x);
+    // Haze hides the sun.
+    SkyLook hazy = look;
+    hazy.haze = 1;
+    EXPECT_TRUE(near(hazy.colour(sun, sun, white), look.colour(sun, sun, {0, 0, 0})));
+}
+
 }  // namespace
 }  // namespace br

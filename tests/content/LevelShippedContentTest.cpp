@@ -98,6 +98,27 @@ TEST_F(LevelShippedContent, EverythingToDriveThroughIsOnTheRoadAndWaterIsBesideI
     }
 }
 
+TEST_F(LevelShippedContent, PedestriansKeepToThePavement) {
+    // A pedestrian stops and stands while the bus is close: one whose path crosses the road would
+    // stand in the bus's way and be run over. Every point of every path keeps clear of the kerb.
+    for (const LevelData& level : s_levels) {
+        SCOPED_TRACE("level " + std::to_string(level.number));
+        if (level.kind == LevelKind::Bus) {
+            EXPECT_FALSE(level.pedestrians.empty()) << "every bus level has people walking";
+        }
+        for (std::size_t w = 0; w < level.pedestrians.size(); ++w) {
+            const std::vector<Vector3>& path = level.pedestrians[w].points;
+            for (std::size_t i = 1; i < path.size(); ++i)
+                for (int step = 0; step <= 20; ++step) {
+                    const Vector3 at =
+                        path[i - 1] + (path[i] - path[i - 1]) * (static_cast<float>(step) / 20);
+                    EXPECT_GE(distanceToRoad(level.road, at), level.road.width * 0.5f + 1)
+                        << "pedestrian " << w + 1 << " at (" << at.x << ", " << at.z << ")";
+                }
+        }
+    }
+}
+
 TEST_F(LevelShippedContent, FirstLevelIsAFullDesertRoute) {
     const LevelData& level = s_levels[0];
     EXPECT_GE(roadLength(level.road), 400);

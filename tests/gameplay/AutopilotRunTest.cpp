@@ -8,6 +8,7 @@
 #include "content/AutopilotSetup.h"
 #include "content/GamePlayScene.h"
 #include "content/LevelBuilder.h"
+#include "content/LevelData.h"
 #include "content/SceneCatalog.h"
 #include "gameplay/Autopilot.h"
 #include "gameplay/PointActivityController.h"
@@ -41,6 +42,20 @@ struct Autoplay : test::SceneFixture {
 };
 
 constexpr int kBusLevels[] = {1, 2, 3, 5, 6, 7, 8, 9};
+constexpr int kTruckLevels[] = {4, 10};
+
+// What every played level must show on the way: the pedestrians left standing, and the level's
+// cut scene on the road (if it has one) holding the vehicle once for its whole length.
+void expectTheWay(const AutopilotResult& r, int level) {
+    EXPECT_EQ(r.pedestriansKnocked, 0) << "a pedestrian was knocked over";
+    const LevelData& data = shippedContent().level(level);
+    const bool onTheRoad = data.cutScene && data.cutScene->trigger;
+    ASSERT_EQ(r.cutScenes.size(), onTheRoad ? 1u : 0u);
+    if (onTheRoad) {
+        const AutopilotCutSceneRecord& held = r.cutScenes.front();
+        EXPECT_NEAR(held.endedAt - held.startedAt, data.cutScene->seconds, 2 * test::kDisplayFrameStep);
+    }
+}
 
 const AutopilotStop& stopOf(int level, size_t index) {
     static std::vector<AutopilotPlan> plans;
@@ -77,6 +92,7 @@ void expectPlayed(const AutopilotResult& r, int level) {
         EXPECT_EQ(s.seatedAfter, seated) << "stop " << i + 1;
     }
     EXPECT_TRUE(r.stops.back().reached) << "the final stop";
+    expectTheWay(r, level);
     // Within the level's timer, on the levels that have one.
     const float timer = shippedContent().level(level).timerSeconds;
     if (timer > 0) {
@@ -194,13 +210,50 @@ TEST(AutoplayWater, DrivingIntoTheSeaFailsTheLevelOnce) {
     EXPECT_LE(paid, 149);
 }
 
-TEST(AutoplayRules, ATruckLevelIsRefusedAtOnce) {
-    ASSERT_TRUE(test::shippedContentLoads()) << test::shippedContentResult().errorText();
-    Autoplay play(4, AutopilotGoal::Complete);
-    const AutopilotResult& r = play.run(1);
+class AutoplayTruckLevel : public ::testing::TestWithParam<int> {
+  protected:
+    void SetUp() override {
+        ASSERT_TRUE(test::shippedContentLoads()) << test::shippedContentResult().errorText();
+    }
+};
+
+TEST_P(AutoplayTruckLevel, PlaysTheOpeningThePickUpAndTheDropToTheEnd) {
+    const int level = GetParam();
+    Autoplay play(level, AutopilotGoal::Complete);
+    const AutopilotResult& r = play.run();
+    SCOPED_TRACE(play.log);
     ASSERT_TRUE(r.finished);
-    EXPECT_FALSE(r.succeeded);
-    EXPECT_NE(r.reason.find("not a bus level"), std::string::npos) << r.reason;
+    EXPECT_TRUE(r.succeeded) << r.reason;
+    EXPECT_TRUE(r.levelCompleted);
+    EXPECT_FALSE(r.levelFailed);
+    EXPECT_LT(r.widestStray, 2.0f) << "the truck left its lane";
+    // The truck is the player's only once the opening has run its whole length.
+    const double opening = shippedContent().level(level).cutScene->seconds;
+    EXPECT_GE(r.handedOverAt, opening - test::kDisplayFrameStep);
+    EXPECT_LT(r.handedOverAt, opening + 1);
+    // Loaded on the way, let out at the end; the level ends two seconds after the drop.
+    EXPECT_GT(r.pickedUpAt, r.handedOverAt);
+    EXPECT_GT(r.droppedAt, r.pickedUpAt + 1);
+    EXPECT_NEAR(r.gameSeconds - r.droppedAt, 2.0, 2 * test::kDisplayFrameStep);
+    expectTheWay(r, level);
+}
+
+INSTANTIATE_TEST_SUITE_P(BothTruckLevels, AutoplayTruckLevel, ::testing::ValuesIn(kTruckLevels),
+                         [](const auto& info) { return "Level" + std::to_string(info.param); });
+
+TEST(AutoplayWater, DrivingTheTruckIntoTheWaterFailsTheLevel) {
+    ASSERT_TRUE(test::shippedContentLoads()) << test::shippedContentResult().errorText();
+    for (int level : kTruckLevels) {
+        Autoplay play(level, AutopilotGoal::FailInWater);
+        const AutopilotResult& r = play.run(180);
+        SCOPED_TRACE(play.log);
+        ASSERT_TRUE(r.finished);
+        EXPECT_TRUE(r.succeeded) << r.reason;
+        EXPECT_TRUE(r.inWater);
+        EXPECT_TRUE(r.levelFailed);
+        EXPECT_FALSE(r.levelCompleted);
+        EXPECT_LT(r.droppedAt, 0) << "the herd never reached the drop-off";
+    }
 }
 
 TEST(AutoplayRules, ItDrivesOnlyThroughTheHud) {

@@ -258,8 +258,12 @@ TEST_F(Outcome, LeavingTheSceneSetsTheTimeScaleBackToOne) {
         EXPECT_EQ(scale(), 1.0f);
         EXPECT_EQ(settings().getInt(SavedKeys::kLevelNo, 1), c.nextLevel);
         advance(c.realSeconds);
-        // A fresh gameplay scene: without a main menu in the build, home plays the stored level.
         EXPECT_FALSE(old);
+        if (std::string(c.action) == "home") {
+            EXPECT_EQ(engine.activeScene().name(), SceneName::kMainMenu);
+            continue;
+        }
+        // A fresh gameplay scene on the stored level.
         ASSERT_TRUE(GameManager::instance);
         EXPECT_EQ(GameManager::instance->levelNo, c.nextLevel);
         EXPECT_FALSE(GameManager::instance->adShow);
@@ -278,13 +282,13 @@ TEST_F(Outcome, NextShowsTheLoadingPanelFirstAndAfterTheLastLevelGoesToTheFirst)
     EXPECT_EQ(GameManager::instance->levelNo, 1);
 }
 
-TEST_F(Outcome, HomeOpensTheMainMenuOnceItIsPartOfTheBuild) {
-    engine.registerScene("MainMenu", 1, [](Scene& scene) { scene.createObject("Menu"); });
+TEST_F(Outcome, HomeOpensTheMainMenu) {
     start(2);
     gm->Homebutton();
     advanceFrames(2);
     EXPECT_FALSE(GameManager::instance);
-    EXPECT_NE(engine.find("Menu"), nullptr);
+    EXPECT_EQ(engine.activeScene().name(), SceneName::kMainMenu);
+    EXPECT_NE(engine.find("MainMenuController"), nullptr);
 }
 
 TEST_F(Outcome, PauseFreezesAndSilencesResumeBringsBothBack) {

@@ -7,6 +7,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <ctime>
 #include <fstream>
 #include <memory>
 #include <sstream>
@@ -17,7 +18,9 @@
 #include "backends/desktop/DesktopWindow.h"
 #include "backends/desktop/FramePacer.h"
 #include "backends/desktop/FrameStats.h"
+#include "backends/desktop/NetworkCheck.h"
 #include "backends/desktop/Screenshot.h"
+#include "backends/desktop/SystemOpener.h"
 #include "backends/desktop/audio/AudioMixer.h"
 #include "backends/desktop/gl/SceneRenderer.h"
 #include "backends/desktop/input/DesktopInput.h"
@@ -62,6 +65,13 @@ long peakResidentKb() {
     return usage.ru_maxrss;
 }
 
+// Processor time of every thread of the process (the software GPU's included), seconds.
+double processCpuSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
 double nowSeconds() {
     return static_cast<double>(SDL_GetPerformanceCounter()) /
            static_cast<double>(SDL_GetPerformanceFrequency());
@@ -71,6 +81,8 @@ double nowSeconds() {
 class DesktopLoop {
   public:
     DesktopLoop(DesktopRunner& options, Engine& engine) : m_options(options), m_engine(engine) {}
+    /// The engine's outbound links stop at the end of the run with the window.
+    ~DesktopLoop() { m_engine.app().setOpener({}); }
 
     /// Opens the window and starts what draws, sounds and reads input; false when there is no
     /// display or GL (the reason is logged).
@@ -79,6 +91,11 @@ class DesktopLoop {
     bool pumpEvents();
     /// While the window is minimised the loop waits for it to come back, as a phone app does.
     bool waitWhileMinimised();
+    /// Throws the GL context away and makes a new one, and the renderers rebuild in it;
+    /// false (reason logged) when that fails.
+    bool recreateContext();
+    /// Whether the context is to be lost before the coming frame.
+    bool contextLossDue() const { return m_frames == m_options.loseContextAtFrame; }
     /// Runs one engine frame.
     void step();
     /// Draws the scene and the HUD into the back buffer.
@@ -107,14 +124,20 @@ class DesktopLoop {
     UiRenderer m_hud;
     AudioMixer m_audio;
     std::unique_ptr<DesktopInput> m_input;
+    SystemOpener m_opener;
     FramePacer m_pacer{60};
     FrameStats m_stats;
+    /// Draw calls of each measured frame, scene and UI together.
+    FrameStats m_drawCalls;
 
     double m_step = 0;
     double m_last = 0;
     double m_frameStart = 0;
     double m_lastFrameStart = -1;
     double m_firstFrameAt = -1;
+    /// Processor time used when the measured frames began, and how many there were since.
+    double m_cpuAtStart = -1;
+    int64_t m_measuredFrames = 0;
     bool m_minimised = false;
     bool m_screenshotAsked = false;
     int64_t m_frames = 0;
@@ -122,7 +145,8 @@ class DesktopLoop {
 };
 
 bool DesktopLoop::open() {
-    if (!m_window.open(m_options.width, m_options.height, m_options.fullscreen, m_options.vsync))
+    if (!m_window.open(m_options.width, m_options.height, m_options.fullscreen, m_options.vsync,
+                       m_options.gles))
         return false;
     // The canvas and the look of the scene, unless whoever owns the engine made them already.
     if (!RenderSettings::of(m_engine)) m_ownSettings = std::make_unique<RenderSettings>(m_engine);
@@ -137,6 +161,10 @@ bool DesktopLoop::open() {
     m_audio.init();
     m_input = std::make_unique<DesktopInput>(m_engine);
     m_input->openControllers();
+    // Outbound links go to the system's opener for as long as the window runs.
+    m_engine.app().setOpener([this](const std::string& url) { m_opener.open(url); });
+    // The start scene takes its offline path when the machine has no network.
+    m_engine.app().setNetworkReachable(NetworkCheck::reachable());
     if (m_options.demo) {
         DemoScene::registerWith(m_engine);
         m_engine.loadScene(DemoScene::kName);
@@ -198,6 +226,21 @@ bool DesktopLoop::waitWhileMinimised() {
     return true;
 }
 
+bool DesktopLoop::recreateContext() {
+    // On a phone the context is already gone when the app hears of it, so nothing made in it is
+    // deleted through GL: the renderers forget their objects, then build them in the new one.
+    m_scene.contextLost();
+    m_hud.contextLost();
+    if (!m_window.recreateContext()) return false;
+    std::string error;
+    if (!m_scene.init(error) || !m_hud.initCanvas(error)) {
+        Log::error("VIDEO: the renderer cannot start again in the new GL context: " + error);
+        return false;
+    }
+    Log::info("VIDEO: the GL context was made again and the renderer rebuilt in it");
+    return true;
+}
+
 void DesktopLoop::step() {
     if (m_options.beforeFrame) m_options.beforeFrame(m_engine, m_frames);
     m_frameStart = nowSeconds();
@@ -248,7 +291,14 @@ void DesktopLoop::present() {
     if (m_firstFrameAt < 0) m_firstFrameAt = secondsSinceProcessStart();
     // Frame time is the period from one frame's start to the next one's; the first frames build
     // meshes and textures, so the steady state starts after them.
-    if (m_frames > 30 && m_lastFrameStart > 0) m_stats.add((m_frameStart - m_lastFrameStart) * 1000.0);
+    if (m_frames > 30 && m_lastFrameStart > 0) {
+        m_stats.add((m_frameStart - m_lastFrameStart) * 1000.0);
+        m_drawCalls.add(m_scene.stats().drawCalls + m_hud.drawCalls());
+        if (m_cpuAtStart < 0)
+            m_cpuAtStart = processCpuSeconds();
+        else
+            ++m_measuredFrames;
+    }
     m_lastFrameStart = m_frameStart;
 }
 
@@ -259,9 +309,16 @@ void DesktopLoop::pace() {
 
 void DesktopLoop::printStats() const {
     if (!m_options.printStats) return;
-    std::printf("desktop frame bench (%dx%d, %s): %s\n", m_options.width, m_options.height,
-                reinterpret_cast<const char*>(glGetString(GL_RENDERER)),
+    std::printf("desktop frame bench (%dx%d, %s, %s): %s\n", m_options.width, m_options.height,
+                reinterpret_cast<const char*>(glGetString(GL_RENDERER)), glApiName(m_window.api()),
                 m_stats.report(m_firstFrameAt, peakResidentKb()).c_str());
+    // Processor time per frame does not depend on what else the machine runs, as long as a
+    // software GPU is what draws.
+    if (m_measuredFrames > 0)
+        std::printf("processor time per frame (all threads): %.2f ms\n",
+                    (processCpuSeconds() - m_cpuAtStart) * 1000.0 / static_cast<double>(m_measuredFrames));
+    std::printf("draw calls per frame: median %.0f, max %.0f (scene and UI)\n", m_drawCalls.percentile(50),
+                m_drawCalls.percentile(100));
     std::printf("last frame: %d draw calls, %d triangles, %d particles, %d UI batches\n",
                 m_scene.stats().drawCalls, m_scene.stats().triangles, m_scene.stats().particles,
                 m_hud.drawCalls());
@@ -275,6 +332,7 @@ int DesktopRunner::run(Engine& engine) {
     if (!loop.open()) return kNoVideo;
     while (loop.pumpEvents()) {
         if (loop.waitWhileMinimised()) continue;
+        if (loop.contextLossDue() && !loop.recreateContext()) return kNoVideo;
         loop.step();
         loop.draw();
         if (!loop.saveScreenshots()) return kScreenshotFailed;

@@ -32,6 +32,13 @@ class DesktopRunner {
     /// Frames per second: 30, 60, or 0 for unlimited.
     int fpsCap = 60;
     bool vsync = true;
+    /// Asks for an OpenGL ES 3.0 context, as a phone has; otherwise OpenGL 3.3 core is asked for
+    /// first and ES 3.0 taken when that cannot be had.
+    bool gles = false;
+    /// Before this frame (counted from 0) the GL context is thrown away and made again, as a
+    /// phone may do to an app in the background; the renderers rebuild their GPU objects from
+    /// the art library. -1: never.
+    int64_t loseContextAtFrame = -1;
     /// Loads the built-in demo street instead of the current scene.
     bool demo = false;
     /// Real seconds per frame given to the engine; 0 uses the wall clock. Screenshots taken

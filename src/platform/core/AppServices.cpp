@@ -1,7 +1,5 @@
 #include "platform/core/AppServices.h"
 
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -10,11 +8,8 @@
 #include <cstdint>
 #include <cstring>
 #include <fstream>
-#include <system_error>
 
 #include "platform/core/Log.h"
-
-extern char** environ;
 
 namespace br {
 namespace {
@@ -51,10 +46,6 @@ std::string printable(std::string_view text) {
 
 }  // namespace
 
-AppServices::~AppServices() {
-    reapChildren();
-}
-
 bool AppServices::isOpenableAddress(std::string_view url) {
     if (url.size() > kMaxAddressLength) return false;
     const auto scheme = std::find_if(kOpenableSchemes.begin(), kOpenableSchemes.end(),
@@ -77,31 +68,10 @@ void AppServices::openURL(std::string url) {
         Log::warning("APP: refused to open the address \"" + printable(url) + "\"");
         return;
     }
-    if (m_opener) {
+    if (m_opener)
         m_opener(url);
-    } else if (m_systemOpenerEnabled) {
-        openWithSystemOpener(url);
-    }
-}
-
-void AppServices::openWithSystemOpener(const std::string& url) {
-    reapChildren();
-    // An argument vector, never a shell command line: the address cannot be read as shell syntax.
-    std::string program = "xdg-open";
-    std::string argument = url;
-    char* argv[] = {program.data(), argument.data(), nullptr};
-    pid_t pid = 0;
-    const int err = ::posix_spawnp(&pid, program.c_str(), nullptr, nullptr, argv, environ);
-    if (err != 0) {
-        Log::error("APP: could not start xdg-open: " +
-                   std::error_code(err, std::generic_category()).message());
-        return;
-    }
-    m_children.push_back(pid);
-}
-
-void AppServices::reapChildren() {
-    std::erase_if(m_children, [](pid_t pid) { return ::waitpid(pid, nullptr, WNOHANG) != 0; });
+    else
+        Log::info("APP: nothing opens addresses here; recorded \"" + url + "\"");
 }
 
 int AppServices::systemMemoryMB() const {

@@ -1,7 +1,5 @@
 #pragma once
 
-#include <sys/types.h>
-
 #include <functional>
 #include <string>
 #include <string_view>
@@ -12,14 +10,16 @@ namespace br {
 
 /// The application services the game reaches: quitting, opening an outbound address, network
 /// reachability, the device kind and its memory size.
+///
+/// Opening an address goes through the opener the backend installs (the desktop hands web
+/// addresses to the system's opener); with none installed, as headless and in tests, addresses are
+/// only recorded.
 class AppServices {
   public:
     /// Receives an address that passed isOpenableAddress().
     using Opener = std::function<void(const std::string&)>;
 
     AppServices() = default;
-    /// Reaps finished system-opener processes.
-    ~AppServices();
     AppServices(const AppServices&) = delete;
     AppServices& operator=(const AppServices&) = delete;
 
@@ -40,12 +40,9 @@ class AppServices {
     /// Longest address that openURL passes on, in bytes.
     static constexpr size_t kMaxAddressLength = 4096;
 
-    /// Replaces the opener; an empty function restores the default (the system opener, if enabled).
+    /// Installs the backend's opener; an empty function leaves addresses recorded only.
     void setOpener(Opener opener) { m_opener = std::move(opener); }
-    /// Lets the default opener start the desktop's "xdg-open" (off by default, so tests and headless
-    /// runs never start a process).
-    void setSystemOpenerEnabled(bool enabled) { m_systemOpenerEnabled = enabled; }
-    bool systemOpenerEnabled() const { return m_systemOpenerEnabled; }
+    bool hasOpener() const { return static_cast<bool>(m_opener); }
 
     /// Whether the device reports a network connection (true unless set otherwise).
     bool isNetworkReachable() const { return m_networkReachable; }
@@ -59,16 +56,11 @@ class AppServices {
     int systemMemoryMB() const;
 
   private:
-    void openWithSystemOpener(const std::string& url);
-    void reapChildren();
-
     bool m_quitRequested = false;
     bool m_networkReachable = true;
     bool m_isPhone = false;
-    bool m_systemOpenerEnabled = false;
     Opener m_opener;
     std::vector<std::string> m_openedURLs;
-    std::vector<pid_t> m_children;
 };
 
 }  // namespace br

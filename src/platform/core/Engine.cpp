@@ -444,6 +444,13 @@ void Engine::switchScene(const SceneEntry& entry) {
     for (auto& root : std::vector(m_activeScene->m_roots))
         destroyNow(*root);
     purgeDead();
+    // A load still held back for a tap belongs to the scene being left: nothing will let it in
+    // any more, and as loads run one after another it would hold up every later one.
+    std::erase_if(m_backgroundLoads, [](const PendingLoad& load) {
+        if (load.op->allowSceneActivation) return false;
+        Log::info("SCENE: dropped the held-back load of \"" + load.op->sceneName() + "\"");
+        return true;
+    });
     m_activeScene = std::make_unique<Scene>(*this, entry.name, entry.buildIndex);
 
     // Build with handlers held back, then wake and switch on the whole scene before any

@@ -76,7 +76,7 @@ Vector3 lerp(const Vector3& a, const Vector3& b, float t) {
     return a + (b - a) * Mathf::clamp01(t);
 }
 
-Vector3 moveTowards(const Vector3& current, const Vector3& target, float maxDistance) {
+Vector3 Vec3::moveTowards(const Vector3& current, const Vector3& target, float maxDistance) {
     Vector3 d = target - current;
     float len = glm::length(d);
     if (len <= maxDistance || len == 0.0f) return target;

@@ -25,6 +25,9 @@ inline constexpr Vector3 one{1, 1, 1};
 inline constexpr Vector3 right{1, 0, 0};
 inline constexpr Vector3 up{0, 1, 0};
 inline constexpr Vector3 forward{0, 0, 1};
+/// Moves `current` in a straight line towards `target` by at most `maxDistance`, stopping exactly on
+/// it.
+Vector3 moveTowards(const Vector3& current, const Vector3& target, float maxDistance);
 }  // namespace Vec3
 
 /// Scalar helpers. Interpolation factors are clamped to 0..1.
@@ -57,7 +60,6 @@ bool approximately(float a, float b);
 
 /// Vector helpers.
 Vector3 lerp(const Vector3& a, const Vector3& b, float t);
-Vector3 moveTowards(const Vector3& current, const Vector3& target, float maxDistance);
 float distance(const Vector3& a, const Vector3& b);
 float magnitude(const Vector3& v);
 /// The unit vector, or zero for a (near) zero vector.

@@ -46,7 +46,8 @@ using SceneBuilder = std::function<void(Scene&)>;
 
 /// A background scene load. While `allowSceneActivation` is false the load holds at
 /// progress 0.9 and is not done; once allowed, the new scene replaces the old one at the end
-/// of a frame and the load is done.
+/// of a frame and the load is done. A load still held back when another load replaces the scene
+/// is dropped: it never completes, and later loads do not wait for it.
 class LoadOperation {
   public:
     /// 0..1; holds at 0.9 while activation is held back.

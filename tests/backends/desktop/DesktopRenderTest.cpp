@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <set>
@@ -9,9 +12,15 @@
 #include "backends/desktop/DesktopRunner.h"
 #include "backends/desktop/Screenshot.h"
 #include "backends/desktop/input/KeyBindings.h"
+#include "content/GameContent.h"
+#include "content/LevelData.h"
 #include "content/SceneCatalog.h"
 #include "gameplay/SavedKeys.h"
 #include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+#include "platform/core/SceneObject.h"
+#include "platform/core/Transform.h"
+#include "platform/render/Camera.h"
 #include "platform/ui/Button.h"
 #include "support/SceneFixture.h"
 
@@ -29,7 +38,8 @@ struct Shot {
 };
 
 Shot render(Engine& engine, const std::string& name, int64_t frames, bool demo = false,
-            std::function<void(Engine&, int64_t)> script = {}) {
+            std::function<void(Engine&, int64_t)> script = {},
+            std::function<void(DesktopRunner&)> options = {}) {
     // No window pops up when the tests run by hand; CI sets the same.
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
     setenv("SDL_AUDIODRIVER", "dummy", 0);
@@ -40,6 +50,7 @@ Shot render(Engine& engine, const std::string& name, int64_t frames, bool demo =
     runner.vsync = false;
     runner.fpsCap = 0;
     runner.beforeFrame = std::move(script);
+    if (options) options(runner);
     std::filesystem::remove(runner.screenshot);
     Shot shot;
     shot.code = runner.run(engine);
@@ -66,6 +77,32 @@ bool roadGrey(const Color& c) {
     return std::abs(c.r - c.g) < 0.06f && std::abs(c.g - c.b) < 0.08f && c.g > 0.15f && c.g < 0.6f;
 }
 
+// Share of the pixels of `a` that differ from those of `b` by more than `tolerance` (0-255) in
+// some channel; 1 when the sizes differ.
+double differingShare(const Pixmap& a, const Pixmap& b, int tolerance) {
+    if (a.width != b.width || a.height != b.height || a.width == 0) return 1;
+    size_t off = 0;
+    for (int y = 0; y < a.height; ++y)
+        for (int x = 0; x < a.width; ++x) {
+            const uint8_t *p = a.at(x, y), *q = b.at(x, y);
+            for (int c = 0; c < 3; ++c)
+                if (std::abs(int(p[c]) - int(q[c])) > tolerance) {
+                    ++off;
+                    break;
+                }
+        }
+    return static_cast<double>(off) / (static_cast<double>(a.width) * a.height);
+}
+
+// The log lines of one run, kept while it lives.
+struct LogLines {
+    LogLines() : sink(Log::addSink([this](const LogEntry& e) { text += e.text + "\n"; })) {}
+    ~LogLines() { Log::removeSink(sink); }
+    bool has(const std::string& s) const { return text.find(s) != std::string::npos; }
+    std::string text;
+    int sink;
+};
+
 void expectRealPicture(const Pixmap& img) {
     ASSERT_EQ(img.width, 1280);
     ASSERT_EQ(img.height, 720);
@@ -76,6 +113,15 @@ void expectRealPicture(const Pixmap& img) {
             colours.insert((p[0] >> 2) << 12 | (p[1] >> 2) << 6 | (p[2] >> 2));
         }
     EXPECT_GT(colours.size(), 400u) << "the picture is nearly blank";
+}
+
+// Level 1 at its start: sky, road and the HUD's pause button, each where it belongs.
+void expectLevelOneLayers(const Pixmap& img) {
+    expectRealPicture(img);
+    EXPECT_TRUE(near(img, 400, 80, skyBlue, 30)) << "sky";
+    EXPECT_TRUE(near(img, 60, 340, roadGrey, 30)) << "road";
+    // The pause button in the top-left corner.
+    EXPECT_TRUE(near(img, 50, 50, [](const Color& c) { return c.b > 0.6f && c.b > c.r + 0.3f; })) << "HUD";
 }
 
 TEST(DesktopRender, DemoStreetShowsSkyRoadAndHud) {
@@ -120,12 +166,120 @@ TEST(DesktopRender, GamePlaySceneShowsSkyRoadAndHud) {
     const Shot shot = render(game.engine, "gameplay-level1", 90);
     if (shot.code == DesktopRunner::kNoVideo) GTEST_SKIP() << "no offscreen video on this machine";
     ASSERT_EQ(shot.code, 0);
-    const Pixmap& img = shot.image;
-    expectRealPicture(img);
-    EXPECT_TRUE(near(img, 400, 80, skyBlue, 30)) << "sky";
-    EXPECT_TRUE(near(img, 60, 340, roadGrey, 30)) << "road";
-    // The pause button in the top-left corner.
-    EXPECT_TRUE(near(img, 50, 50, [](const Color& c) { return c.b > 0.6f && c.b > c.r + 0.3f; })) << "HUD";
+    expectLevelOneLayers(shot.image);
+}
+
+// Level 1 after 90 frames, drawn through desktop OpenGL or OpenGL ES; with `loseContextAt`, the
+// GL context is thrown away and made again before that frame.
+Shot levelOne(const std::string& name, bool gles, int64_t loseContextAt = -1) {
+    test::SceneFixture game;
+    game.settings().setInt(SavedKeys::kLevelNo, 1);
+    game.engine.loadScene(SceneName::kGamePlay);
+    return render(game.engine, name, 90, false, {}, [&](DesktopRunner& r) {
+        r.gles = gles;
+        r.loseContextAtFrame = loseContextAt;
+    });
+}
+
+// A phone's OpenGL ES 3.0 context draws level 1 as the desktop's OpenGL 3.3 does, from the same
+// shaders: the same picture within rounding, every layer there.
+TEST(DesktopRender, OpenGlEsDrawsLevelOneAsDesktopGlDoes) {
+    LogLines log;
+    const Shot desktop = levelOne("level1-gl33", false);
+    if (desktop.code == DesktopRunner::kNoVideo) GTEST_SKIP() << "no offscreen video on this machine";
+    ASSERT_EQ(desktop.code, 0);
+    EXPECT_TRUE(log.has("VIDEO: OpenGL 3.3 core on")) << log.text;
+    const Shot es = levelOne("level1-gles30", true);
+    ASSERT_EQ(es.code, 0) << log.text;
+    EXPECT_TRUE(log.has("VIDEO: OpenGL ES 3.0 on")) << log.text;
+    expectLevelOneLayers(desktop.image);
+    expectLevelOneLayers(es.image);
+    EXPECT_LT(differingShare(desktop.image, es.image, 8), 0.005);
+}
+
+// A context lost between two frames (a phone app sent to the background) is made again, the
+// renderer rebuilds its shaders, meshes, textures and texts, and the next frame is the frame a
+// run without the loss draws.
+TEST(DesktopRender, AfterAContextLossTheNextFrameIsTheSame) {
+    for (const bool gles : {false, true}) {
+        SCOPED_TRACE(gles ? "OpenGL ES 3.0" : "OpenGL 3.3 core");
+        LogLines log;
+        const Shot plain = levelOne("level1-kept-context", gles);
+        if (plain.code == DesktopRunner::kNoVideo) GTEST_SKIP() << "no offscreen video on this machine";
+        ASSERT_EQ(plain.code, 0);
+        EXPECT_FALSE(log.has("GL context was made again"));
+        // The loss comes before the last frame, so the picture saved is the first one after it.
+        const Shot lost = levelOne("level1-lost-context", gles, 89);
+        ASSERT_EQ(lost.code, 0) << log.text;
+        EXPECT_TRUE(log.has("VIDEO: the GL context was made again and the renderer rebuilt in it"))
+            << log.text;
+        expectLevelOneLayers(lost.image);
+        EXPECT_LT(differingShare(plain.image, lost.image, 2), 0.001);
+    }
+}
+
+// Mean of red less blue over a block of the picture: sand is warm, rain fog a cool grey.
+float warmth(const Pixmap& img, int x0, int y0, int x1, int y1) {
+    double sum = 0;
+    int n = 0;
+    for (int y = y0; y < y1; ++y)
+        for (int x = x0; x < x1; ++x, ++n) {
+            const Color c = img.get(x, y);
+            sum += c.r - c.b;
+        }
+    return static_cast<float>(sum / std::max(n, 1));
+}
+
+// Level 1 in the rain, looking down the road over the open desert on its left: the fog
+// thickens with distance, so the desert meets the sky in the fog's grey, while the sand by the
+// camera keeps its colour. (Distances squared at medium precision lose the far fog.)
+TEST(DesktopRender, RainFogGreysTheFarDesertButNotTheNearSand) {
+    test::SceneFixture game;
+    game.settings().setInt(SavedKeys::kLevelNo, 1);
+    game.engine.loadScene(SceneName::kGamePlay);
+    const auto content = loadGameContent(defaultAssetsDir());
+    ASSERT_TRUE(content.ok());
+    const Road& road = content.value().level(1).road;
+    const Vector3 dir = glm::normalize(road.points[1] - road.points[0]);
+    const Shot shot = render(game.engine, "level1-rain-fog", 40, false, [&](Engine& e, int64_t n) {
+        if (n != 2) return;
+        if (SceneObject* env = e.activeScene().findRoot("Environment"))
+            if (SceneObject* rain = env->findDescendant("RainObj")) rain->setActive(true);
+        SceneObject& eye = e.activeScene().createObject("FogCamera");
+        Camera& camera = eye.addComponent<Camera>();
+        camera.setDepth(1000);
+        camera.setFarClipPlane(600);
+        eye.transform().setPosition(road.points[0] + dir * 5.0f + Vector3{0, 7, 0});
+        eye.transform().setEulerAngles({12, std::atan2(dir.x, dir.z) * Mathf::kRad2Deg, 0});
+    });
+    if (shot.code == DesktopRunner::kNoVideo) GTEST_SKIP() << "no offscreen video on this machine";
+    ASSERT_EQ(shot.code, 0);
+    const float nearSand = warmth(shot.image, 300, 650, 400, 700);
+    const float farDesert = warmth(shot.image, 0, 238, 200, 256);
+    EXPECT_GT(nearSand, 0.2f) << "the near sand";
+    EXPECT_LT(farDesert, nearSand * 0.4f) << "the far desert in the fog";
+}
+
+// Where desktop OpenGL 3.3 core cannot be had (here: the driver told to offer 3.1 at most), the
+// game takes OpenGL ES 3.0 by itself and draws.
+TEST(DesktopRender, TheGameFallsBackToOpenGlEsWithoutOpenGl33) {
+    const std::filesystem::path shot = artefact("level1-fallback");
+    std::filesystem::remove(shot);
+    const std::string cmd = "MESA_GL_VERSION_OVERRIDE=3.1 SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy " +
+                            std::string(BUSRIDE_EXE) + " --level 1 --frames 10 --screenshot " +
+                            shot.string() + " 2>&1";
+    std::string out;
+    if (std::FILE* p = popen(cmd.c_str(), "r")) {
+        char buf[512];
+        while (std::fgets(buf, sizeof buf, p))
+            out += buf;
+        const int status = pclose(p);
+        if (out.find("no display") != std::string::npos) GTEST_SKIP() << "no offscreen video on this machine";
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << out;
+    }
+    EXPECT_NE(out.find("no OpenGL 3.3 core context"), std::string::npos) << out;
+    EXPECT_NE(out.find("VIDEO: OpenGL ES 3.0 on"), std::string::npos) << out;
+    expectRealPicture(Screenshot::readPng(shot));
 }
 
 TEST(DesktopRender, EveryRegisteredSceneRendersOffscreen) {

@@ -5,6 +5,9 @@
 #include <string>
 #include <vector>
 
+#include "content/MainMenuScene.h"
+#include "driving/StartAtTheWheel.h"
+#include "menus/MenuWorld.h"
 #include "platform/core/Engine.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/OnScreenJoystick.h"
@@ -24,6 +27,8 @@ struct Hud {
 
     Button& button(const std::string& name) {
         Button& b = engine.createObject(name).addComponent<Button>();
+        // Side by side, so none covers another.
+        b.setRect({60.0f + 120.0f * static_cast<float>(counts.size()), 60}, {100, 100});
         Counts& c = counts[name];
         b.onPress.add([&c] { ++c.press; });
         b.onRelease.add([&c] { ++c.release; });
@@ -106,8 +111,65 @@ TEST(KeyBindings, PanelKeysPressThePanelOnTop) {
         h.keys.keyDown(h.engine, c.key);
         h.keys.keyUp(h.engine, c.key);
         for (const char* name : c.shown)
-            EXPECT_EQ(h.counts[name].click, std::string(name) == c.clicked ? 1 : 0) << name << " for " << c.clicked;
+            EXPECT_EQ(h.counts[name].click, std::string(name) == c.clicked ? 1 : 0)
+                << name << " for " << c.clicked;
     }
+}
+
+// In the menus Esc goes back one screen, and from the main panel to the quit question; under the
+// loading screen it reaches nothing, though the level selection's BACK is still switched on there.
+TEST(KeyBindings, EscapeBacksOutOfEachMenuScreen) {
+    struct Case {
+        const char* name;
+        std::vector<const char*> taps;  // from the main panel
+        const char* shownAfter;         // the panel Esc leaves on screen
+        const char* hiddenAfter;        // and the one it leaves
+    };
+    const Case cases[] = {
+        {"main", {}, MainMenuScene::kExitPanel, MainMenuScene::kMainPanel},
+        {"quit question", {"exit"}, MainMenuScene::kMainPanel, MainMenuScene::kExitPanel},
+        {"settings", {"setting"}, MainMenuScene::kMainPanel, MainMenuScene::kSettingPanel},
+        {"garage", {"play"}, MainMenuScene::kMainPanel, MainMenuScene::kGaragePanel},
+        {"level selection", {"play", "select"}, MainMenuScene::kGaragePanel, MainMenuScene::kLevelPanel},
+        {"loading", {"play", "select", "Level1"}, MainMenuScene::kLevelPanel, MainMenuScene::kGaragePanel},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::MenuWorld world(FillSchedule::noFill(0.1));
+        MainMenuController::appOpenStarted = true;
+        world.openMainMenu();
+        for (const char* tap : c.taps) {
+            ASSERT_TRUE(world.tap(tap)) << tap;
+            world.advance(0.2);
+        }
+        KeyBindings keys;
+        keys.keyDown(world.engine, Keys::Escape);
+        keys.keyUp(world.engine, Keys::Escape);
+        world.advanceFrames(1);
+        EXPECT_TRUE(world.on(c.shownAfter));
+        EXPECT_FALSE(world.on(c.hiddenAfter));
+    }
+}
+
+// Keys find the driving buttons of the real gameplay scene: none of them lies under the look pad,
+// the gauges or any other element that would take a finger's press there.
+TEST(KeyBindings, EveryDrivingKeyReachesItsButtonInTheGameplayScene) {
+    test::SceneFixture game;
+    SceneObject& quick = game.engine.createObject("StartAtTheWheel");
+    quick.addComponent<StartAtTheWheel>();
+    game.engine.keepAlive(quick);
+    game.loadGameplay(1, 0);
+    game.advance(3);
+    int shown = 0;
+    for (const KeyBinding& binding : KeyBindings::table()) {
+        for (std::string_view name : binding.buttons) {
+            SceneObject* o = game.engine.find(name);
+            if (!o || !o->activeInHierarchy() || !o->getComponent<Button>()) continue;
+            ++shown;
+            EXPECT_NE(KeyBindings::findButton(game.engine, name), nullptr) << name;
+        }
+    }
+    EXPECT_GE(shown, 8) << "the driving buttons are on screen";
 }
 
 TEST(KeyBindings, TwoKeysOnOneButtonReleaseItOnlyWhenBothAreUp) {

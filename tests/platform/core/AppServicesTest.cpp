@@ -24,7 +24,7 @@ TEST(AppServices, StartsQuietAndSafe) {
     EXPECT_FALSE(app.quitRequested());
     EXPECT_TRUE(app.isNetworkReachable());
     EXPECT_FALSE(app.isPhone());
-    EXPECT_FALSE(app.systemOpenerEnabled());
+    EXPECT_FALSE(app.hasOpener());
     EXPECT_TRUE(app.openedURLs().empty());
 
     app.quit();
@@ -96,89 +96,12 @@ TEST(AppServices, OpenURLRecordsEveryAddressButPassesOnlySafeOnes) {
     Log::setEcho(true);
 }
 
-/// A temporary directory holding a stand-in "xdg-open" that records its first argument, put first
-/// on PATH while the fixture lives.
-class SystemOpenerTest : public ::testing::Test {
-  protected:
-    void SetUp() override {
-        char pattern[] = "/tmp/busride-opener-XXXXXX";
-        ASSERT_NE(::mkdtemp(pattern), nullptr);
-        m_dir = pattern;
-        m_record = m_dir / "argument";
-        const fs::path script = m_dir / "xdg-open";
-        std::ofstream(script) << "#!/bin/sh\nprintf '%s' \"$1\" > '" << m_record.string() << "'\n";
-        fs::permissions(script, fs::perms::owner_all);
-        const char* path = std::getenv("PATH");
-        m_oldPath = path ? path : "";
-        ::setenv("PATH", (m_dir.string() + ":" + m_oldPath).c_str(), 1);
-        Log::setEcho(false);
-    }
-    void TearDown() override {
-        ::setenv("PATH", m_oldPath.c_str(), 1);
-        Log::setEcho(true);
-        std::error_code ec;
-        fs::remove_all(m_dir, ec);
-    }
-
-    /// Waits for every started child to end; false when none was started.
-    static bool waitForChild() {
-        int status = 0;
-        return ::waitpid(-1, &status, 0) > 0;
-    }
-
-    std::string recordedArgument() const {
-        std::ifstream in(m_record);
-        std::stringstream text;
-        text << in.rdbuf();
-        return text.str();
-    }
-
-    fs::path m_dir;
-    fs::path m_record;
-    std::string m_oldPath;
-};
-
-TEST_F(SystemOpenerTest, StartsNothingUntilEnabled) {
-    AppServices app;
-    app.openURL("https://example.com/privacy");
-    EXPECT_FALSE(waitForChild());
-    EXPECT_FALSE(fs::exists(m_record));
-}
-
-TEST_F(SystemOpenerTest, PassesTheAddressAsOneArgumentWithoutAShell) {
-    AppServices app;
-    app.setSystemOpenerEnabled(true);
-    const std::string url = "https://example.com/$(id)';x&y=1";
-    app.openURL(url);
-    ASSERT_TRUE(waitForChild());
-    EXPECT_EQ(recordedArgument(), url);
-}
-
-TEST_F(SystemOpenerTest, RefusedAddressStartsNothing) {
-    AppServices app;
-    app.setSystemOpenerEnabled(true);
-    app.openURL("file:///etc/passwd");
-    EXPECT_FALSE(waitForChild());
-}
-
-TEST_F(SystemOpenerTest, ReplacedOpenerIsUsedInstead) {
-    AppServices app;
-    app.setSystemOpenerEnabled(true);
-    std::string got;
-    app.setOpener([&](const std::string& url) { got = url; });
-    app.openURL("https://example.com/");
-    EXPECT_EQ(got, "https://example.com/");
-    EXPECT_FALSE(waitForChild());
-}
-
-TEST_F(SystemOpenerTest, MissingOpenerIsLoggedNotFatal) {
-    ::setenv("PATH", m_dir.string().c_str(), 1);
-    fs::remove(m_dir / "xdg-open");
+TEST(AppServices, WithoutAnOpenerAddressesAreOnlyRecorded) {
     LogCapture log;
     AppServices app;
-    app.setSystemOpenerEnabled(true);
-    app.openURL("https://example.com/");
-    EXPECT_TRUE(log.contains(LogLevel::Error, "APP: could not start xdg-open"));
+    app.openURL("https://example.com/privacy");
+    EXPECT_EQ(app.openedURLs(), std::vector<std::string>{"https://example.com/privacy"});
+    EXPECT_TRUE(log.contains(LogLevel::Info, "recorded \"https://example.com/privacy\""));
 }
 
 TEST(AppServices, SystemMemoryMatchesTheKernelsCount) {

@@ -66,6 +66,21 @@ TEST_F(Scenes, BackgroundLoadHeldBackStopsAtNinetyPercentUntilAllowed) {
     EXPECT_EQ(engine.activeScene().name(), "GamePlay");
 }
 
+TEST_F(Scenes, LoadHeldBackWhenTheSceneIsReplacedIsDroppedAndHoldsUpNoLaterLoad) {
+    auto held = engine.loadSceneAsync("MainMenu");
+    held->allowSceneActivation = false;
+    advanceFrames(engine, 10, 0.05);
+    engine.loadScene("GamePlay");  // leaves the menu's load behind, never to be let in
+    engine.frame(0.02);
+    ASSERT_EQ(engine.activeScene().name(), "GamePlay");
+
+    auto next = engine.loadSceneAsync("MainMenu");
+    advanceFrames(engine, 10, 0.05);
+    EXPECT_TRUE(next->isDone());
+    EXPECT_EQ(engine.activeScene().name(), "MainMenu");
+    EXPECT_FALSE(held->isDone());
+}
+
 TEST_F(Scenes, BackgroundLoadByBuildPositionProgressesOverItsLoadingTime) {
     auto op = engine.loadSceneAsync(1);
     ASSERT_NE(op, nullptr);

@@ -98,7 +98,7 @@ TEST(Maths, Helpers) {
     EXPECT_FLOAT_EQ(Mathf::moveTowards(9, 10, 3), 10);
     EXPECT_FLOAT_EQ(Mathf::deltaAngle(10, 350), -20);
     EXPECT_FLOAT_EQ(Mathf::clamp(5.0f, 0.0f, 1.0f), 1.0f);
-    expectNear(br::moveTowards({0, 0, 0}, {10, 0, 0}, 4), {4, 0, 0});
+    expectNear(br::Vec3::moveTowards({0, 0, 0}, {10, 0, 0}, 4), {4, 0, 0});
     EXPECT_LT(Quat::angle(Quat::slerp(Quat::euler(0, 0, 0), Quat::euler(0, 90, 0), 5), Quat::euler(0, 90, 0)),
               1e-3f);
 }

@@ -21,6 +21,11 @@ class GlProgram {
     /// Location of a uniform, -1 when the program has none of that name.
     int uniform(const char* name);
     unsigned id() const { return m_program; }
+    /// Forgets the program without deleting it (its GL context is gone); build() makes it again.
+    void abandon() {
+        m_program = 0;
+        m_uniforms.clear();
+    }
 
   private:
     unsigned m_program = 0;

@@ -2,6 +2,9 @@
 
 #include <epoxy/gl.h>
 
+#include <cstddef>
+#include <cstdint>
+
 namespace br {
 
 GlTexture::GlTexture(const Pixmap& image, bool repeat, bool mipmaps)
@@ -9,6 +12,11 @@ GlTexture::GlTexture(const Pixmap& image, bool repeat, bool mipmaps)
 
 GlTexture::GlTexture(int width, int height, const void* rgba, bool repeat, bool mipmaps)
     : m_width(width), m_height(height) {
+    // Filtering only mixes texels, so no sample is clearer than the clearest texel; the mesh
+    // shader drops pixels under 0.05 alpha (12.75 of 255).
+    const auto* bytes = static_cast<const uint8_t*>(rgba);
+    for (size_t i = 3; i < static_cast<size_t>(width) * static_cast<size_t>(height) * 4 && !m_cutouts; i += 4)
+        m_cutouts = bytes[i] <= 12;
     glGenTextures(1, &m_id);
     glBindTexture(GL_TEXTURE_2D, m_id);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);

@@ -16,13 +16,18 @@ class GlTexture {
     GlTexture& operator=(const GlTexture&) = delete;
 
     void bind(int unit = 0) const;
+    /// Forgets the texture without deleting it: its GL context is gone, and with it the texture.
+    void abandon() { m_id = 0; }
     unsigned id() const { return m_id; }
     int width() const { return m_width; }
     int height() const { return m_height; }
+    /// Whether some texel is (nearly) clear, so that the mesh shader must drop such pixels.
+    bool hasCutouts() const { return m_cutouts; }
 
   private:
     unsigned m_id = 0;
     int m_width = 0, m_height = 0;
+    bool m_cutouts = false;
 };
 
 }  // namespace br

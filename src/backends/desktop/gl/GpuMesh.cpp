@@ -6,6 +6,10 @@
 
 namespace br {
 
+// The mesh shader reads these attributes from tightly packed floats.
+static_assert(sizeof(MeshInstance) == (16 + 9 + 4 + 4) * sizeof(float));
+static_assert(offsetof(MeshInstance, color) == (16 + 9) * sizeof(float));
+
 GpuMesh::GpuMesh(const MeshData& mesh) : m_count(static_cast<int>(mesh.indices.size())) {
     glGenVertexArrays(1, &m_vao);
     glBindVertexArray(m_vao);
@@ -34,14 +38,32 @@ GpuMesh::GpuMesh(const MeshData& mesh) : m_count(static_cast<int>(mesh.indices.s
 }
 
 GpuMesh::~GpuMesh() {
-    glDeleteBuffers(1, &m_vbo);
-    glDeleteBuffers(1, &m_ebo);
-    glDeleteVertexArrays(1, &m_vao);
+    if (m_vbo) glDeleteBuffers(1, &m_vbo);
+    if (m_ebo) glDeleteBuffers(1, &m_ebo);
+    if (m_vao) glDeleteVertexArrays(1, &m_vao);
 }
 
-void GpuMesh::draw() const {
+void GpuMesh::drawInstanced(unsigned instanceBuffer, size_t firstByte, int count) {
     glBindVertexArray(m_vao);
-    glDrawElements(GL_TRIANGLES, m_count, GL_UNSIGNED_INT, nullptr);
+    glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
+    constexpr GLsizei stride = sizeof(MeshInstance);
+    auto at = [&](size_t member) { return reinterpret_cast<void*>(firstByte + member); };
+    for (GLuint i = 0; i < 4; ++i)
+        glVertexAttribPointer(4 + i, 4, GL_FLOAT, GL_FALSE, stride,
+                              at(offsetof(MeshInstance, model) + i * sizeof(Vector4)));
+    for (GLuint i = 0; i < 3; ++i)
+        glVertexAttribPointer(8 + i, 3, GL_FLOAT, GL_FALSE, stride,
+                              at(offsetof(MeshInstance, normal) + i * sizeof(Vector3)));
+    glVertexAttribPointer(11, 4, GL_FLOAT, GL_FALSE, stride, at(offsetof(MeshInstance, color)));
+    glVertexAttribPointer(12, 4, GL_FLOAT, GL_FALSE, stride, at(offsetof(MeshInstance, texTransform)));
+    if (!m_instanceAttributes) {
+        for (GLuint a = 4; a <= 12; ++a) {
+            glEnableVertexAttribArray(a);
+            glVertexAttribDivisor(a, 1);
+        }
+        m_instanceAttributes = true;
+    }
+    glDrawElementsInstanced(GL_TRIANGLES, m_count, GL_UNSIGNED_INT, nullptr, count);
 }
 
 }  // namespace br

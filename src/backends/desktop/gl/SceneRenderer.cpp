@@ -96,20 +96,28 @@ SceneRenderer::~SceneRenderer() {
     m_textures.clear();
     m_white.reset();
     if (m_particleVbo) glDeleteBuffers(1, &m_particleVbo);
+    if (m_instanceVbo) glDeleteBuffers(1, &m_instanceVbo);
     if (m_particleVao) glDeleteVertexArrays(1, &m_particleVao);
     if (m_emptyVao) glDeleteVertexArrays(1, &m_emptyVao);
+    if (m_skyCube) glDeleteTextures(1, &m_skyCube);
 }
 
 bool SceneRenderer::init(std::string& error) {
     if (!m_meshProgram.build(ShaderSources::kMeshVertex, ShaderSources::kMeshFragment, error)) return false;
+    if (!m_cutoutProgram.build(ShaderSources::kMeshVertex,
+                               ShaderSources::withDefine(ShaderSources::kMeshFragment, "CUTOUT"), error))
+        return false;
     if (!m_skyProgram.build(ShaderSources::kSkyVertex, ShaderSources::kSkyFragment, error)) return false;
     if (!m_particleProgram.build(ShaderSources::kParticleVertex, ShaderSources::kParticleFragment, error))
         return false;
+    // OpenGL ES 3.0 always filters across the faces of a cube map; desktop GL is asked to.
+    if (epoxy_is_desktop_gl()) glEnable(GL_TEXTURE_CUBE_MAP_SEAMLESS);
     const uint8_t white[4] = {255, 255, 255, 255};
     m_white = std::make_unique<GlTexture>(1, 1, white, true, false);
     glGenVertexArrays(1, &m_emptyVao);
     glGenVertexArrays(1, &m_particleVao);
     glGenBuffers(1, &m_particleVbo);
+    glGenBuffers(1, &m_instanceVbo);
     glBindVertexArray(m_particleVao);
     glBindBuffer(GL_ARRAY_BUFFER, m_particleVbo);
     const GLsizei stride = sizeof(ParticleVertex);
@@ -126,7 +134,23 @@ bool SceneRenderer::init(std::string& error) {
     return true;
 }
 
-const GpuMesh* SceneRenderer::gpu(const MeshData& mesh) {
+void SceneRenderer::contextLost() {
+    for (auto& [data, mesh] : m_gpu)
+        mesh->abandon();
+    m_gpu.clear();
+    for (auto& [name, texture] : m_textures)
+        texture->abandon();
+    m_textures.clear();
+    if (m_white) m_white->abandon();
+    m_white.reset();
+    m_meshProgram.abandon();
+    m_cutoutProgram.abandon();
+    m_skyProgram.abandon();
+    m_particleProgram.abandon();
+    m_emptyVao = m_particleVao = m_particleVbo = m_instanceVbo = m_skyCube = 0;
+}
+
+GpuMesh* SceneRenderer::gpu(const MeshData& mesh) {
     auto it = m_gpu.find(&mesh);
     if (it != m_gpu.end()) return it->second.get();
     return m_gpu.emplace(&mesh, std::make_unique<GpuMesh>(mesh)).first->second.get();
@@ -179,6 +203,9 @@ void SceneRenderer::addPart(const MeshData& mesh, const Matrix4& model, const Ma
         {glm::length(Vector3(model[0])), glm::length(Vector3(model[1])), glm::length(Vector3(model[2]))});
     const float radius = mesh.boundingRadius() * scale;
     if (!sphereVisible(frustum, centre, radius)) return;
+    // A part too far away to cover a pixel is left out: it would cost a draw and show nothing.
+    const float distance = glm::length(centre - cameraPosition);
+    if (distance > radius && radius * m_pixelsPerUnitAtOneMetre < 0.5f * distance) return;
     DrawItem item;
     item.mesh = gpu(mesh);
     item.model = model;
@@ -195,7 +222,7 @@ void SceneRenderer::addPart(const MeshData& mesh, const Matrix4& model, const Ma
     }
     item.texTransform = {scaleUv.x, scaleUv.y, offset.x, offset.y};
     item.worldUv = worldUv;
-    item.distance = glm::length(centre - cameraPosition);
+    item.distance = distance;
     (item.color.a < 0.99f ? m_translucent : m_opaque).push_back(item);
 }
 
@@ -281,17 +308,57 @@ void SceneRenderer::collect(const Engine& engine, const Matrix4& viewProj, const
         std::erase_if(m_state, [](const auto& kv) { return kv.second.life.expired(); });
 }
 
-void SceneRenderer::drawSky(const Matrix4& viewProj, const SkyLook& look, const Vector3& sunDirection,
-                            const Vector3& sunColor) {
+void SceneRenderer::updateSkyCube(const SkyLook& look, const Vector3& sunDirection, const Vector3& sunColor) {
+    const SkyKey key{look.zenith.x,  look.zenith.y,  look.zenith.z,  look.horizon.x,
+                     look.horizon.y, look.horizon.z, look.ground.x,  look.ground.y,
+                     look.ground.z,  look.haze,      sunDirection.x, sunDirection.y,
+                     sunDirection.z, sunColor.x,     sunColor.y,     sunColor.z};
+    if (m_skyCube && key == m_skyKey) return;
+    m_skyKey = key;
+    if (!m_skyCube) glGenTextures(1, &m_skyCube);
+    glBindTexture(GL_TEXTURE_CUBE_MAP, m_skyCube);
+    // 128 texels across a face: a little under a degree each, finer than the sun's disc.
+    constexpr int n = 128;
+    std::vector<uint8_t> pixels(static_cast<size_t>(n) * n * 4);
+    for (int face = 0; face < 6; ++face) {
+        uint8_t* p = pixels.data();
+        for (int row = 0; row < n; ++row)
+            for (int col = 0; col < n; ++col) {
+                // Texel centre in -1..1 across (s) and down (t) the face, to its direction.
+                const float s = (static_cast<float>(col) + 0.5f) * 2.0f / n - 1.0f;
+                const float t = (static_cast<float>(row) + 0.5f) * 2.0f / n - 1.0f;
+                static const std::array<Vector3 (*)(float, float), 6> kFaces = {[](float s, float t) { return Vector3{1, -t, -s}; },
+                                                                                [](float s, float t) { return Vector3{-1, -t, s}; },
+                                                                                [](float s, float t) { return Vector3{s, 1, t}; },
+                                                                                [](float s, float t) { return Vector3{s, -1, -t}; },
+                                                                                [](float s, float t) { return Vector3{s, -t, 1}; },
+                                                                                [](float s, float t) { return Vector3{-s, -t, -1}; }};
+                const Vector3 c = look.colour(glm::normalize(kFaces[static_cast<size_t>(face)](s, t)),
+                                              sunDirection, sunColor);
+                for (int k = 0; k < 3; ++k)
+                    *p++ = static_cast<uint8_t>(std::lround(std::clamp(c[k], 0.0f, 1.0f) * 255.0f));
+                *p++ = 255;
+            }
+        glTexImage2D(GL_TEXTURE_CUBE_MAP_POSITIVE_X + static_cast<GLenum>(face), 0, GL_RGBA8, n, n, 0,
+                     GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+    }
+    glTexParameteri(GL_TEXTURE_CUBE_MAP, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_CUBE_MAP, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_CUBE_MAP, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_CUBE_MAP, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_CUBE_MAP, GL_TEXTURE_WRAP_R, GL_CLAMP_TO_EDGE);
+}
+
+void SceneRenderer::drawSky(const Matrix4& viewProj, const Vector3& cameraPosition, const SkyLook& look,
+                            const Vector3& sunDirection, const Vector3& sunColor) {
+    glActiveTexture(GL_TEXTURE0);
+    updateSkyCube(look, sunDirection, sunColor);
     m_skyProgram.use();
     const Matrix4 inv = glm::inverse(viewProj);
     glUniformMatrix4fv(m_skyProgram.uniform("uInverseViewProj"), 1, GL_FALSE, &inv[0][0]);
-    glUniform3fv(m_skyProgram.uniform("uZenith"), 1, &look.zenith[0]);
-    glUniform3fv(m_skyProgram.uniform("uHorizon"), 1, &look.horizon[0]);
-    glUniform3fv(m_skyProgram.uniform("uGround"), 1, &look.ground[0]);
-    glUniform3fv(m_skyProgram.uniform("uSunDirection"), 1, &sunDirection[0]);
-    glUniform3fv(m_skyProgram.uniform("uSunColor"), 1, &sunColor[0]);
-    glUniform1f(m_skyProgram.uniform("uHaze"), look.haze);
+    glUniform3fv(m_skyProgram.uniform("uCameraPosition"), 1, &cameraPosition[0]);
+    glUniform1i(m_skyProgram.uniform("uSky"), 0);
+    glBindTexture(GL_TEXTURE_CUBE_MAP, m_skyCube);
     glDepthMask(GL_FALSE);
     glDisable(GL_CULL_FACE);
     glBindVertexArray(m_emptyVao);
@@ -300,30 +367,67 @@ void SceneRenderer::drawSky(const Matrix4& viewProj, const SkyLook& look, const 
     glDepthMask(GL_TRUE);
 }
 
-void SceneRenderer::drawItems(const std::vector<DrawItem>& items) {
+void SceneRenderer::batch(const std::vector<DrawItem>& items, bool keepOrder, std::vector<Batch>& batches) {
+    batches.clear();
+    m_batchOf.resize(items.size());
+    const size_t firstInstance = m_instances.size();
+    auto same = [](const Batch& b, const DrawItem& item) {
+        return b.mesh == item.mesh && b.texture == item.texture && b.worldUv == item.worldUv;
+    };
+    for (size_t i = 0; i < items.size(); ++i) {
+        const DrawItem& item = items[i];
+        size_t b = batches.size();
+        if (keepOrder) {
+            if (!batches.empty() && same(batches.back(), item)) b = batches.size() - 1;
+        } else {
+            for (size_t k = 0; k < batches.size(); ++k)
+                if (same(batches[k], item)) {
+                    b = k;
+                    break;
+                }
+        }
+        if (b == batches.size()) batches.push_back({item.mesh, item.texture, item.worldUv, 0, 0});
+        ++batches[b].count;
+        m_batchOf[i] = b;
+    }
+    // Each batch's copies one after the other, in the order the items came.
+    size_t at = firstInstance;
+    for (Batch& b : batches) {
+        b.first = at;
+        at += b.count;
+        b.count = 0;
+    }
+    m_instances.resize(at);
+    for (size_t i = 0; i < items.size(); ++i) {
+        Batch& b = batches[m_batchOf[i]];
+        const DrawItem& item = items[i];
+        MeshInstance& m = m_instances[b.first + b.count++];
+        m.model = item.model;
+        m.normal = glm::transpose(glm::inverse(glm::mat3(item.model)));
+        m.color = {item.color.r, item.color.g, item.color.b, item.color.a};
+        m.texTransform = item.texTransform;
+    }
+}
+
+void SceneRenderer::drawBatches(const std::vector<Batch>& batches, GlProgram& program) {
+    if (batches.empty()) return;
+    program.use();
     const GlTexture* bound = nullptr;
-    const int uModel = m_meshProgram.uniform("uModel");
-    const int uNormal = m_meshProgram.uniform("uNormalMatrix");
-    const int uColor = m_meshProgram.uniform("uColor");
-    const int uTex = m_meshProgram.uniform("uTexTransform");
-    const int uHasTex = m_meshProgram.uniform("uHasTexture");
-    const int uWorldUv = m_meshProgram.uniform("uWorldUv");
-    for (const DrawItem& item : items) {
-        glUniformMatrix4fv(uModel, 1, GL_FALSE, &item.model[0][0]);
-        const glm::mat3 normal = glm::transpose(glm::inverse(glm::mat3(item.model)));
-        glUniformMatrix3fv(uNormal, 1, GL_FALSE, &normal[0][0]);
-        glUniform4f(uColor, item.color.r, item.color.g, item.color.b, item.color.a);
-        glUniform4fv(uTex, 1, &item.texTransform[0]);
-        glUniform1f(uHasTex, item.texture ? 1.0f : 0.0f);
-        glUniform1f(uWorldUv, item.worldUv ? 1.0f : 0.0f);
-        const GlTexture* t = item.texture ? item.texture : m_white.get();
+    const int uWorldUv = program.uniform("uWorldUv");
+    float worldUv = -1;
+    for (const Batch& b : batches) {
+        if (const float w = b.worldUv ? 1.0f : 0.0f; w != worldUv) {
+            glUniform1f(uWorldUv, w);
+            worldUv = w;
+        }
+        const GlTexture* t = b.texture ? b.texture : m_white.get();
         if (t != bound) {
             t->bind(0);
             bound = t;
         }
-        item.mesh->draw();
+        b.mesh->drawInstanced(m_instanceVbo, b.first * sizeof(MeshInstance), static_cast<int>(b.count));
         ++m_stats.drawCalls;
-        m_stats.triangles += item.mesh->indexCount() / 3;
+        m_stats.triangles += b.mesh->indexCount() / 3 * static_cast<int>(b.count);
     }
 }
 
@@ -342,12 +446,10 @@ void SceneRenderer::drawParticles(const Engine& engine, const Matrix4& viewProj,
     if (m_particleVertices.empty()) return;
     glBindVertexArray(m_particleVao);
     glBindBuffer(GL_ARRAY_BUFFER, m_particleVbo);
-    const size_t bytes = m_particleVertices.size() * sizeof(ParticleVertex);
-    if (bytes > m_particleCapacity) {
-        m_particleCapacity = bytes * 2;
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(m_particleCapacity), nullptr, GL_STREAM_DRAW);
-    }
-    glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), m_particleVertices.data());
+    // Fresh storage every frame: writing into the buffer the previous frame still draws from
+    // would make the GPU finish that frame first.
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(m_particleVertices.size() * sizeof(ParticleVertex)),
+                 m_particleVertices.data(), GL_STREAM_DRAW);
     m_particleProgram.use();
     glUniformMatrix4fv(m_particleProgram.uniform("uViewProj"), 1, GL_FALSE, &viewProj[0][0]);
     glEnable(GL_BLEND);
@@ -386,6 +488,8 @@ void SceneRenderer::render(const Engine& engine, int width, int height) {
     const Matrix4 proj = glm::perspectiveLH_NO(camera->fieldOfView() * Mathf::kDeg2Rad, aspect,
                                                camera->nearClipPlane(), camera->farClipPlane());
     const Matrix4 viewProj = proj * view;
+    m_pixelsPerUnitAtOneMetre =
+        0.5f * static_cast<float>(height) / std::tan(0.5f * camera->fieldOfView() * Mathf::kDeg2Rad);
 
     // Light.
     Vector3 sunDirection = normalized(Vector3{-0.3f, 0.8f, -0.4f});
@@ -439,29 +543,49 @@ void SceneRenderer::render(const Engine& engine, int width, int height) {
     std::sort(m_translucent.begin(), m_translucent.end(),
               [](const DrawItem& a, const DrawItem& b) { return a.distance > b.distance; });
 
-    m_meshProgram.use();
-    glUniformMatrix4fv(m_meshProgram.uniform("uViewProj"), 1, GL_FALSE, &viewProj[0][0]);
-    glUniform3fv(m_meshProgram.uniform("uSunDirection"), 1, &sunDirection[0]);
-    glUniform3fv(m_meshProgram.uniform("uSunColor"), 1, &sunColor[0]);
-    glUniform3fv(m_meshProgram.uniform("uAmbient"), 1, &ambient[0]);
-    glUniform3fv(m_meshProgram.uniform("uCameraPosition"), 1, &cameraPosition[0]);
-    glUniform4f(m_meshProgram.uniform("uFog"), fogStart, fogEnd, fog ? 1.0f : 0.0f, 0);
-    glUniform3fv(m_meshProgram.uniform("uFogColor"), 1, &fogColor[0]);
-    glUniform1f(m_meshProgram.uniform("uEmissive"), 0);
-    glUniform1i(m_meshProgram.uniform("uTexture"), 0);
+    const float fogPerMetre = 1.0f / std::max(fogEnd - fogStart, 0.001f);
+    for (GlProgram* program : {&m_meshProgram, &m_cutoutProgram}) {
+        program->use();
+        glUniformMatrix4fv(program->uniform("uViewProj"), 1, GL_FALSE, &viewProj[0][0]);
+        glUniform3fv(program->uniform("uSunDirection"), 1, &sunDirection[0]);
+        glUniform3fv(program->uniform("uSunColor"), 1, &sunColor[0]);
+        glUniform3fv(program->uniform("uAmbient"), 1, &ambient[0]);
+        glUniform3fv(program->uniform("uCameraPosition"), 1, &cameraPosition[0]);
+        glUniform3f(program->uniform("uFog"), fogPerMetre, -fogStart * fogPerMetre, fog ? 1.0f : 0.0f);
+        glUniform3fv(program->uniform("uFogColor"), 1, &fogColor[0]);
+        glUniform1f(program->uniform("uEmissive"), 0);
+        glUniform1i(program->uniform("uTexture"), 0);
+    }
+    // Solid meshes first, then those with clear texels, each near to far.
+    m_cutouts.clear();
+    std::erase_if(m_opaque, [this](const DrawItem& item) {
+        if (!item.texture || !item.texture->hasCutouts()) return false;
+        m_cutouts.push_back(item);
+        return true;
+    });
     // Meshes are wound so their outside turns clockwise on screen in this left-handed view.
     glEnable(GL_CULL_FACE);
     glFrontFace(GL_CW);
     glCullFace(GL_BACK);
-    drawItems(m_opaque);
+    // Copies of one mesh with one texture go in one draw; the opaque ones in the order of their
+    // nearest copy, the translucent ones only when they follow each other far to near.
+    m_instances.clear();
+    batch(m_opaque, false, m_opaqueBatches);
+    batch(m_cutouts, false, m_cutoutBatches);
+    batch(m_translucent, true, m_translucentBatches);
+    // All of the frame's copies in one upload, to fresh storage (see drawParticles).
+    glBindBuffer(GL_ARRAY_BUFFER, m_instanceVbo);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(m_instances.size() * sizeof(MeshInstance)),
+                 m_instances.data(), GL_STREAM_DRAW);
+    drawBatches(m_opaqueBatches, m_meshProgram);
+    drawBatches(m_cutoutBatches, m_cutoutProgram);
     // The sky goes in after the solid meshes, at the far plane, so it shades only what they left open.
-    if (skyClear) drawSky(viewProj, sky, sunDirection, sunColor);
-    m_meshProgram.use();
+    if (skyClear) drawSky(viewProj, cameraPosition, sky, sunDirection, sunColor);
     if (!m_translucent.empty()) {
         glEnable(GL_BLEND);
         glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
         glDepthMask(GL_FALSE);
-        drawItems(m_translucent);
+        drawBatches(m_translucentBatches, m_cutoutProgram);
         glDepthMask(GL_TRUE);
         glDisable(GL_BLEND);
     }

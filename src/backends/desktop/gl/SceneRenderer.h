@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <map>
 #include <memory>
 #include <string>
@@ -34,6 +35,10 @@ class SceneRenderer {
     bool init(std::string& error);
     /// Draws the frame into the current framebuffer of `width` x `height` pixels.
     void render(const Engine& engine, int width, int height);
+    /// The GL context was lost: forgets every GPU object without calling GL (they went with the
+    /// context). init() in the new context builds the shaders again; meshes and textures come
+    /// back from the art library as they are next drawn.
+    void contextLost();
 
     /// Counts of the last frame, for the benchmark.
     struct Stats {
@@ -45,7 +50,7 @@ class SceneRenderer {
 
   private:
     struct DrawItem {
-        const GpuMesh* mesh;
+        GpuMesh* mesh;
         const GlTexture* texture;
         Matrix4 model;
         Color color;
@@ -61,19 +66,33 @@ class SceneRenderer {
         bool underVehicle = false;
     };
 
-    const GpuMesh* gpu(const MeshData& mesh);
+    GpuMesh* gpu(const MeshData& mesh);
     const GlTexture* texture(const std::string& name);
     RendererState& stateFor(const MeshRenderer& renderer);
     void collect(const Engine& engine, const Matrix4& viewProj, const Vector3& cameraPosition, float realDt);
     void addPart(const MeshData& mesh, const Matrix4& model, const Material* material,
                  const std::string& fallbackTexture, bool worldUv, const Vector3& cameraPosition,
                  const std::array<Vector4, 6>& frustum);
-    void drawSky(const Matrix4& viewProj, const SkyLook& look, const Vector3& sunDirection,
-                 const Vector3& sunColor);
-    void drawItems(const std::vector<DrawItem>& items);
+    void updateSkyCube(const SkyLook& look, const Vector3& sunDirection, const Vector3& sunColor);
+    void drawSky(const Matrix4& viewProj, const Vector3& cameraPosition, const SkyLook& look,
+                 const Vector3& sunDirection, const Vector3& sunColor);
+    /// Copies of one mesh with the same texture and uv mapping, drawn in one call.
+    struct Batch {
+        GpuMesh* mesh;
+        const GlTexture* texture;
+        bool worldUv;
+        size_t first;
+        size_t count;
+    };
+    /// Groups `items` into batches (`keepOrder`: only neighbours join), appending their
+    /// instance records to m_instances.
+    void batch(const std::vector<DrawItem>& items, bool keepOrder, std::vector<Batch>& batches);
+    void drawBatches(const std::vector<Batch>& batches, GlProgram& program);
     void drawParticles(const Engine& engine, const Matrix4& viewProj, const ParticleField::View& view);
 
+    /// Meshes, and meshes with clear texels (or translucent) that drop their clear pixels.
     GlProgram m_meshProgram;
+    GlProgram m_cutoutProgram;
     GlProgram m_skyProgram;
     GlProgram m_particleProgram;
     MeshLibrary m_library;
@@ -83,11 +102,21 @@ class SceneRenderer {
     std::unordered_map<const MeshRenderer*, RendererState> m_state;
     std::vector<DrawItem> m_opaque;
     std::vector<DrawItem> m_translucent;
+    std::vector<DrawItem> m_cutouts;
+    std::vector<Batch> m_opaqueBatches, m_cutoutBatches, m_translucentBatches;
+    std::vector<size_t> m_batchOf;
+    std::vector<MeshInstance> m_instances;
+    unsigned m_instanceVbo = 0;
     std::vector<ParticleVertex> m_particleVertices;
     unsigned m_emptyVao = 0;
+    /// The sky's cube map and the look it was made for.
+    using SkyKey = std::array<float, 16>;
+    unsigned m_skyCube = 0;
+    SkyKey m_skyKey{};
     unsigned m_particleVao = 0, m_particleVbo = 0;
-    size_t m_particleCapacity = 0;
     double m_lastRealTime = -1;
+    /// Pixels a metre across covers at a metre from the camera, this frame (the far cull).
+    float m_pixelsPerUnitAtOneMetre = 1000;
     Stats m_stats;
 };
 

@@ -7,94 +7,98 @@ layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec4 aColor;
 layout(location = 3) in vec2 aUv;
-uniform mat4 uModel;
+// One copy of the mesh among those drawn together: its placement, normal matrix, tint and
+// texture placement.
+layout(location = 4) in vec4 iModel0;
+layout(location = 5) in vec4 iModel1;
+layout(location = 6) in vec4 iModel2;
+layout(location = 7) in vec4 iModel3;
+layout(location = 8) in vec3 iNormal0;
+layout(location = 9) in vec3 iNormal1;
+layout(location = 10) in vec3 iNormal2;
+layout(location = 11) in vec4 iColor;
+layout(location = 12) in vec4 iTexTransform;
 uniform mat4 uViewProj;
-uniform mat3 uNormalMatrix;
-uniform vec4 uTexTransform;
 uniform float uWorldUv;
-out vec3 vNormal;
-out vec4 vColor;
+uniform vec3 uSunDirection;
+uniform vec3 uSunColor;
+uniform vec3 uAmbient;
+uniform vec3 uCameraPosition;
+uniform float uEmissive;
+// The vertex colour's alpha says how much the tint and texture paint it. The lit colour is
+// plain + painted * texture: plain is the unpainted share, painted what the texture multiplies;
+// their alphas make the opacity the same way.
+out vec4 vPlain;
+out vec4 vPainted;
 out vec2 vUv;
-out vec3 vWorld;
+out highp vec3 vEye;
 void main() {
-    vec4 world = uModel * vec4(aPosition, 1.0);
-    vWorld = world.xyz;
-    vNormal = uNormalMatrix * aNormal;
-    vColor = aColor;
+    vec4 world = mat4(iModel0, iModel1, iModel2, iModel3) * vec4(aPosition, 1.0);
+    vEye = world.xyz - uCameraPosition;
+    // Lit per vertex: the meshes are flat-shaded, so a face is lit as evenly as it would be per
+    // pixel, and the pixels (what a phone's or a software GPU spends the frame on) stay cheap.
+    vec3 n = normalize(mat3(iNormal0, iNormal1, iNormal2) * aNormal);
+    float diffuse = max(dot(n, uSunDirection), 0.0);
+    vec3 light = mix(uAmbient + uSunColor * diffuse, vec3(1.0), uEmissive);
+    float paint = aColor.a;
+    vPlain = vec4(aColor.rgb * light * (1.0 - paint), 1.0 - paint);
+    vPainted = vec4(aColor.rgb * light * iColor.rgb * paint, iColor.a * paint);
     vec2 uv = mix(aUv, world.xz * 0.25, uWorldUv);
-    vUv = uv * uTexTransform.xy + uTexTransform.zw;
+    vUv = uv * iTexTransform.xy + iTexTransform.zw;
     gl_Position = uViewProj * world;
 }
 )";
 
 const char* const kMeshFragment = R"(#version 300 es
 precision mediump float;
-in vec3 vNormal;
-in vec4 vColor;
+in vec4 vPlain;
+in vec4 vPainted;
 in vec2 vUv;
-in vec3 vWorld;
-uniform vec4 uColor;
+// Metres from the camera, in full precision: at medium precision (16 bits on many phones)
+// distances past a few hundred metres lose their fog.
+in highp vec3 vEye;
 uniform sampler2D uTexture;
-uniform float uHasTexture;
-uniform vec3 uSunDirection;
-uniform vec3 uSunColor;
-uniform vec3 uAmbient;
-uniform vec3 uCameraPosition;
-uniform vec4 uFog;
+// Fog as distance * x + y, at most z (0: no fog).
+uniform highp vec3 uFog;
 uniform vec3 uFogColor;
-uniform float uEmissive;
 out vec4 fragColor;
 void main() {
-    float paint = vColor.a;
-    vec4 tex = uHasTexture > 0.5 ? texture(uTexture, vUv) : vec4(1.0);
-    vec3 base = vColor.rgb * mix(vec3(1.0), uColor.rgb * tex.rgb, paint);
-    float alpha = mix(1.0, uColor.a * tex.a, paint);
-    if (alpha < 0.05) discard;
-    vec3 n = normalize(vNormal);
-    float diffuse = max(dot(n, uSunDirection), 0.0);
-    vec3 lit = base * (uAmbient + uSunColor * diffuse);
-    lit = mix(lit, base, uEmissive);
+    vec4 c = vPlain + vPainted * texture(uTexture, vUv);
+#ifdef CUTOUT
+    // Only meshes whose texture has clear texels (and translucent ones) pay for the discard,
+    // which keeps a software GPU from testing depth before it shades.
+    if (c.a < 0.05) discard;
+#endif
     // Soft shoulder so sunlit faces keep their colour instead of clipping to white.
-    lit = lit * 1.35 / (vec3(1.0) + lit * 0.5);
-    float fog = 0.0;
-    if (uFog.z > 0.5) {
-        float d = length(vWorld - uCameraPosition);
-        fog = clamp((d - uFog.x) / max(uFog.y - uFog.x, 0.001), 0.0, 1.0);
-    }
-    fragColor = vec4(mix(lit, uFogColor, fog), alpha);
+    vec3 lit = c.rgb * 1.35 / (vec3(1.0) + c.rgb * 0.5);
+    float fog = clamp(length(vEye) * uFog.x + uFog.y, 0.0, uFog.z);
+    fragColor = vec4(mix(lit, uFogColor, fog), c.a);
 }
 )";
 
 const char* const kSkyVertex = R"(#version 300 es
-out vec2 vNdc;
+uniform mat4 uInverseViewProj;
+uniform vec3 uCameraPosition;
+out vec3 vRay;
 void main() {
     vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
-    vNdc = p;
+    // The far-plane point of this corner before its divide, less the camera w times, points
+    // along the view ray and changes linearly across the screen: interpolated, it is exact for
+    // every pixel, which then only normalises it.
+    vec4 far = uInverseViewProj * vec4(p, 1.0, 1.0);
+    vRay = (far.xyz - uCameraPosition * far.w) * sign(far.w);
     gl_Position = vec4(p, 1.0, 1.0);
 }
 )";
 
 const char* const kSkyFragment = R"(#version 300 es
 precision mediump float;
-in vec2 vNdc;
-uniform mat4 uInverseViewProj;
-uniform vec3 uZenith;
-uniform vec3 uHorizon;
-uniform vec3 uGround;
-uniform vec3 uSunDirection;
-uniform vec3 uSunColor;
-uniform float uHaze;
+in vec3 vRay;
+// The sky's colours all round, made on the CPU when its look changes: one lookup per pixel.
+uniform samplerCube uSky;
 out vec4 fragColor;
 void main() {
-    vec4 a = uInverseViewProj * vec4(vNdc, -1.0, 1.0);
-    vec4 b = uInverseViewProj * vec4(vNdc, 1.0, 1.0);
-    vec3 dir = normalize(b.xyz / b.w - a.xyz / a.w);
-    float h = dir.y;
-    vec3 sky = mix(uHorizon, uZenith, pow(clamp(h, 0.0, 1.0), 0.6));
-    vec3 col = h >= 0.0 ? sky : mix(uHorizon, uGround, clamp(-h * 6.0, 0.0, 1.0));
-    float sun = max(dot(dir, uSunDirection), 0.0);
-    col += uSunColor * (pow(sun, 600.0) * 1.5 + pow(sun, 12.0) * 0.15) * (1.0 - uHaze);
-    fragColor = vec4(col, 1.0);
+    fragColor = vec4(texture(uSky, vRay).rgb, 1.0);
 }
 )";
 
@@ -153,8 +157,10 @@ const char* const kUiFragment = R"(#version 300 es
 precision mediump float;
 in vec2 vUv;
 in vec4 vColor;
-in vec2 vLocal;
-in vec4 vShape;
+// Pixels from the quad's centre and its size, in full precision: at medium precision (16 bits
+// on many phones) a large panel's edge falls between representable values.
+in highp vec2 vLocal;
+in highp vec4 vShape;
 uniform sampler2D uTexture;
 out vec4 fragColor;
 void main() {
@@ -167,5 +173,17 @@ void main() {
     fragColor = vec4(c.rgb, c.a * cover);
 }
 )";
+
+std::string withDefine(std::string_view source, std::string_view name) {
+    const size_t eol = source.find('\n');
+    const size_t at = eol == std::string_view::npos ? source.size() : eol + 1;
+    std::string out(source.substr(0, at));
+    if (eol == std::string_view::npos) out += '\n';
+    out += "#define ";
+    out += name;
+    out += '\n';
+    out += source.substr(at);
+    return out;
+}
 
 }  // namespace br::ShaderSources

@@ -1,14 +1,18 @@
 #pragma once
 
+#include <string>
+#include <string_view>
+
 namespace br {
 
 /// The renderer's shader sources, in GLSL ES 3.00 so a phone build can use them unchanged.
 namespace ShaderSources {
 
-/// Lit meshes: lambert sun plus ambient, material colour and texture, linear fog.
+/// Lit meshes: lambert sun plus ambient per vertex, material colour and texture, linear fog.
+/// With CUTOUT defined, pixels under 0.05 alpha are dropped.
 extern const char* const kMeshVertex;
 extern const char* const kMeshFragment;
-/// The sky backdrop: a full-screen triangle shaded by the view direction.
+/// The sky backdrop: a full-screen triangle looking the view direction up in a cube map.
 extern const char* const kSkyVertex;
 extern const char* const kSkyFragment;
 /// Unlit coloured quads in the world (particles).
@@ -17,6 +21,9 @@ extern const char* const kParticleFragment;
 /// The 2D canvas: textured, tinted quads with rounded corners.
 extern const char* const kUiVertex;
 extern const char* const kUiFragment;
+
+/// `source` with `#define name` after its #version line.
+std::string withDefine(std::string_view source, std::string_view name);
 
 }  // namespace ShaderSources
 }  // namespace br

@@ -27,8 +27,11 @@ const std::vector<KeyBinding>& bindings() {
         {'H', {"HornBtn"}, BindingAction::Hold},
         {'F', {"FastForwardBtn"}, BindingAction::Hold},
         {'C', {"CameraBtn"}, BindingAction::Click},
-        // Esc backs out of the panel on top (rate, pause, objective), else pauses.
-        {Keys::Escape, {"later", "resume", "OkBtn", "PauseBtn", "BackBtn", "Back", "back", "close"}, BindingAction::Click},
+        // Esc backs out of the panel on top (rate, pause, objective), else pauses; in the menus it
+        // goes back a screen, and on the main panel asks whether to quit ("no" takes it back).
+        {Keys::Escape,
+         {"later", "resume", "OkBtn", "PauseBtn", "BackBtn", "Back", "back", "close", "backmm", "no", "exit"},
+         BindingAction::Click},
         // Enter presses the main button of the panel on top.
         {Keys::Enter, {"rateNow", "OkBtn", "resume", "next", "restart"}, BindingAction::Click},
         {KeyBindings::kPadRightTrigger, {"RaceBtn"}, BindingAction::Hold},
@@ -40,7 +43,7 @@ const std::vector<KeyBinding>& bindings() {
         {KeyBindings::kPadRightShoulder, {"FastForwardBtn"}, BindingAction::Hold},
         {KeyBindings::kPadStart, {"resume", "PauseBtn"}, BindingAction::Click},
         {KeyBindings::kPadBack,
-         {"later", "resume", "OkBtn", "PauseBtn", "BackBtn", "Back", "back", "close"},
+         {"later", "resume", "OkBtn", "PauseBtn", "BackBtn", "Back", "back", "close", "backmm", "no", "exit"},
          BindingAction::Click},
         {KeyBindings::kPadStickLeft, {"LeftBtn"}, BindingAction::Hold},
         {KeyBindings::kPadStickRight, {"RightBtn"}, BindingAction::Hold},
@@ -64,11 +67,29 @@ std::span<const KeyBinding> KeyBindings::table() {
     return bindings();
 }
 
+namespace {
+
+// Whether a finger pressing the button's centre would reach it: nothing drawn over it there (a
+// loading screen, a modal's dim) takes the press first.
+bool reachable(const Engine& engine, const Button& button) {
+    const UiSystem* ui = UiSystem::of(engine);
+    if (!ui) return true;
+    const UiElement* top = ui->hitTest(button.screenCenter());
+    return top && (&top->object() == &button.object() || top->object().isChildOf(button.object()));
+}
+
+}  // namespace
+
 Button* KeyBindings::findButton(const Engine& engine, std::string_view name) {
-    SceneObject* o = engine.find(name);
-    if (!o) return nullptr;
-    Button* b = o->getComponent<Button>();
-    return b && b->isActiveAndEnabled() ? b : nullptr;
+    // A scene may hold several buttons of one name on panels that take turns ("back"): the one
+    // on screen counts, wherever it stands in the hierarchy.
+    Button* found = nullptr;
+    forEachActiveObject(engine, [&](SceneObject& o) {
+        if (found || o.name() != name) return;
+        Button* b = o.getComponent<Button>();
+        if (b && b->isActiveAndEnabled() && reachable(engine, *b)) found = b;
+    });
+    return found;
 }
 
 void KeyBindings::press(Button& button) {

@@ -62,7 +62,8 @@ class KeyBindings {
     void releaseAll(Engine& engine);
     bool held(int key) const { return m_held.contains(key); }
 
-    /// The active, enabled button of that name, or nullptr.
+    /// The active, enabled button of that name that a press on its centre would reach (nothing
+    /// drawn over it takes the press), or nullptr.
     static Button* findButton(const Engine& engine, std::string_view name);
     /// Works a button as a finger would: press, release (with its click when `click`).
     static void press(Button& button);

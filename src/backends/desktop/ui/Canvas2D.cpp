@@ -51,6 +51,12 @@ bool Canvas2D::init(std::string& error) {
     return true;
 }
 
+void Canvas2D::contextLost() {
+    m_program.abandon();
+    m_vao = m_vbo = m_whiteTexture = 0;
+    m_vertices.clear();
+}
+
 void Canvas2D::begin(int width, int height) {
     m_width = width;
     m_height = height;

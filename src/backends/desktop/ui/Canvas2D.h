@@ -23,6 +23,9 @@ class Canvas2D {
 
     bool init(std::string& error);
     void begin(int width, int height);
+    /// The GL context was lost: forgets the buffers, texture and shader without calling GL;
+    /// init() makes them again in the new context.
+    void contextLost();
     void end();
 
     /// A rectangle of half size `half` (pixels) about `centre`, turned `radians` counter-clockwise.

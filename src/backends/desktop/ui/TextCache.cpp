@@ -94,6 +94,12 @@ const GlTexture* TextCache::get(const std::string& text, int pixelSize, int wrap
     return m_entries.emplace(key, std::move(e)).first->second.texture.get();
 }
 
+void TextCache::contextLost() {
+    for (auto& [key, entry] : m_entries)
+        entry.texture->abandon();
+    m_entries.clear();
+}
+
 void TextCache::endFrame() {
     ++m_frame;
     std::erase_if(m_entries, [this](const auto& kv) { return m_frame - kv.second.lastUsed > kKeepFrames; });

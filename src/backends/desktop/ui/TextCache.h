@@ -30,6 +30,9 @@ class TextCache {
     int measure(const std::string& text, int pixelSize);
     /// Drops textures not used for a while; call once a frame.
     void endFrame();
+    /// The GL context was lost: forgets the text textures without calling GL; texts are
+    /// rendered again as they are next drawn.
+    void contextLost();
     size_t size() const { return m_entries.size(); }
 
   private:

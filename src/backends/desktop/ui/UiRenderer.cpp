@@ -47,6 +47,18 @@ bool UiRenderer::init(std::string& error) {
     return true;
 }
 
+void UiRenderer::contextLost() {
+    m_canvas.contextLost();
+    m_text.contextLost();
+    for (auto& [shape, texture] : m_sprites)
+        texture->abandon();
+    m_sprites.clear();
+}
+
+bool UiRenderer::initCanvas(std::string& error) {
+    return m_canvas.init(error);
+}
+
 const GlTexture* UiRenderer::sprite(const std::string& name) {
     const SpriteShape shape = SpriteFactory::shapeFor(name);
     auto it = m_sprites.find(shape);

@@ -20,8 +20,13 @@ class UiViewport;
 class UiRenderer {
   public:
     bool init(std::string& error);
+    /// Makes the canvas's GPU objects again after contextLost(); the font stays open.
+    bool initCanvas(std::string& error);
     void render(const Engine& engine, const UiViewport& viewport, int width, int height);
     int drawCalls() const { return m_canvas.drawCalls(); }
+    /// The GL context was lost: forgets every GPU object without calling GL; initCanvas() in the
+    /// new context makes the canvas again, and sprites and texts come back as they are drawn.
+    void contextLost();
 
   private:
     const GlTexture* sprite(const std::string& name);

@@ -1,0 +1,296 @@
+#include "content/MainMenuScene.h"
+
+#include <string>
+
+#include "content/AdsSetup.h"
+#include "content/BusBuilder.h"
+#include "content/GameContent.h"
+#include "content/GarageBuilder.h"
+#include "content/MenuStyle.h"
+#include "content/UiFactory.h"
+#include "menus/LevelSelectionController.h"
+#include "menus/LoadingBarFill.h"
+#include "menus/MainMenuController.h"
+#include "menus/PanelSoundCheck.h"
+#include "menus/SceneLoader.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/core/Scene.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Light.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/FilledImage.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Toggle.h"
+#include "platform/ui/UiText.h"
+
+namespace br {
+namespace {
+
+using SceneKit::rgb;
+using namespace MenuStyle;
+
+struct Build {
+    Scene& scene;
+    const GameContent& content;
+    UiFactory& ui;
+    SceneObject* canvas = nullptr;
+    MainMenuController* menu = nullptr;
+};
+
+// A menu button that passes its own name to the main menu's dispatcher.
+Button& menuButton(Build& b, SceneObject* parent, const char* name, const char* caption, Vector2 at,
+                   Vector2 size, Color colour, const char* sprite = "") {
+    Button& button = b.ui.button(parent, name, caption, at, size, colour, sprite);
+    Ref<MainMenuController> menu(b.menu);
+    button.onClick.add([menu, name] {
+        if (menu) menu->BtnAction(name);
+    });
+    return button;
+}
+
+// A round icon button with its label underneath.
+Button& iconButton(Build& b, SceneObject* parent, const char* name, const char* label, const char* sprite,
+                   Vector2 at, Color colour) {
+    Button& button = b.ui.button(parent, name, "", at, {84, 84}, colour, sprite);
+    b.ui.text(parent, std::string(name) + "Label", label, {at.x, at.y - 62}, {120, 28}, 20, kSoftText);
+    return button;
+}
+
+void buildController(Build& b) {
+    SceneObject& root = b.scene.createObject(MainMenuScene::kController);
+    b.menu = &root.addComponent<MainMenuController>();
+    // Source 0 plays the menu music, source 1 the one-shot button sounds.
+    AudioSource& music = root.addComponent<AudioSource>();
+    music.setClip(AudioClip::make("menu-music", 32));
+    music.setLoop(true);
+    root.addComponent<AudioSource>();
+    b.menu->clickSound = AudioClip::make("click", 0.08f);
+    b.menu->shutterClip = AudioClip::make("shutter", 0.35f);
+    b.menu->privacyPolicyUrl = b.content.ads.privacyPolicyUrl;
+    b.menu->rateUrl = b.content.ads.rateUrl;
+    b.menu->developerPageUrl = b.content.ads.developerPageUrl;
+}
+
+// A street with a bus at its stop, seen behind the main panel while the showroom is away.
+void buildBackdrop(Build& b) {
+    Scene& scene = b.scene;
+    SceneObject& street = SceneKit::place(scene, nullptr, "MenuBackdrop", {0, 0, -600});
+    SceneObject& sun = SceneKit::place(scene, &street, "Sun", {0, 50, 0});
+    sun.transform().setEulerAngles({45, 40, 0});
+    sun.addComponent<Light>().setIntensity(1.1f);
+    SceneObject& ground = SceneKit::place(scene, &street, "Ground", {0, 0, 0});
+    SceneKit::mesh(ground, MeshKind::Plane, {400, 1, 400},
+                   SceneKit::material("MenuGrass", rgb(112, 160, 80), "grass"));
+    SceneObject& road = SceneKit::place(scene, &street, "Road", {0, 0.02f, 0}, 90);
+    SceneKit::mesh(road, MeshKind::Plane, {12, 1, 400},
+                   SceneKit::material("MenuRoad", rgb(90, 92, 96), "road"));
+    SceneObject& pavement = SceneKit::place(scene, &street, "Pavement", {0, 0.08f, 9});
+    SceneKit::mesh(pavement, MeshKind::Box, {400, 0.16f, 6},
+                   SceneKit::material("MenuPavement", rgb(180, 176, 168), "concrete"));
+    SceneObject& shelter = SceneKit::place(scene, &street, "Shelter", {6, 0.16f, 10});
+    SceneKit::named(shelter, "shelter", SceneKit::material("MenuShelter", rgb(60, 120, 190)),
+                    {4, 2.8f, 1.8f});
+    for (int i = 0; i < 6; ++i) {
+        const float x = -40.0f + static_cast<float>(i) * 16;
+        SceneObject& house = SceneKit::place(scene, &street, "House" + std::to_string(i), {x, 0, 24});
+        SceneKit::named(house, "building" + std::to_string(i % 3),
+                        SceneKit::material("MenuHouse", rgb(200, 170, 140)),
+                        {10, 8.0f + static_cast<float>(i % 3) * 4, 8});
+        SceneObject& tree = SceneKit::place(scene, &street, "Tree" + std::to_string(i), {x + 8, 0, 15});
+        SceneKit::named(tree, "tree" + std::to_string(i % 2),
+                        SceneKit::material("MenuTree", rgb(70, 140, 70)), {3, 6, 3});
+    }
+    if (!b.content.fleet.buses.empty()) {
+        SceneObject& bus = SceneKit::place(scene, &street, "Bus", {2, 0, 3.5f}, 90);
+        BusBuilder::body(scene, &bus, 0, b.content.fleet.buses.front());
+    }
+    SceneObject& eye = SceneKit::place(scene, &street, "MenuCamera", {14, 3.5f, -14});
+    eye.addComponent<Camera>().setDepth(0);
+    eye.transform().lookAt(street.transform().position() + Vector3{-4, 2.5f, 4});
+}
+
+void buildMainPanel(Build& b) {
+    UiFactory& ui = b.ui;
+    SceneObject& panel = ui.group(b.canvas, MainMenuScene::kMainPanel);
+    ui.panel(&panel, "Band", {280, 360}, {560, 720}, kBand);
+    ui.text(&panel, "Title", "BUSRIDE", {280, 610}, {520, 110}, 96, kAccent);
+    ui.text(&panel, "Tagline", "CITY ROUTES  -  DESERT ROADS", {280, 535}, {520, 36}, 22, kSoftText);
+    menuButton(b, &panel, "play", "PLAY", {280, 405}, {380, 110}, kGo);
+    Ref<MainMenuController> menu(b.menu);
+    iconButton(b, &panel, "setting", "SETTINGS", "gear", {100, 225}, kBlue).onClick.add([menu] {
+        if (menu) menu->BtnAction("setting");
+    });
+    iconButton(b, &panel, MainMenuScene::kRateButton, "RATE US", "star", {220, 225}, kBlue)
+        .onClick.add([menu] {
+            if (menu) menu->RateUs();
+        });
+    iconButton(b, &panel, MainMenuScene::kMoreButton, "MORE", "bus", {340, 225}, kBlue).onClick.add([menu] {
+        if (menu) menu->MoreApp();
+    });
+    iconButton(b, &panel, "exit", "EXIT", "close", {460, 225}, kStop).onClick.add([menu] {
+        if (menu) menu->BtnAction("exit");
+    });
+    menuButton(b, &panel, "privacy", "PRIVACY POLICY", {280, 70}, {260, 48}, kGrey);
+    panel.setActive(false);
+    b.menu->MainMenuPanel = &panel;
+}
+
+Toggle& settingRow(Build& b, SceneObject* parent, const char* name, const char* label, const char* sprite,
+                   float y) {
+    b.ui.image(parent, std::string(name) + "Icon", {620, y}, {52, 52}, kText, sprite).setRaycastTarget(false);
+    UiText& text = b.ui.text(parent, std::string(name) + "Label", label, {760, y}, {200, 44}, 32, kText);
+    text.setAlignment(TextAlignment::Left);
+    SceneObject& o = b.scene.createObject(name, parent);
+    Toggle& toggle = o.addComponent<Toggle>();
+    toggle.setRect({930, y}, {70, 52});
+    toggle.setIsOnWithoutNotify(true);
+    toggle.setDrawOrder(10);
+    return toggle;
+}
+
+void buildSettingsAndExit(Build& b) {
+    UiFactory& ui = b.ui;
+    ui.setDrawOrder(10);
+    // Cards stand right of the middle: the rectangle banner these panels may bring up sits bottom-left.
+    SceneObject& settings =
+        modal(ui, b.canvas, MainMenuScene::kSettingPanel, "SETTINGS", {780, 380}, {520, 400});
+    Toggle& sound = settingRow(b, &settings, MainMenuScene::kSoundToggle, "SOUND", "sound", 430);
+    Toggle& music = settingRow(b, &settings, MainMenuScene::kMusicToggle, "MUSIC", "music", 340);
+    Ref<MainMenuController> menu(b.menu);
+    sound.onValueChanged.add([menu](bool) {
+        if (menu) menu->SoundToggler();
+    });
+    music.onValueChanged.add([menu](bool) {
+        if (menu) menu->MusicToggler();
+    });
+    menuButton(b, &settings, "back", "BACK", {780, 235}, {200, 66}, kGrey);
+    settings.setActive(false);
+    b.menu->SettingPanel = &settings;
+    b.menu->SoundToggle = &sound;
+    b.menu->MusicToggle = &music;
+
+    SceneObject& exit =
+        modal(ui, b.canvas, MainMenuScene::kExitPanel, "QUIT THE GAME?", {780, 380}, {520, 300});
+    ui.text(&exit, "Text", "Your progress is saved.", {780, 380}, {460, 40}, 26, kSoftText);
+    menuButton(b, &exit, "yes", "YES", {680, 290}, {170, 66}, kStop);
+    menuButton(b, &exit, "no", "NO", {880, 290}, {170, 66}, kGo);
+    exit.setActive(false);
+    b.menu->ExitPanel = &exit;
+    ui.setDrawOrder(0);
+}
+
+void buildLevelSelection(Build& b) {
+    UiFactory& ui = b.ui;
+    SceneObject& panel = ui.panel(b.canvas, MainMenuScene::kLevelPanel, {640, 360}, {1280, 720}, kBackdrop);
+    LevelSelectionController& levels = panel.addComponent<LevelSelectionController>();
+    // The panel's own jingle, played each time it opens while music is on.
+    AudioSource& jingle = panel.addComponent<AudioSource>();
+    jingle.setClip(AudioClip::make("jingle-levels", 1.2f));
+    panel.addComponent<PanelSoundCheck>();
+
+    ui.panel(&panel, "TopBar", {640, 685}, {1280, 70}, kBand);
+    menuButton(b, &panel, "back", "BACK", {70, 685}, {110, 52}, kGrey);
+    ui.text(&panel, "Title", "SELECT LEVEL", {640, 685}, {500, 50}, 38, kText);
+
+    Ref<LevelSelectionController> target(&levels);
+    const int count = static_cast<int>(b.content.levels.size());
+    for (int i = 0; i < count; ++i) {
+        const int number = i + 1;
+        const Vector2 at{180.0f + static_cast<float>(i % 5) * 230, 470.0f - static_cast<float>(i / 5) * 260};
+        SceneObject& tile = ui.group(&panel, "Tile" + std::to_string(number));
+        Button& button = ui.button(&tile, MainMenuScene::kLevelButtonPrefix + std::to_string(number), "", at,
+                                   {200, 220}, kBlue);
+        ui.text(&button.object(), "Number", std::to_string(number), {at.x, at.y + 18}, {180, 110}, 96, kText);
+        const bool truck = b.content.levels[static_cast<size_t>(i)].truck.has_value();
+        ui.text(&button.object(), "Kind", truck ? "ANIMAL TRUCK" : "BUS ROUTE", {at.x, at.y - 70}, {190, 28},
+                20, kAccent);
+        button.onClick.add([target, number] {
+            if (target) target->SelectLevel(number);
+        });
+        levels.Levels.push_back(&button);
+
+        // The lock covers the button and takes its presses; its own button opens it by video.
+        SceneObject& lock = ui.panel(&tile, MainMenuScene::kLockPrefix + std::to_string(number), at,
+                                     {200, 220}, rgb(14, 22, 36));
+        ui.text(&lock, "Caption", "LEVEL " + std::to_string(number), {at.x, at.y + 82}, {180, 30}, 22,
+                kSoftText);
+        ui.image(&lock, "Icon", {at.x, at.y + 18}, {84, 84}, kAccent, "lock").setRaycastTarget(false);
+        Button& video = ui.button(&lock, MainMenuScene::kLockVideoPrefix + std::to_string(number), "WATCH AD",
+                                  {at.x, at.y - 62}, {170, 52}, kGo);
+        video.onClick.add([target, i] {
+            if (target) target->WatchLevelVideo(i);
+        });
+        levels.LevelsLock.push_back(&lock);
+    }
+    SceneObject& hand = ui.group(&panel, "HandAnim");
+    ui.image(&hand, "Arrow", {180, 630}, {56, 56}, kAccent, "down").setRaycastTarget(false);
+    ui.text(&hand, "Text", "START HERE", {300, 630}, {180, 30}, 22, kAccent);
+    hand.setActive(false);
+    levels.HandAnim = &hand;
+
+    panel.setActive(false);
+    b.menu->LevelSelectionPanel = &panel;
+}
+
+void buildLoadingScreen(Build& b) {
+    UiFactory& ui = b.ui;
+    ui.setDrawOrder(30);
+    SceneObject& screen =
+        ui.panel(b.canvas, MainMenuScene::kLoadingScreen, {640, 360}, {1280, 720}, kBackdrop);
+    SceneLoader& loader = screen.addComponent<SceneLoader>();
+    ui.image(&screen, "Bus", {640, 520}, {300, 170}, kAccent, "bus").setRaycastTarget(false);
+    loader.loadingText =
+        &ui.text(&screen, "LoadingText", "LOADING...", {640, 390}, {500, 50}, 40, kText).object();
+    SceneObject& bar = ui.group(&screen, "Bar");
+    ui.panel(&bar, "Track", {640, 330}, {520, 26}, rgb(50, 60, 78));
+    FilledImage& fill = ui.filled(&bar, "Fill", {640, 330}, {520, 26}, kGo);
+    fill.setFillAmount(0);
+    bar.addComponent<LoadingBarFill>().bar = &fill;
+    loader.bar = &bar;
+    loader.fillImageBar = &fill;
+    // Clear of the bottom-left corner, where the rectangle banner of this screen shows.
+    ui.text(&screen, "Tip", "TIP: park inside the marked zone, facing the arrow", {740, 220}, {860, 34}, 24,
+            kSoftText);
+    Button& tap =
+        ui.button(&screen, MainMenuScene::kTapButton, "TAP TO CONTINUE", {640, 360}, {460, 96}, kGo);
+    Ref<SceneLoader> target(&loader);
+    tap.onClick.add([target] {
+        if (target) target->TabToContinue();
+    });
+    tap.object().setActive(false);
+    loader.tapToContinueBtn = &tap.object();
+    screen.setActive(false);
+    b.menu->loadingImg = &screen;
+    ui.setDrawOrder(0);
+}
+
+void buildCovers(Build& b) {
+    UiFactory& ui = b.ui;
+    ui.setDrawOrder(40);
+    b.menu->Splash = &MenuStyle::splash(ui, b.canvas, "Splash");
+    SceneObject& black = ui.panel(b.canvas, "BlackImage", {640, 360}, {1280, 720}, rgb(0, 0, 0));
+    black.setActive(false);
+    b.menu->blackImg = &black;
+    ui.setDrawOrder(0);
+}
+
+}  // namespace
+
+void MainMenuScene::build(Scene& scene, const GameContent& content) {
+    AdsSetup::ensure(scene, content.ads);
+    UiFactory ui(scene);
+    Build b{scene, content, ui};
+    buildController(b);
+    buildBackdrop(b);
+    b.canvas = &scene.createObject("Canvas");
+    buildMainPanel(b);
+    GarageBuilder::Built garage = GarageBuilder::build(scene, ui, b.canvas, content);
+    b.menu->VehicleSelectionPanel = garage.panel;
+    b.menu->VehicleSelection3D = garage.showroom;
+    buildLevelSelection(b);
+    buildSettingsAndExit(b);
+    buildLoadingScreen(b);
+    buildCovers(b);
+}
+
+}  // namespace br

@@ -1,0 +1,31 @@
+#pragma once
+
+#include "platform/core/Component.h"
+
+namespace br {
+
+class SceneObject;
+
+/// A weather zone on the route. Its object's tag says what it announces: "SnowTrigger" shows the
+/// snow alert and "RainTrigger" the rain alert when the player drives in. Its two enablers turn
+/// the snowfall or the rain on or off, with the sky, the light and the rain sound; they work on
+/// the gameplay controller's weather objects, so any zone's controller serves.
+class WeatherController : public Component {
+  public:
+    static constexpr const char* kSnowTag = "SnowTrigger";
+    static constexpr const char* kRainTag = "RainTrigger";
+
+    void onTriggerEntered(Collider& other) override;
+
+    /// Hides the snow alert and flips the snowfall; sky and ambient light follow it.
+    void SnowFallEnabler();
+    /// Hides the rain alert and flips the rain; sky and rain sound follow it.
+    void RainEnabler();
+
+    BR_METHODS(WeatherController, SnowFallEnabler, RainEnabler)
+
+    /// Switches `object` on when it is not active in the hierarchy, else off.
+    static void toggle(SceneObject* object);
+};
+
+}  // namespace br

@@ -1,0 +1,142 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <string>
+
+#include "backends/desktop/DesktopRunner.h"
+#include "backends/desktop/Screenshot.h"
+#include "content/MainMenuScene.h"
+#include "gameplay/SavedKeys.h"
+#include "menus/MainMenuController.h"
+#include "menus/VehicleSelectionController.h"
+#include "platform/ads/AdsSdk.h"
+#include "platform/ads/FillSchedule.h"
+#include "support/SceneFixture.h"
+
+namespace br {
+namespace {
+
+// Pictures of the menu screens, kept next to the tests (the README shows them).
+struct MenuShot {
+    int code = -1;
+    Pixmap image;
+};
+
+MenuShot shoot(const std::string& name, int64_t frames, std::function<void(test::SceneFixture&)> prepare,
+               std::function<void(test::SceneFixture&, int64_t)> script = {}) {
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
+    test::SceneFixture game;
+    MainMenuController::appOpenStarted = true;
+    AdsSdk::ensure(game.engine).setDefaultSchedule(FillSchedule::noFill(0.1));
+    if (prepare) prepare(game);
+    game.engine.loadScene(SceneName::kMainMenu);
+    DesktopRunner runner;
+    runner.frames = frames;
+    runner.screenshot = std::filesystem::current_path() / "desktop-screenshots" / (name + ".png");
+    runner.vsync = false;
+    runner.fpsCap = 0;
+    if (script) runner.beforeFrame = [&](Engine&, int64_t n) { script(game, n); };
+    MenuShot shot;
+    shot.code = runner.run(game.engine);
+    if (shot.code == 0) shot.image = Screenshot::readPng(runner.screenshot);
+    return shot;
+}
+
+// Whether a pixel of the wanted kind lies within `reach` of (x, y), picture coordinates from the
+// top-left, so a layout that moves a few pixels still passes.
+template <class Test>
+bool near(const Pixmap& img, int x, int y, Test test, int reach = 14) {
+    for (int dy = -reach; dy <= reach; dy += 2)
+        for (int dx = -reach; dx <= reach; dx += 2) {
+            const int px = std::clamp(x + dx, 0, img.width - 1), py = std::clamp(y + dy, 0, img.height - 1);
+            if (test(img.get(px, py))) return true;
+        }
+    return false;
+}
+
+bool green(const Color& c) {
+    return c.g > 0.5f && c.g > c.r + 0.2f && c.g > c.b + 0.15f;
+}
+bool yellow(const Color& c) {
+    return c.r > 0.8f && c.g > 0.6f && c.b < 0.35f;
+}
+float brightness(const Color& c) {
+    return (c.r + c.g + c.b) / 3;
+}
+
+TEST(MenuScreens, MainMenuShowsItsTitleAndPlayButtonOverTheStreet) {
+    const MenuShot shot = shoot("menu-main", 20, {});
+    if (shot.code == DesktopRunner::kNoVideo) GTEST_SKIP() << "no offscreen video on this machine";
+    ASSERT_EQ(shot.code, 0);
+    EXPECT_TRUE(near(shot.image, 280, 340, green)) << "PLAY";
+    EXPECT_TRUE(near(shot.image, 280, 110, yellow)) << "the title";
+    EXPECT_GT(shot.image.get(1100, 60).b, 0.6f) << "the sky over the street";
+}
+
+TEST(MenuScreens, GarageShowsALockedBusAsLockedWithItsPrice) {
+    const MenuShot shot = shoot("menu-garage", 200, {}, [](test::SceneFixture& game, int64_t n) {
+        if (n == 12) MainMenuController::instance->BtnAction("play");
+        if (n == 14)
+            game.find(MainMenuScene::kGaragePanel)
+                ->getComponent<VehicleSelectionController>()
+                ->BtnActions("next");
+    });
+    if (shot.code == DesktopRunner::kNoVideo) GTEST_SKIP() << "no offscreen video on this machine";
+    ASSERT_EQ(shot.code, 0);
+    EXPECT_TRUE(near(shot.image, 850, 185, yellow)) << "the lock badge";
+    EXPECT_TRUE(near(shot.image, 680, 640, green)) << "BUY";
+    EXPECT_TRUE(near(shot.image, 750, 550, yellow)) << "the price's coin";
+}
+
+// A bus bought with cash is celebrated: 4 s after the purchase the close-up camera shows the
+// confetti coming down over the bus (violet is a confetti colour found nowhere else in the garage).
+TEST(MenuScreens, BuyingABusRainsConfettiIntoTheCelebrationView) {
+    constexpr int64_t kBuyFrame = 80;
+    const MenuShot shot = shoot(
+        "menu-garage-celebration", kBuyFrame + 4 * 60,
+        [](test::SceneFixture& game) { game.settings().setInt(SavedKeys::kTotalCash, 5000); },
+        [](test::SceneFixture& game, int64_t n) {
+            if (n == 12) MainMenuController::instance->BtnAction("play");
+            if (n != 14 && n != kBuyFrame) return;
+            auto* garage = game.find(MainMenuScene::kGaragePanel)->getComponent<VehicleSelectionController>();
+            if (n == 14) garage->BtnActions("next");
+            if (n == kBuyFrame) garage->BuyAndCelebrate();
+        });
+    if (shot.code == DesktopRunner::kNoVideo) GTEST_SKIP() << "no offscreen video on this machine";
+    ASSERT_EQ(shot.code, 0);
+    int violet = 0;
+    for (int y = 0; y < shot.image.height; y += 2)
+        for (int x = 0; x < shot.image.width; x += 2) {
+            const Color c = shot.image.get(x, y);
+            if (c.r > 0.65f && c.b > 0.7f && c.g < 0.55f) ++violet;
+        }
+    EXPECT_GT(violet, 40) << "confetti in view";
+}
+
+TEST(MenuScreens, LevelSelectionDarkensTheLockedLevels) {
+    const MenuShot shot = shoot(
+        "menu-levels", 30,
+        [](test::SceneFixture& game) { game.settings().setInt(SavedKeys::kLevelCompleted, 3); },
+        [](test::SceneFixture& game, int64_t n) {
+            if (n != 12) return;
+            MainMenuController::instance->BtnAction("play");
+            game.find(MainMenuScene::kGaragePanel)
+                ->getComponent<VehicleSelectionController>()
+                ->BtnActions("select");
+        });
+    if (shot.code == DesktopRunner::kNoVideo) GTEST_SKIP() << "no offscreen video on this machine";
+    ASSERT_EQ(shot.code, 0);
+    // Tile corners (clear of the number and the lock icon): levels 1 and 3 open, 4 and 5 locked.
+    const float open = brightness(shot.image.get(110, 160)), openToo = brightness(shot.image.get(570, 160));
+    const float locked = brightness(shot.image.get(800, 160)),
+                lockedToo = brightness(shot.image.get(110, 420));
+    EXPECT_GT(open, locked + 0.15f);
+    EXPECT_GT(openToo, lockedToo + 0.15f);
+}
+
+}  // namespace
+}  // namespace br
