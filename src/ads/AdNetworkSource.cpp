@@ -29,7 +29,7 @@ Routine AdNetworkSource::nextFrameThen(std::function<void()> action) {
 
 void AdNetworkSource::debugLine(const std::string& text) const {
     if (!m_settings || !m_settings->debug) return;
-    Log::info(text);
+    Log::debug(text);
     AdDiagnostics::overlay(text);
 }
 
@@ -135,7 +135,7 @@ void AdNetworkSource::loadInterstitial(Tier tier) {
     });
     debugLine("Admob Start Loading Interstitial");
     slot.ad->loadAd(buildRequest());
-    Log::info("inter ad loading from id: " + slot.unit);
+    Log::debug("inter ad loading from id: " + slot.unit);
 }
 
 void AdNetworkSource::interstitialLoaded() {
@@ -148,15 +148,15 @@ void AdNetworkSource::interstitialFailed(Tier tier, const AdError& error) {
     if (tier == kMedium) m_interFailMed = true;
     switch (tier) {
         case kHigh:
-            Log::info("Load error string: " + error.message);
+            Log::debug("Load error string: " + error.message);
             break;
         case kMedium:
-            Log::info("Load error string Med: " + error.message);
-            Log::info("Response info Med: " + error.responseInfo);
+            Log::debug("Load error string Med: " + error.message);
+            Log::debug("Response info Med: " + error.responseInfo);
             break;
         case kLow:
-            Log::info("Load error string Low: " + error.message);
-            Log::info("Response info Low: " + error.responseInfo);
+            Log::debug("Load error string Low: " + error.message);
+            Log::debug("Response info Low: " + error.responseInfo);
             break;
     }
     debugLine("Admob Interstitial Failed To Load ");
@@ -263,8 +263,8 @@ void AdNetworkSource::rewardedFailed(Tier tier, const AdError& error) {
         "Load error Low reward string: "};
     if (tier == kHigh) m_rewardFailHigh = true;
     if (tier == kMedium) m_rewardFailMed = true;
-    Log::info(kErrorLine[tier] + error.message);
-    Log::info("Response info: " + error.responseInfo);
+    Log::debug(kErrorLine[tier] + error.message);
+    Log::debug("Response info: " + error.responseInfo);
     debugLine("Admob Rewarded Video Failed ");
     debugLine("Admob Rewarded Video -> Load error string: " + error.message);
     debugLine("Admob Rewarded Video -> Response info: " + error.responseInfo);
@@ -329,7 +329,7 @@ void AdNetworkSource::showRewardVideo(RewardVideoCallback onClosed) {
     const Tier tier = static_cast<Tier>(available);
     static constexpr const char* kShowLine[] = {"High reward showing", "Med reward showing",
                                                 "Low reward showing"};
-    Log::info(kShowLine[tier]);
+    Log::debug(kShowLine[tier]);
     m_rewardCallback = std::move(onClosed);
     m_rewardEarned = false;
     m_rewardPending = true;
@@ -401,7 +401,7 @@ void AdNetworkSource::showBanner(BannerPosition position, BannerType type, Displ
     }
     static constexpr const char* kShowLine[] = {"Admob Show high banner", "Admob Show Med banner",
                                                 "Admob Show Low banner"};
-    Log::info(kShowLine[tier] + m_bannerUnits[tier]);
+    Log::debug(kShowLine[tier] + m_bannerUnits[tier]);
     showHeldBanner(tier);
 }
 
@@ -469,8 +469,8 @@ void AdNetworkSource::bannerFailed(Tier tier, const AdError& error) {
     if (tier == kHigh) m_bannerFailHigh = true;
     if (tier == kMedium) m_bannerFailMed = true;
     debugLine("Admob Banner Failed To Load ");
-    Log::info("Admob Banner -> Load error string: " + error.message);
-    Log::info(kInfoLine[tier] + error.responseInfo);
+    Log::debug("Admob Banner -> Load error string: " + error.message);
+    Log::debug(kInfoLine[tier] + error.responseInfo);
     destroyBanner();
     m_bannerLoaded[tier] = false;
     tellBannerResult(false);

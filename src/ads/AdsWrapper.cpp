@@ -54,7 +54,7 @@ void AdsWrapper::showRewardVideo(RewardVideoCallback onClosed) {
 void AdsWrapper::showBanner(BannerPosition position, BannerType type) {
     // One source: a banner it could not show is simply not shown.
     m_source->showBanner(position, type, [this](bool displayed, BannerPosition, BannerType) {
-        if (!displayed && settings.debug) Log::info("ADS: top banner not displayed");
+        if (!displayed && settings.debug) Log::debug("ADS: top banner not displayed");
     });
 }
 

@@ -71,7 +71,7 @@ void AppOpenAds::load(Tier tier) {
                     [self, tier](std::shared_ptr<AppOpenAd> ad, const std::optional<AdError>& error) {
                         if (!self) return;
                         if (error) {
-                            Log::info(format(kFailLine[tier], {error->message}));
+                            Log::debug(format(kFailLine[tier], {error->message}));
                             if (tier == kHigh) self->highFail = true;
                             if (tier == kMedium) self->medFail = true;
                             return;
@@ -97,7 +97,7 @@ void AppOpenAds::show(Tier tier) {
     if (!ad || isShowingAd) return;
     subscribeOnce(ad);
     ad->show();
-    Log::info(kShowLine[tier]);
+    Log::debug(kShowLine[tier]);
 }
 
 void AppOpenAds::subscribeOnce(const std::shared_ptr<AppOpenAd>& ad) {
@@ -130,7 +130,7 @@ void AppOpenAds::loadAll() {
 }
 
 void AppOpenAds::HandleAdDidDismissFullScreenContent() {
-    Log::info("Closed app open ad");
+    Log::debug("Closed app open ad");
     admobOpenAppAd.reset();
     admobOpenAppAdMed.reset();
     admobOpenAppAdLow.reset();
@@ -139,24 +139,24 @@ void AppOpenAds::HandleAdDidDismissFullScreenContent() {
 }
 
 void AppOpenAds::HandleAdFailedToPresentFullScreenContent(const AdError& error) {
-    Log::info(format("Failed to present the ad (reason: {0})", {error.message}));
+    Log::debug(format("Failed to present the ad (reason: {0})", {error.message}));
     admobOpenAppAd.reset();
     loadAll();
 }
 
 void AppOpenAds::HandleAdDidPresentFullScreenContent() {
-    Log::info("Displayed app open ad");
+    Log::debug("Displayed app open ad");
     isShowingAd = true;
 }
 
 void AppOpenAds::HandleAdDidRecordImpression() {
-    Log::info("Recorded ad impression");
+    Log::debug("Recorded ad impression");
 }
 
 void AppOpenAds::HandlePaidEvent(const AdValue& value) {
     // The line has no closing parenthesis; log readers match it as it is.
-    Log::info(format("Received paid event. (currency: {0}, value: {1}",
-                     {value.currencyCode, std::to_string(value.value)}));
+    Log::debug(format("Received paid event. (currency: {0}, value: {1}",
+                      {value.currencyCode, std::to_string(value.value)}));
 }
 
 }  // namespace br

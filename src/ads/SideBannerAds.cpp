@@ -61,7 +61,7 @@ void SideBannerAds::ShowBanner(BannerPosition requestedPosition, BannerType requ
             LoadBannerHigh(requestedPosition, requestedType);
             return;
         }
-        Log::info("Admob Show high mrec" + bannerIdHighZum);
+        Log::debug("Admob Show high mrec" + bannerIdHighZum);
     } else if (!medFailZum) {
         bannerLoadedmedZum = false;
         DisplayResult = std::move(callback);
@@ -69,7 +69,7 @@ void SideBannerAds::ShowBanner(BannerPosition requestedPosition, BannerType requ
             LoadBannerMedium(requestedPosition, requestedType);
             return;
         }
-        Log::info("Admob Show med mrec" + bannerIdMediumZum);
+        Log::debug("Admob Show med mrec" + bannerIdMediumZum);
     } else {
         bannerLoadedallZum = false;
         if (!bannerAdView) {
@@ -81,7 +81,7 @@ void SideBannerAds::ShowBanner(BannerPosition requestedPosition, BannerType requ
             LoadBannerAll(requestedPosition, requestedType);
             return;
         }
-        Log::info("Admob Show low mrec" + bannerIdAllZum);
+        Log::debug("Admob Show low mrec" + bannerIdAllZum);
     }
     showHeldView();
 }
@@ -181,8 +181,8 @@ void SideBannerAds::loadFailed(Tier tier, const AdError& error) {
         "Admob Banner Low fail -> Load error string: "};
     if (tier == kHigh) highFailZum = true;
     if (tier == kMedium) medFailZum = true;
-    Log::info(kErrorLine[tier] + error.message);
-    Log::info("Admob Banner -> Response info: " + error.responseInfo);
+    Log::debug(kErrorLine[tier] + error.message);
+    Log::debug("Admob Banner -> Response info: " + error.responseInfo);
     if (debug) {
         AdDiagnostics::overlay("Admob Banner Failed To Load ");
         AdDiagnostics::overlay("Admob Banner -> Load error string: " + error.message);
@@ -218,7 +218,7 @@ bool& SideBannerAds::loadedMark(Tier tier) {
 
 void SideBannerAds::debugLine(const std::string& log, const std::string& overlay) {
     if (!debug) return;
-    Log::info(log);
+    Log::debug(log);
     AdDiagnostics::overlay(overlay);
 }
 

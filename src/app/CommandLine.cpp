@@ -1,5 +1,7 @@
 #include "app/CommandLine.h"
 
+#include <algorithm>
+#include <array>
 #include <charconv>
 #include <set>
 #include <string>
@@ -17,6 +19,17 @@ template <class T>
 bool parseNumber(std::string_view text, T& out) {
     auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
     return ec == std::errc() && end == text.data() + text.size();
+}
+
+// Numbers separated by `separator`, exactly as many as `out` holds.
+template <size_t N>
+bool parseList(std::string_view text, char separator, std::array<int, N>& out) {
+    for (size_t k = 0; k < N; ++k) {
+        const size_t end = k + 1 < N ? text.find(separator) : text.size();
+        if (end == std::string_view::npos || !parseNumber(text.substr(0, end), out[k])) return false;
+        text = k + 1 < N ? text.substr(end + 1) : std::string_view{};
+    }
+    return true;
 }
 
 }  // namespace
@@ -47,8 +60,11 @@ const char* CommandLine::usage() {
            "  --state-hash      print a hash of the world state after the last frame\n"
            "  --monkey SEED     play random input from SEED; print object, call and memory counts\n"
            "                    at the first and last scene reload and fail if they grew\n"
+           "  --size WxH        window size in pixels (default 1280x720)\n"
+           "  --safe-area L,T,R,B  pixels at each edge kept clear of controls, as a notch would\n"
+           "  --verbose         also show the game's debug lines (warnings and errors always show)\n"
            "  --help            show this text\n"
-           "Each option may be given once.\n";
+           "Each option may be given once; its value may also follow an =, as in --level=3.\n";
 }
 
 std::optional<CommandLine> CommandLine::parse(int argc, const char* const* argv, std::string& error) {
@@ -56,13 +72,26 @@ std::optional<CommandLine> CommandLine::parse(int argc, const char* const* argv,
     std::set<std::string_view> seen;
     for (int i = 1; i < argc; ++i) {
         std::string_view arg = argv[i];
+        // "--level=3" is "--level 3".
+        std::optional<std::string_view> inlineValue;
+        if (const size_t eq = arg.find('='); arg.starts_with("--") && eq != std::string_view::npos) {
+            inlineValue = arg.substr(eq + 1);
+            arg = arg.substr(0, eq);
+        }
+        bool valueTaken = false;
         if (arg == "-h") arg = "--help";
+        if (arg == "-v") arg = "--verbose";
         // A second value would silently win over the first: say so instead.
         if (arg.starts_with("--") && !seen.insert(arg).second) {
             error = std::string(arg) + " is given twice; give each option once";
             return std::nullopt;
         }
         auto value = [&](std::string_view& out) {
+            valueTaken = true;
+            if (inlineValue) {
+                out = *inlineValue;
+                return true;
+            }
             if (i + 1 >= argc) {
                 error = std::string(arg) + " needs a value";
                 return false;
@@ -138,6 +167,26 @@ std::optional<CommandLine> CommandLine::parse(int argc, const char* const* argv,
             cl.bench = true;
         } else if (arg == "--demo") {
             cl.demo = true;
+        } else if (arg == "--verbose" || arg == "-v") {
+            cl.verbose = true;
+        } else if (arg == "--size") {
+            if (!value(v)) return std::nullopt;
+            if (!parseList(v, 'x', cl.windowSize) || cl.windowSize[0] < 64 || cl.windowSize[1] < 64 ||
+                cl.windowSize[0] > 16384 || cl.windowSize[1] > 16384) {
+                error =
+                    "--size expects WIDTHxHEIGHT in pixels, each 64 to 16384, not \"" + std::string(v) + "\"";
+                return std::nullopt;
+            }
+        } else if (arg == "--safe-area") {
+            if (!value(v)) return std::nullopt;
+            std::array<int, 4> edges{};
+            if (!parseList(v, ',', edges) || *std::min_element(edges.begin(), edges.end()) < 0 ||
+                *std::max_element(edges.begin(), edges.end()) > 4096) {
+                error = "--safe-area expects LEFT,TOP,RIGHT,BOTTOM in pixels, each 0 to 4096, not \"" +
+                        std::string(v) + "\"";
+                return std::nullopt;
+            }
+            cl.safeArea = edges;
         } else if (arg == "--gles") {
             cl.gles = true;
         } else if (arg == "--autoplay") {
@@ -170,6 +219,10 @@ std::optional<CommandLine> CommandLine::parse(int argc, const char* const* argv,
         } else {
             error = (arg.starts_with("-") ? "unknown option \"" : "unexpected argument \"") +
                     std::string(arg) + "\"";
+            return std::nullopt;
+        }
+        if (inlineValue && !valueTaken) {
+            error = std::string(arg) + " takes no value, not \"" + std::string(*inlineValue) + "\"";
             return std::nullopt;
         }
     }

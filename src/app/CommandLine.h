@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <filesystem>
 #include <optional>
@@ -34,6 +35,12 @@ struct CommandLine {
     bool bench = false;
     /// Open the built-in demo street instead of the game (a check of the renderer).
     bool demo = false;
+    /// Show the debug-level log lines too.
+    bool verbose = false;
+    /// Window width and height, pixels.
+    std::array<int, 2> windowSize{1280, 720};
+    /// Pixels kept clear of controls at the left, top, right and bottom edges.
+    std::array<int, 4> safeArea{0, 0, 0, 0};
     /// Draw through an OpenGL ES 3.0 context instead of desktop OpenGL 3.3 core.
     bool gles = false;
     /// A timed input script to play through the on-screen controls and keys.

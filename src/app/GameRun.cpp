@@ -9,6 +9,7 @@
 #include "driving/StartAtTheWheel.h"
 #include "gameplay/SaveFailureToast.h"
 #include "gameplay/SavedKeys.h"
+#include "menus/MainMenuController.h"
 #include "platform/PlatformServices.h"
 #include "platform/ads/AdsSdk.h"
 #include "platform/ads/FillSchedule.h"
@@ -24,6 +25,9 @@ namespace br {
 
 GameRun::GameRun(const CommandLine& options, const GameContent& content, const std::filesystem::path& dataDir)
     : m_options(options), m_dataDir(dataDir) {
+    // A run is a cold start: its main menu shows the app-open ad once, whatever an earlier run
+    // in this process did.
+    MainMenuController::appOpenStarted = false;
     EngineConfig config;
     config.settingsFile = dataDir / kSettingsFileName;
     config.seed = options.seed;
@@ -120,6 +124,10 @@ int GameRun::runDesktop() {
     desktop.screenshot = m_options.screenshot;
     desktop.dataDir = m_dataDir;
     desktop.fullscreen = m_options.fullscreen;
+    desktop.width = m_options.windowSize[0];
+    desktop.height = m_options.windowSize[1];
+    desktop.safeArea = {static_cast<float>(m_options.safeArea[0]), static_cast<float>(m_options.safeArea[1]),
+                        static_cast<float>(m_options.safeArea[2]), static_cast<float>(m_options.safeArea[3])};
     desktop.printStats = m_options.bench;
     if (m_options.bench) {
         // Measure what the machine can do, not the frame cap.

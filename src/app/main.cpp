@@ -30,6 +30,7 @@ int main(int argc, char** argv) {
         std::fputs(br::CommandLine::usage(), stdout);
         return 0;
     }
+    if (cl->verbose) br::Log::setEchoLevel(br::LogLevel::Debug);
     if (!cl->ads.empty() && !br::parseAdsOption(cl->ads, error)) return fail(error);
     // A script with a bad line is refused before anything runs.
     std::vector<br::InputEvent> script;

@@ -683,15 +683,24 @@ Model buildCheckpoint() {
     });
 }
 
+// A boom barrier: a post at the left and a striped boom across the road that lifts, hinged at
+// the post, while the barrier is open.
 Model buildGate() {
-    return single([](MeshBuilder& b) {
-        b.setColor(hex(0x7F8C8D));
-        b.box({-4.8f, 0.6f, 0}, {0.5f, 1.2f, 0.5f});
-        for (int i = 0; i < 9; ++i) {
-            b.setColor(i % 2 ? hex(0xE74C3C) : hex(0xFFFFFF), true);
-            b.box({-4.5f + static_cast<float>(i) + 0.5f, 1.0f, 0}, {1.0f, 0.18f, 0.18f});
-        }
-    });
+    Model m;
+    PartMaker parts{m};
+    {
+        MeshBuilder post(parts.add().mesh);
+        post.setColor(hex(0x7F8C8D));
+        post.box({-4.8f, 0.6f, 0}, {0.5f, 1.2f, 0.5f});
+    }
+    // Built after the post's part is done: adding a part moves the earlier ones.
+    MeshBuilder boom(parts.add(PartRole::Boom, {-4.55f, 1.0f, 0}, {0, 0, 1}).mesh);
+    for (int i = 0; i < 9; ++i) {
+        boom.setColor(i % 2 ? hex(0xE74C3C) : hex(0xFFFFFF), true);
+        boom.box({-4.5f + static_cast<float>(i) + 0.5f, 1.0f, 0}, {1.0f, 0.18f, 0.18f});
+    }
+    finish(m);
+    return m;
 }
 
 Model buildWater() {

@@ -20,6 +20,9 @@ enum class PartRole {
     Door,
     /// A road wheel: replaced by the vehicle's wheel poses when the object drives.
     Wheel,
+    /// A barrier's boom: lifts about its pivot, up towards its axis's turn, while its animator
+    /// says the barrier is open.
+    Boom,
 };
 
 /// One part of a model: a mesh in the model's space and the point it turns about.

@@ -3,8 +3,12 @@
 #include <string>
 
 #include "content/BusFleet.h"
+#include "content/CockpitBuilder.h"
 #include "content/SceneKit.h"
 #include "driving/BusInput.h"
+#include "driving/ChaseFraming.h"
+#include "driving/CockpitView.h"
+#include "driving/DoorMarker.h"
 #include "driving/SpeedoMeterWorking.h"
 #include "gameplay/EnvironmentInterectorController.h"
 #include "platform/animation/Animator.h"
@@ -22,6 +26,28 @@
 namespace br {
 
 using SceneKit::rgb;
+
+namespace {
+
+// The way in, marked: a green arrow over the door and an outline on the ground around the entry.
+void buildDoorMarker(Scene& scene, SceneObject& entry, const Vector3& zone) {
+    auto glow = SceneKit::material("DoorMarker", rgb(60, 230, 110));
+    SceneObject& marker = SceneKit::place(scene, &entry, "DoorMarker", {0, -zone.y * 0.5f, 0});
+    SceneObject& arrow = SceneKit::place(scene, &marker, "Arrow", {0, 3, 0});
+    SceneKit::named(arrow, "arrow", glow, {1, 1, 1});
+    constexpr float kLine = 0.12f;
+    for (float side : {-1.0f, 1.0f}) {
+        SceneObject& across = SceneKit::place(scene, &marker, side < 0 ? "OutlineBack" : "OutlineFront",
+                                              {0, 0.03f, side * zone.z * 0.5f});
+        SceneKit::mesh(across, MeshKind::Box, {zone.x, 0.04f, kLine}, glow);
+        SceneObject& along = SceneKit::place(scene, &marker, side < 0 ? "OutlineInner" : "OutlineOuter",
+                                             {side * zone.x * 0.5f, 0.03f, 0});
+        SceneKit::mesh(along, MeshKind::Box, {kLine, 0.04f, zone.z}, glow);
+    }
+    marker.addComponent<DoorMarker>().arrow = &arrow;
+}
+
+}  // namespace
 
 VehicleTuning BusBuilder::tuningFor(const BusSpec& model) {
     const BusTuning& t = model.tuning;
@@ -95,15 +121,20 @@ SceneObject& BusBuilder::build(Scene& scene, SceneObject* parent, int busIndex, 
 
     // Camera anchors, by position: 0 follow, 1 inside camera, 4 showcase, 5 door.
     SceneObject& campos = scene.createObject("campos", &bus);
-    SceneKit::place(scene, &campos, "FollowAnchor", {0, 1.2f, 0});
+    SceneObject& followAnchor = SceneKit::place(scene, &campos, "FollowAnchor", {0, 1.2f, 0});
+    followAnchor.addComponent<ChaseFraming>().fitBus(size.lengthM, size.heightM);
     SceneObject& inside =
         SceneKit::place(scene, &campos, "InsideCamera", {-0.6f, 2.1f, size.lengthM * 0.5f - 1.2f});
     inside.addComponent<Camera>().setFieldOfView(70);
     inside.getComponent<Camera>()->setDepth(2);
+    // The wheel and the dashboard are an arm's length away.
+    inside.getComponent<Camera>()->setNearClipPlane(0.1f);
     inside.setActive(false);
+    CockpitView& seat = CockpitBuilder::build(scene, bus, inside, model);
     SceneKit::place(scene, &campos, "Spare2", {0, 3, -size.lengthM});
     SceneKit::place(scene, &campos, "Spare3", {0, 3, size.lengthM});
-    SceneKit::place(scene, &campos, "ShowcaseAnchor", {0, 1.2f, 0});
+    SceneObject& showcase = SceneKit::place(scene, &campos, "ShowcaseAnchor", {0, 1.2f, 0});
+    showcase.addComponent<ChaseFraming>().fitBus(size.lengthM, size.heightM);
     // The door view stands on the kerb ahead of the front door and looks back at it, so the
     // passengers walking up from the shelter are in the picture.
     SceneKit::place(scene, &campos, "DoorAnchor",
@@ -159,10 +190,13 @@ SceneObject& BusBuilder::build(Scene& scene, SceneObject* parent, int busIndex, 
     SceneKit::named(driver, "driver", SceneKit::material("Uniform", rgb(30, 60, 120)), {0.5f, 1.75f, 0.35f});
     driver.addComponent<Animator>().setState("sitting");
     driver.setActive(false);
+    seat.driver = &driver;
     interactor.driver = &driver;
 
+    // In front of the driver's eye, leaning back; the steering turns it about its own axis.
     SceneObject& wheelModel =
-        SceneKit::place(scene, &bus, "SteeringWheelModel", {-0.6f, 1.6f, size.lengthM * 0.5f - 0.9f});
+        SceneKit::place(scene, &bus, "SteeringWheelModel", CockpitBuilder::steeringWheelAt(model));
+    wheelModel.transform().setLocalRotation(Quat::euler(CockpitBuilder::kSteeringTilt, 0, 0));
     SceneKit::named(wheelModel, "steeringwheel", SceneKit::material("Wheel", rgb(25, 25, 25)),
                     {0.45f, 0.45f, 0.05f});
     input.steeringWheelModel = &wheelModel;
@@ -184,6 +218,7 @@ SceneObject& BusBuilder::build(Scene& scene, SceneObject* parent, int busIndex, 
     BoxCollider& entryZone = entry.addComponent<BoxCollider>();
     entryZone.setSize({1.6f, 2.0f, 2.0f});
     entryZone.setTrigger(true);
+    buildDoorMarker(scene, entry, entryZone.size());
 
     return bus;
 }

@@ -6,12 +6,15 @@
 #include "ads/AdsConfig.h"
 #include "content/BusBuilder.h"
 #include "content/GameContent.h"
+#include "content/GuideBuilder.h"
 #include "content/LevelBuilder.h"
 #include "content/ObjectivePanelBuilder.h"
 #include "content/SceneKit.h"
 #include "content/UiFactory.h"
 #include "content/WorldBuilder.h"
+#include "driving/CameraBlend.h"
 #include "driving/CameraController.h"
+#include "driving/CockpitView.h"
 #include "driving/Constants.h"
 #include "driving/GameControl.h"
 #include "driving/LeftJoystickPlayerController.h"
@@ -42,6 +45,7 @@
 #include "platform/ui/OnScreenJoystick.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/TouchPad.h"
+#include "platform/ui/UiLayout.h"
 #include "platform/ui/UiText.h"
 #include "platform/vehicle/TruckMobileControls.h"
 #include "platform/vehicle/Vehicle.h"
@@ -265,7 +269,10 @@ void buildCameras(Build& b) {
     Camera& camera = follow.addComponent<Camera>();
     camera.setBackgroundColor(kSky);
     camera.setDepth(1);
+    // Before the follow logic, so the blend sees each frame's pose after it has moved.
+    follow.addComponent<CameraBlend>();
     SmoothFollow1& smooth = follow.addComponent<SmoothFollow1>();
+    smooth.avoidObstacles = true;
     follow.setActive(false);
     b.cameras->smooth = &smooth;
     gm.cameraBus = &follow;
@@ -321,6 +328,10 @@ void buildCharacter(Build& b) {
     MouseOrbitImproved& orbit = eye.addComponent<MouseOrbitImproved>();
     orbit.target = &walker;
     orbit.player = &walker;
+    orbit.avoidObstacles = true;
+    // Getting in glides from this view into the bus's.
+    if (gm.cameraBus)
+        if (auto* blend = gm.cameraBus->getComponent<CameraBlend>()) blend->from = &eye;
     SceneObject& level10 = b.scene.createObject("Level10Look", &eye);
     ParticleSystem& dust = level10.addComponent<ParticleSystem>();
     dust.setEmissionKind("snow");
@@ -464,6 +475,18 @@ void buildTopHud(Build& b, UiFactory& ui) {
     SceneObject& top = ui.group(b.canvas, "TopControls");
     // Only while driving: camera, horn, radio, the scheme buttons and the fuel gauge.
     SceneObject& drive = *gm.BusControlObjects[0];
+    // From the driver's seat a drag on the free part of the screen looks round; the bus's
+    // cockpit shows the pad with the inside view.
+    SceneObject& look = b.scene.createObject("CockpitLookPad", &drive);
+    TouchPad& lookPad = look.addComponent<TouchPad>();
+    lookPad.setRect({640, 360}, UiLayout::kReference);
+    lookPad.setAnchor(UiAnchor::Stretch);
+    lookPad.setDrawOrder(-1);
+    lookPad.horizontalAxis = CockpitView::kLookAxis;
+    lookPad.verticalAxis = CockpitView::kLookAxisY;
+    look.setActive(false);
+    for (auto& bus : gm.PlayerBusses)
+        if (auto* seat = bus->getComponent<CockpitView>()) seat->lookPad = &lookPad;
     Button& pause = ui.button(&top, GamePlayScene::kPauseButton, "II", {50, 670}, {70, 70});
     Ref<GameManager> manager(b.gm);
     pause.onClick.add([manager] {
@@ -499,15 +522,15 @@ void buildTopHud(Build& b, UiFactory& ui) {
         if (control) control->ButtonControl();
     });
 
-    gm.LevelNo = &ui.text(&top, "LevelNo", "", {640, 690}, {300, 40}, 26);
-    Slider& progress = ui.slider(&top, "Progress", {640, 600}, {420, 26});
+    gm.LevelNo = &ui.text(&top, "LevelNo", "", {175, 600}, {150, 36}, 24);
+    Slider& progress = ui.slider(&top, "Progress", {640, 600}, {380, 26});
     // The bar's maximum is the dwell, in game seconds.
     progress.setRange(0, stopDwellSeconds(b.content));
     progress.setInteractable(false);
     progress.object().setActive(false);
     gm.progressSlider = &progress;
 
-    // Under the level caption, clear of the top-right banner.
+    // At the top middle, clear of the top-right banner.
     SceneObject& timer = ui.panel(&top, "TimerPanel", {640, 648}, {150, 46}, kPanel);
     UiText& timerText = ui.text(&timer, "TimerText", "00:00", {640, 648}, {140, 42}, 30, rgb(255, 220, 80));
     timer.setActive(false);
@@ -545,7 +568,7 @@ void buildTopHud(Build& b, UiFactory& ui) {
     bindClick(openBtn, b.gm, &GameManager::openDoorsNow);
     Button& closeBtn = ui.button(&top, "DoorCloseBtn", "CLOSE", {640, 120}, {160, 80}, kWarn);
     bindClick(closeBtn, b.gm, &GameManager::closeDoorsNow);
-    Button& fastBtn = ui.button(&top, GamePlayScene::kFastForwardButton, ">>", {820, 120}, {110, 80});
+    Button& fastBtn = ui.button(&top, GamePlayScene::kFastForwardButton, ">>", {640, 215}, {110, 70});
     bindHold(fastBtn, b.gm, &GameManager::FastForwardTrigger);
     SceneObject& doorOpen = openBtn.object();
     SceneObject& doorClose = closeBtn.object();
@@ -587,11 +610,13 @@ void buildOnFootHud(Build& b, UiFactory& ui) {
     joystick.setRect({170, 170}, {220, 220});
     joystick.setRadius(90);
     if (b.walker) b.walker->leftJoystick = &joystick;
-    // The right half of the screen turns the orbit camera.
+    // A drag anywhere no control covers turns the orbit camera, alongside the stick.
     SceneObject& look = b.scene.createObject("LookPad", &foot);
     TouchPad& pad = look.addComponent<TouchPad>();
-    pad.setRect({960, 330}, {640, 500});
-    ui.text(&foot, "Hint", "WALK TO THE BUS", {640, 120}, {500, 40}, 26);
+    pad.setRect({640, 360}, UiLayout::kReference);
+    pad.setAnchor(UiAnchor::Stretch);
+    pad.setDrawOrder(-1);
+    ui.text(&foot, "Hint", "WALK TO THE BUS", {640, 620}, {420, 40}, 26);
     b.gm->CharacterPlayerObjects.push_back(&foot);
 }
 
@@ -713,6 +738,9 @@ void GamePlayScene::build(Scene& scene, const GameContent& content) {
     buildOnFootHud(b, ui);
     buildPanels(b, ui);
     ObjectivePanelBuilder::build(scene, ui, b.canvas);
+    ui.setDrawOrder(0);
+    GuideBuilder::build(scene, ui, content, *b.gm->LevelsParent, *b.gm->BusControlObjects[0],
+                        b.gm->PausePanel.get());
     WorldBuilder::build(scene, *b.gm, content);
 }
 

@@ -1,5 +1,6 @@
 #include "content/LevelBuilder.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -19,6 +20,9 @@
 
 namespace br {
 namespace {
+
+// Height of a checkpoint arch, metres: its beam (the top sixth) clears the tallest bus, 3.7 m.
+constexpr float kArchHeight = 5.4f;
 
 using SceneKit::rgb;
 
@@ -232,6 +236,25 @@ void buildStops(Scene& scene, SceneObject& level, const LevelData& data, CheckPo
     }
 }
 
+// The checkpoint arch: two posts and a chequered beam high enough for the tallest bus to pass
+// under, all solid, so the follow camera comes in under the beam instead of through it. The
+// fractions place the colliders on the arch model (posts at 5 of its 5.4 m half-width, 0.4 m
+// thick; the beam the top sixth of its height, 0.3 of its 0.8 m depth).
+void buildArch(Scene& scene, SceneObject& arch, const Vector3& zone) {
+    const Vector3 size{zone.x, std::max(zone.y, kArchHeight), zone.z};
+    SceneKit::named(arch, "checkpoint", looks().checkpoint, size);
+    constexpr float kHalfWidth = 5.4f, kPostX = 5.0f, kPostRadius = 0.4f;
+    const float postWidth = 2 * kPostRadius / (2 * kHalfWidth) * size.x;
+    for (float side : {-1.0f, 1.0f}) {
+        SceneObject& post = SceneKit::place(scene, &arch, side < 0 ? "PostLeft" : "PostRight",
+                                            {side * kPostX / (2 * kHalfWidth) * size.x, size.y * 0.5f, 0});
+        post.addComponent<BoxCollider>().setSize({postWidth, size.y, size.z});
+    }
+    SceneObject& beam = SceneKit::place(scene, &arch, "Beam", {0, size.y * (11.0f / 12.0f), 0});
+    beam.addComponent<BoxCollider>().setSize(
+        {2 * kPostX / (2 * kHalfWidth) * size.x, size.y / 6, size.z * 0.375f});
+}
+
 void buildVolumes(Scene& scene, SceneObject& level, const LevelData& data) {
     SceneObject& root = scene.createObject("Route", &level);
     for (size_t i = 0; i < data.checkpoints.size(); ++i) {
@@ -242,7 +265,9 @@ void buildVolumes(Scene& scene, SceneObject& level, const LevelData& data) {
             SceneObject& gate =
                 SceneKit::pose(scene, &root, "Gate" + std::to_string(i + 1),
                                {c.zone.center - Vector3(0, c.zone.size.y * 0.5f, 0), c.zone.yawDegrees});
-            SceneKit::named(gate, "gate", looks().checkpoint, c.zone.size);
+            // A boom barrier at its own size, made for the 9 m road: stretched to the volume's
+            // height its boom would hang at the camera's height, a slab across the view.
+            SceneKit::named(gate, "gate", looks().checkpoint);
             Animator& animator = gate.addComponent<Animator>();
             using Test = AnimatorCondition::Test;
             animator.addStateRule({"open", {{"isGrillOn", Test::IsTrue}}});
@@ -256,7 +281,7 @@ void buildVolumes(Scene& scene, SceneObject& level, const LevelData& data) {
         SceneObject& cp = SceneKit::volume(scene, &root, "CheckPoint" + std::to_string(i + 1), c.zone, true,
                                            LevelBuilder::kCheckPointTag);
         SceneObject& arch = SceneKit::place(scene, &cp, "Arch", {0, -c.zone.size.y * 0.5f, 0});
-        SceneKit::named(arch, "checkpoint", looks().checkpoint, c.zone.size);
+        buildArch(scene, arch, c.zone.size);
     }
     for (size_t i = 0; i < data.water.size(); ++i) {
         SceneObject& w = SceneKit::volume(scene, &root, "Water" + std::to_string(i + 1), data.water[i], true,

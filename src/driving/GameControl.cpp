@@ -75,7 +75,7 @@ void GameControl::ReverseButtonPressed() {
     vehiclecontrols->reverseInput = 1;
     if (backlights) {
         lights(true);
-        Log::info("back on");
+        Log::debug("back on");
     }
 }
 
@@ -85,7 +85,7 @@ void GameControl::ReverseButtonReleased() {
     vehiclecontrols->reverseInput = 0;
     if (backlights) {
         lights(false);
-        Log::info("back off");
+        Log::debug("back off");
     }
 }
 

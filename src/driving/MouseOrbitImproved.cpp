@@ -36,8 +36,10 @@ void MouseOrbitImproved::onAfterFrame() {
     y = Mathf::clamp(y, yMinLimit, yMaxLimit);
 
     Quaternion rotation = Quat::euler(y, x, 0);
-    transform().setPositionAndRotation(rotation * Vector3(0, 0, -distance) + target->transform().position(),
-                                       rotation);
+    const Vector3 pivot = target->transform().position();
+    Vector3 at = rotation * Vector3(0, 0, -distance) + pivot;
+    if (avoidObstacles) at = pullIn.place(engine(), pivot, at, target.get(), time().deltaTime);
+    transform().setPositionAndRotation(at, rotation);
 }
 
 }  // namespace br

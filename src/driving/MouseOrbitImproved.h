@@ -1,5 +1,6 @@
 #pragma once
 
+#include "driving/CameraPullIn.h"
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
 #include "platform/core/SceneObject.h"
@@ -38,6 +39,11 @@ class MouseOrbitImproved : public Component {
 
     float GetX() const { return x; }
     float GetY() const { return y; }
+
+    /// Keeps the camera out of the bus, walls and trees between it and the driver (off unless the
+    /// scene turns it on).
+    bool avoidObstacles = false;
+    CameraPullIn pullIn;
 
     void onFirstFrame() override;
     void onAfterFrame() override;

@@ -1,5 +1,7 @@
 #include "driving/SmoothFollow1.h"
 
+#include "driving/ChaseFraming.h"
+
 namespace br {
 
 void SmoothFollow1::onFrame() {
@@ -19,16 +21,26 @@ void SmoothFollow1::onFrame() {
     const Vector3 aimPos = aim.position();
     const float dt = time().deltaTime;
 
+    // A bus longer or taller than the usual one moves the camera back and up by its framing.
+    const ChaseFraming* framing = target->getComponent<ChaseFraming>();
+    const float back = distance + (framing ? framing->extraDistance : 0);
+    const float up = height + (framing ? framing->extraHeight : 0);
+
     float wantedHeading = aim.eulerAngles().y;
-    float wantedHeight = aimPos.y + height;
+    float wantedHeight = aimPos.y + up;
     float heading = self.eulerAngles().y;
-    float currentHeight = self.position().y;
+    float currentHeight = m_placedByMe && self.position() == m_placed ? m_freeHeight : self.position().y;
 
     heading = Mathf::lerpAngle(heading, wantedHeading, rotationDamping * dt);
     currentHeight = Mathf::lerp(currentHeight, wantedHeight, heightDamping * dt);
 
     Vector3 f = Quat::euler(0, heading, 0) * Vec3::forward;
-    self.setPosition({aimPos.x - f.x * distance, currentHeight, aimPos.z - f.z * distance});
+    Vector3 at{aimPos.x - f.x * back, currentHeight, aimPos.z - f.z * back};
+    m_freeHeight = currentHeight;
+    if (avoidObstacles) at = pullIn.place(engine(), aimPos, at, target.get(), dt);
+    self.setPosition(at);
+    m_placed = self.position();
+    m_placedByMe = true;
     self.lookAt(aimPos);
 }
 

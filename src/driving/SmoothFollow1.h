@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "driving/CameraPullIn.h"
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
 #include "platform/core/SceneObject.h"
@@ -31,10 +32,22 @@ class SmoothFollow1 : public Component {
     /// Index of the current alternative target.
     int Switch = 0;
 
+    /// Keeps the camera out of walls, gates and trees between it and the target (off unless the
+    /// scene turns it on).
+    bool avoidObstacles = false;
+    CameraPullIn pullIn;
+
     /// Asks for the next alternative target (bound to a button).
     void CamBtn() { cameraSwitch = true; }
 
     void onFrame() override;
+
+  private:
+    // Where the camera was put and the height it would have had if nothing stood in the way: a
+    // camera pulled in keeps damping its height from that, not from where it was pushed to.
+    Vector3 m_placed{0, 0, 0};
+    float m_freeHeight = 0;
+    bool m_placedByMe = false;
 };
 
 }  // namespace br

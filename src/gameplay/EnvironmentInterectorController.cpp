@@ -79,7 +79,7 @@ void EnvironmentInterectorController::finalStopReached(SceneObject& volume) {
             body->setConstraints(RigidbodyConstraints::FreezeAll);
     }
     std::vector<SceneObject*> seated = engine().findAllWithTag(kPassengerTag);
-    Log::info(std::to_string(seated.size()));
+    Log::debug(std::to_string(seated.size()));
     for (SceneObject* passenger : seated)
         if (auto* controller = passenger->getComponent<PassengerController>()) controller->setEnabled(true);
     isFinalPoint = true;

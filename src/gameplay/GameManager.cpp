@@ -164,9 +164,9 @@ void GameManager::RamCheck() {
 
 Routine GameManager::ShowBanner() {
     for (int pass = 0; pass < 3; ++pass) {
-        Log::info("loop bahr");
+        Log::debug("loop bahr");
         if (bannercounter <= 2) {
-            Log::info("loop ander");
+            Log::debug("loop ander");
             requestTopRightBanner();
             ++bannercounter;
         }
@@ -249,7 +249,7 @@ void GameManager::GameComplete() {
     if (SceneObject* group = soundGroup()) group->setActive(false);
     enableSource(gp, false);
 
-    Log::info("GameCompleted");
+    Log::debug("GameCompleted");
     setActive(MissioncompletePanel, true);
     if (thisSources.size() > 1 && complete_clip) thisSources[1]->playOneShot(complete_clip);
     setActive(rainSound, false);
@@ -318,7 +318,7 @@ void GameManager::RewardedVideo() {
 }
 
 void GameManager::CompleteMethod(bool completed, const std::string& advertiser) {
-    Log::info("Closed rewarded from: " + advertiser + " -> Completed " + (completed ? "True" : "False"));
+    Log::debug("Closed rewarded from: " + advertiser + " -> Completed " + (completed ? "True" : "False"));
     if (!completed) return;
     startRoutine(LevelRewardCounter(totalCashLCText, kRewardVideoBonus));
     setActive(rewardedBtn, false);
@@ -458,14 +458,14 @@ void GameManager::onAppBackground(bool background) {
 void GameManager::ParkingHandler() {
     CheckPointController* holder = CheckPointController::instance.get();
     const int markers = holder ? static_cast<int>(holder->Parkings.size()) : 0;
-    Log::info("Parking Length " + std::to_string(markers));
+    Log::debug("Parking Length " + std::to_string(markers));
     ++counter;
     if (holder && holder->otherActivity) return;
     if (counter < markers) {
-        Log::info("Parking " + std::to_string(counter));
+        Log::debug("Parking " + std::to_string(counter));
         setActive(holder->Parkings[static_cast<size_t>(counter)], true);
     } else {
-        Log::info("Parking Finished");
+        Log::debug("Parking Finished");
     }
 }
 
@@ -483,7 +483,7 @@ void GameManager::DoorOpen() {
     if (m_doorsOpen) return;
     m_doorsOpen = true;
     if (thisSource && doorOpenCloseClip) thisSource->playOneShot(doorOpenCloseClip);
-    Log::info("Door Opened");
+    Log::debug("Door Opened");
     setTimeScale(kDoorsOpenTimeScale);
     setDoorsOpen(true);
 

@@ -70,7 +70,7 @@ void PassengerController::SitNow() {
 }
 
 void PassengerController::walkNow() {
-    Log::info("walk Now");
+    Log::debug("walk Now");
     PathMover* m = mover();
     if (m) {
         m->setEnabled(true);

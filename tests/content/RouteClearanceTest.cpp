@@ -24,6 +24,7 @@ struct Footprint {
     Vector3 center;  // local
     Vector2 half;    // local x, z half extents (boxes)
     float radius;    // capsules; 0 for boxes
+    float bottom;    // world height of its lowest point
     bool contains(const Vector3& world, float margin) const {
         const Vector3 p = object->transform().inverseTransformPoint(world) - center;
         if (radius > 0) return std::hypot(p.x, p.z) <= radius + margin;
@@ -31,20 +32,37 @@ struct Footprint {
     }
 };
 
+// The world height of the lowest point of an upright collider `halfHeight` above and below `center`.
+float bottomOf(const SceneObject& o, const Vector3& center, float halfHeight) {
+    return o.transform().transformPoint(center - Vector3{0, halfHeight, 0}).y;
+}
+
 void collectSolids(const SceneObject& o, std::vector<Footprint>& out, bool water) {
     for (auto* box : o.getComponents<BoxCollider>())
         if (box->isTrigger() == water && (!water || o.compareTag(EnvironmentInterectorController::kWaterTag)))
-            out.push_back({&o, box->center(), {box->size().x / 2, box->size().z / 2}, 0});
+            out.push_back({&o,
+                           box->center(),
+                           {box->size().x / 2, box->size().z / 2},
+                           0,
+                           bottomOf(o, box->center(), box->size().y / 2)});
     if (!water)
         for (auto* capsule : o.getComponents<CapsuleCollider>())
-            if (!capsule->isTrigger()) out.push_back({&o, capsule->center(), {0, 0}, capsule->radius()});
+            if (!capsule->isTrigger())
+                out.push_back({&o,
+                               capsule->center(),
+                               {0, 0},
+                               capsule->radius(),
+                               bottomOf(o, capsule->center(), capsule->height() / 2)});
     for (size_t i = 0; i < o.childCount(); ++i)
         collectSolids(*o.child(i), out, water);
 }
 
-const Footprint* blocking(const std::vector<Footprint>& solids, const Vector3& at, float margin) {
+// The first solid standing at `at` lower than `clearance` metres over it (a beam above the
+// tallest bus does not block the road).
+const Footprint* blocking(const std::vector<Footprint>& solids, const Vector3& at, float margin,
+                          float clearance = 1e9f) {
     for (const Footprint& f : solids)
-        if (f.contains(at, margin)) return &f;
+        if (f.bottom < at.y + clearance && f.contains(at, margin)) return &f;
     return nullptr;
 }
 
@@ -53,6 +71,13 @@ float widestBus(const GameContent& content) {
     for (const auto& bus : content.fleet.buses)
         w = std::max(w, bus.tuning.widthM);
     return w;
+}
+
+float tallestBus(const GameContent& content) {
+    float h = 0;
+    for (const auto& bus : content.fleet.buses)
+        h = std::max(h, bus.tuning.heightM);
+    return h;
 }
 
 float longestBus(const GameContent& content) {
@@ -100,7 +125,8 @@ TEST(RouteClearance, EveryStopFitsEveryBusAndTheRoadToItIsClear) {
         }
 
         // At every metre of the road, from the start to the final stop, a bus-wide lane across
-        // it meets no solid and no water (a barrier may narrow the road, not close it).
+        // it meets no water and no solid lower than the tallest bus (a barrier may narrow the road,
+        // not close it; an arch beam passes over it).
         const Road& road = data.road;
         const float half = road.width / 2;
         int blocked = 0;
@@ -114,7 +140,8 @@ TEST(RouteClearance, EveryStopFitsEveryBusAndTheRoadToItIsClear) {
                     clear = true;
                     for (float c = o - busHalf - 0.3f; c <= o + busHalf + 0.3f && clear; c += 0.25f) {
                         const Vector3 at = a + dir * s + side * c;
-                        clear = !blocking(solids, at, 0) && !blocking(water, at, 0);
+                        clear =
+                            !blocking(solids, at, 0, tallestBus(content) + 0.3f) && !blocking(water, at, 0);
                     }
                 }
                 if (!clear) {

@@ -102,12 +102,15 @@ void expectPlayed(const AutopilotResult& r, int level) {
 
 }  // namespace
 
-class AutoplayBusLevel : public ::testing::TestWithParam<int> {
+// A level number, played on the shipped content.
+class ShippedLevel : public ::testing::TestWithParam<int> {
   protected:
     void SetUp() override {
         ASSERT_TRUE(test::shippedContentLoads()) << test::shippedContentResult().errorText();
     }
 };
+
+class AutoplayBusLevel : public ShippedLevel {};
 
 TEST_P(AutoplayBusLevel, PlaysTheLevelFromTheFirstStepToTheFinalStop) {
     const int level = GetParam();
@@ -210,12 +213,7 @@ TEST(AutoplayWater, DrivingIntoTheSeaFailsTheLevelOnce) {
     EXPECT_LE(paid, 149);
 }
 
-class AutoplayTruckLevel : public ::testing::TestWithParam<int> {
-  protected:
-    void SetUp() override {
-        ASSERT_TRUE(test::shippedContentLoads()) << test::shippedContentResult().errorText();
-    }
-};
+class AutoplayTruckLevel : public ShippedLevel {};
 
 TEST_P(AutoplayTruckLevel, PlaysTheOpeningThePickUpAndTheDropToTheEnd) {
     const int level = GetParam();

@@ -15,13 +15,7 @@ namespace br {
 namespace {
 
 using test::MenuWorld;
-
-int shots(const AudioSource& source, std::string_view clip) {
-    int n = 0;
-    for (const OneShot& shot : source.oneShots())
-        n += shot.clip && shot.clip->name() == clip;
-    return n;
-}
+using test::shots;
 
 struct Garage : ::testing::Test {
     MenuWorld world;

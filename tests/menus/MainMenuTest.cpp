@@ -17,14 +17,7 @@ namespace br {
 namespace {
 
 using test::MenuWorld;
-
-// One-shots of the named clip the source started and still plays.
-int shots(const AudioSource& source, std::string_view clip) {
-    int n = 0;
-    for (const OneShot& shot : source.oneShots())
-        n += shot.clip && shot.clip->name() == clip;
-    return n;
-}
+using test::shots;
 
 struct MainMenu : ::testing::Test {
     MenuWorld world;

@@ -22,6 +22,15 @@
 
 namespace br::test {
 
+// One-shots of the named clip the source started and still plays.
+inline int shots(const AudioSource& source, std::string_view clip) {
+    int n = 0;
+    for (const OneShot& shot : source.oneShots())
+        n += shot.clip && shot.clip->name() == clip;
+    return n;
+}
+
+
 /// The game on a fake clock with the menus in reach: taps on-screen controls by name the way a
 /// finger does (through the UI system, so whatever covers a control takes the tap), runs the
 /// simulated ads like a player (waits them out, closes them), and resets the run-wide flags an app

@@ -30,14 +30,12 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/render/RenderSettings.h"
+#include "platform/ui/UiLayout.h"
 #include "platform/ui/UiSystem.h"
 
 namespace br {
 
 namespace {
-
-/// The UI canvas every scene lays out on, screen units.
-const Vector2 kCanvas{1280, 720};
 
 /// How long the toast saying why a screenshot failed stays up, real seconds.
 constexpr float kScreenshotToastSeconds = 4;
@@ -113,6 +111,8 @@ class DesktopLoop {
 
   private:
     void onWindowEvent(const SDL_WindowEvent& event);
+    /// Gives the UI the canvas and safe area of the window's present size and lays it out.
+    void fitCanvas();
 
     DesktopRunner& m_options;
     Engine& m_engine;
@@ -151,7 +151,7 @@ bool DesktopLoop::open() {
     // The canvas and the look of the scene, unless whoever owns the engine made them already.
     if (!RenderSettings::of(m_engine)) m_ownSettings = std::make_unique<RenderSettings>(m_engine);
     if (!UiSystem::of(m_engine)) m_ownUi = std::make_unique<UiSystem>(m_engine);
-    UiSystem::of(m_engine)->setScreenSize(kCanvas);
+    fitCanvas();
 
     std::string error;
     if (!m_scene.init(error) || !m_hud.init(error)) {
@@ -179,8 +179,9 @@ bool DesktopLoop::open() {
 bool DesktopLoop::pumpEvents() {
     int ww = 0, wh = 0;
     m_window.windowSize(ww, wh);
-    // Events come in window coordinates; the canvas maps onto the window the same way.
-    const UiViewport eventView(kCanvas, ww, wh);
+    fitCanvas();
+    // Events come in window coordinates; the canvas covers the window the same way.
+    const UiViewport eventView(UiSystem::of(m_engine)->screenSize(), ww, wh);
     bool running = true;
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
@@ -220,6 +221,23 @@ void DesktopLoop::onWindowEvent(const SDL_WindowEvent& event) {
     }
 }
 
+void DesktopLoop::fitCanvas() {
+    m_window.drawableSize(m_drawWidth, m_drawHeight);
+    UiSystem* ui = UiSystem::of(m_engine);
+    const Vector2 canvas =
+        UiLayout::canvasFor(static_cast<float>(m_drawWidth), static_cast<float>(m_drawHeight));
+    ui->setScreenSize(canvas);
+    const float unitsPerPixel = m_drawHeight > 0 ? canvas.y / static_cast<float>(m_drawHeight) : 1;
+    const SafeInsets& px = m_options.safeArea;
+    const SafeInsets units{px.left * unitsPerPixel, px.top * unitsPerPixel, px.right * unitsPerPixel,
+                           px.bottom * unitsPerPixel};
+    const SafeInsets now = ui->safeArea();
+    if (units.left != now.left || units.top != now.top || units.right != now.right ||
+        units.bottom != now.bottom)
+        ui->setSafeArea(units);
+    ui->layout();
+}
+
 bool DesktopLoop::waitWhileMinimised() {
     if (!m_minimised) return false;
     SDL_WaitEventTimeout(nullptr, 100);
@@ -251,10 +269,11 @@ void DesktopLoop::step() {
 }
 
 void DesktopLoop::draw() {
-    m_window.drawableSize(m_drawWidth, m_drawHeight);
-    const UiViewport drawView(kCanvas, m_drawWidth, m_drawHeight);
+    fitCanvas();
+    const UiViewport drawView(UiSystem::of(m_engine)->screenSize(), m_drawWidth, m_drawHeight);
     m_scene.render(m_engine, m_drawWidth, m_drawHeight);
     m_hud.render(m_engine, drawView, m_drawWidth, m_drawHeight);
+    m_options.wrappedTexts = m_hud.wrappedTexts();
 }
 
 bool DesktopLoop::saveScreenshots() {

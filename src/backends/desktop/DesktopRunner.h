@@ -3,6 +3,10 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/ui/UiAnchor.h"
 
 namespace br {
 
@@ -28,6 +32,9 @@ class DesktopRunner {
     std::filesystem::path dataDir;
     /// Window size in pixels.
     int width = 1280, height = 720;
+    /// Edges of the window kept clear of controls, pixels (a notch or rounded corners; a phone's
+    /// platform reports them, the desktop takes them from the command line for testing).
+    SafeInsets safeArea;
     bool fullscreen = false;
     /// Frames per second: 30, 60, or 0 for unlimited.
     int fpsCap = 60;
@@ -49,6 +56,9 @@ class DesktopRunner {
     /// Called before each frame with the number of frames run so far: scripted input for
     /// benchmarks and picture tests (pressing a button, holding a key).
     std::function<void(Engine&, int64_t)> beforeFrame;
+
+    /// Texts of the last frame drawn that did not fit their box on one line and were wrapped.
+    std::vector<std::string> wrappedTexts;
 
     /// Runs the loop: pump events, step, draw, present, until the frames asked for are done or the
     /// player quits. Returns the process exit code: 0, kNoVideo when there is no display, or

@@ -20,6 +20,12 @@ inline constexpr int Escape = 0x1B;
 inline constexpr int Enter = 0x0D;
 }  // namespace Keys
 
+/// Names of the device axes a backend writes besides the steering axis.
+namespace InputAxes {
+/// A game controller's right stick, left to right, -1..1 (0 at rest, inside its dead zone).
+inline constexpr const char* kRightStickX = "RightStickX";
+}  // namespace InputAxes
+
 /// The device's own input: keyboard keys and named axes from keys and game controllers (the
 /// desktop steering axis "Horizontal"). A backend writes it; controllers read it. A phone has
 /// none of it, and the on-screen controls never write here.

@@ -7,7 +7,9 @@
 
 namespace br {
 
-enum class LogLevel { Info, Warning, Error };
+/// Debug: the game's own diagnostic lines (shown with --verbose); Info: what the engine reports
+/// (a save written, a screenshot taken); Warning and Error always show.
+enum class LogLevel { Debug, Info, Warning, Error };
 
 /// One line of the debug log.
 struct LogEntry {
@@ -21,6 +23,7 @@ class Log {
   public:
     using Sink = std::function<void(const LogEntry&)>;
 
+    static void debug(std::string_view text) { write(LogLevel::Debug, text); }
     static void info(std::string_view text) { write(LogLevel::Info, text); }
     static void warning(std::string_view text) { write(LogLevel::Warning, text); }
     static void error(std::string_view text) { write(LogLevel::Error, text); }
@@ -31,7 +34,7 @@ class Log {
     static void removeSink(int id);
     /// Turns the stderr echo off or on (tests keep their output quiet).
     static void setEcho(bool echo);
-    /// Lowest level echoed to stderr (info lines are noisy in a long run).
+    /// Lowest level echoed to stderr (Info unless set; debug lines are noisy in a long run).
     static void setEchoLevel(LogLevel level);
     static bool echo();
 };

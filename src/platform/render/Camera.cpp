@@ -1,6 +1,7 @@
 #include "platform/render/Camera.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace br {
 
@@ -19,6 +20,12 @@ void Camera::setFarClipPlane(float metres) {
 
 void Camera::setFieldOfView(float degrees) {
     m_fieldOfView = std::clamp(degrees, 1.0f, 179.0f);
+}
+
+void Camera::setTargetTexture(std::string name, int width, int height) {
+    m_targetTexture = std::move(name);
+    m_targetWidth = std::clamp(width, 16, 1024);
+    m_targetHeight = std::clamp(height, 16, 1024);
 }
 
 }  // namespace br

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 #include "platform/core/Component.h"
 #include "platform/core/Math.h"
 
@@ -31,6 +33,18 @@ class Camera : public Component {
     float depth() const { return m_depth; }
     void setDepth(float depth) { m_depth = depth; }
 
+    /// The texture this camera paints instead of the screen (a mirror's glass shows it through a
+    /// material with this texture name); empty: the camera is a view of the screen. A camera with
+    /// a texture never takes the screen.
+    const std::string& targetTexture() const { return m_targetTexture; }
+    /// Paints the texture `name`, `width` x `height` pixels (each 16 to 1024).
+    void setTargetTexture(std::string name, int width, int height);
+    int targetWidth() const { return m_targetWidth; }
+    int targetHeight() const { return m_targetHeight; }
+    /// Flips the picture left to right, as a mirror shows the world.
+    bool mirrored() const { return m_mirrored; }
+    void setMirrored(bool mirrored) { m_mirrored = mirrored; }
+
   private:
     Color m_backgroundColor{0.19f, 0.3f, 0.47f, 1};
     CameraClearMode m_clearMode = CameraClearMode::Sky;
@@ -38,6 +52,9 @@ class Camera : public Component {
     float m_far = 1000.0f;
     float m_fieldOfView = 60.0f;
     float m_depth = 0;
+    std::string m_targetTexture;
+    int m_targetWidth = 0, m_targetHeight = 0;
+    bool m_mirrored = false;
 };
 
 }  // namespace br

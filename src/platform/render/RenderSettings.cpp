@@ -30,8 +30,17 @@ Camera* RenderSettings::activeCamera() const {
 
     Camera* best = nullptr;
     for (Camera* c : activeComponents<Camera>(m_engine))
-        if (!best || c->depth() >= best->depth()) best = c;
+        if (c->targetTexture().empty() && (!best || c->depth() >= best->depth())) best = c;
     return best;
+}
+
+std::vector<Camera*> RenderSettings::textureCameras() const {
+    std::vector<Camera*> out;
+    for (Camera* c : activeComponents<Camera>(m_engine))
+        if (!c->targetTexture().empty()) out.push_back(c);
+    std::stable_sort(out.begin(), out.end(),
+                     [](const Camera* a, const Camera* b) { return a->depth() < b->depth(); });
+    return out;
 }
 
 void RenderSettings::setFogRange(float startMetres, float endMetres) {

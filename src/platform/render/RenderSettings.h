@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "platform/core/Math.h"
 #include "platform/core/Ref.h"
@@ -28,8 +29,11 @@ class RenderSettings {
 
     /// The camera that shows the view: an enabled camera under an active cinematic rig if
     /// there is one, else the enabled camera on an active object with the highest depth (the
-    /// one later in hierarchy order among equals); nullptr when no camera is on.
+    /// one later in hierarchy order among equals; a camera that paints a texture never shows the
+    /// view); nullptr when no camera is on.
     Camera* activeCamera() const;
+    /// The enabled cameras on active objects that paint a texture (mirrors), by depth.
+    std::vector<Camera*> textureCameras() const;
 
     /// Ambient light colour of the scene.
     Color ambientColor() const { return m_ambient; }

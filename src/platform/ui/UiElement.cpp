@@ -8,6 +8,38 @@ void UiElement::setRect(const Vector2& position, const Vector2& size) {
     Transform& t = transform();
     t.setPosition({position.x, position.y, t.position().z});
     m_size = size;
+    m_referenceSize = size;
+    m_referencePosition = position;
+    m_hasReference = true;
+    m_layoutStamp = -1;
+}
+
+void UiElement::setAnchor(UiAnchor anchor) {
+    m_anchor = anchor;
+    m_layoutStamp = -1;
+}
+
+ScreenRect UiElement::referenceRect() const {
+    // An element placed by hand (no setRect) was placed on the reference screen.
+    const Vector2 at = m_hasReference ? m_referencePosition : Vector2{transform().position()};
+    return {at - m_pivot * m_referenceSize, m_referenceSize};
+}
+
+ScreenRect UiElement::laidOutRect() const {
+    const Vector3 p = transform().position();
+    return {Vector2{p.x, p.y} - m_pivot * m_size, m_size};
+}
+
+void UiElement::applyLayout(const ScreenRect& rect, int stamp) {
+    if (!m_hasReference) {
+        m_referencePosition = Vector2{transform().position()};
+        m_hasReference = true;
+    }
+    Transform& t = transform();
+    const Vector2 at = rect.min + m_pivot * rect.size;
+    t.setPosition({at.x, at.y, t.position().z});
+    m_size = rect.size;
+    m_layoutStamp = stamp;
 }
 
 std::array<Vector2, 4> UiElement::screenCorners() const {

@@ -1,11 +1,13 @@
 #include "platform/ui/UiSystem.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "platform/core/Engine.h"
 #include "platform/render/SceneWalk.h"
 #include "platform/ui/PointerHandler.h"
 #include "platform/ui/UiElement.h"
+#include "platform/ui/UiLayout.h"
 
 namespace br {
 
@@ -37,6 +39,48 @@ UiSystem* UiSystem::of(const Engine& engine) {
     return engine.service<UiSystem>();
 }
 
+void UiSystem::setScreenSize(const Vector2& size) {
+    if (size == m_screenSize) return;
+    m_screenSize = size;
+    ++m_layoutStamp;
+}
+
+void UiSystem::setSafeArea(const SafeInsets& insets) {
+    m_safe = {std::max(0.0f, insets.left), std::max(0.0f, insets.top), std::max(0.0f, insets.right),
+              std::max(0.0f, insets.bottom)};
+    ++m_layoutStamp;
+}
+
+ScreenRect UiSystem::safeRect() const {
+    const Vector2 lo{m_safe.left, m_safe.bottom};
+    const Vector2 size = m_screenSize - lo - Vector2{m_safe.right, m_safe.top};
+    return {lo, glm::max(size, Vector2{0, 0})};
+}
+
+void UiSystem::layout() {
+    const ScreenRect referenceScreen{{0, 0}, UiLayout::kReference};
+    const ScreenRect fullScreen{{0, 0}, m_screenSize};
+    const ScreenRect safe = safeRect();
+    for (UiElement* e : activeComponents<UiElement>(m_engine)) {
+        if (e->layoutStamp() == m_layoutStamp) continue;
+        // The parent is the nearest element above it; parents are placed before their children.
+        const UiElement* parent = nullptr;
+        for (SceneObject* o = e->object().parent(); o && !parent; o = o->parent())
+            parent = o->getComponent<UiElement>();
+        const ScreenRect reference = e->referenceRect();
+        ScreenRect parentReference = referenceScreen, parentNow = safe;
+        if (parent) {
+            parentReference = parent->referenceRect();
+            parentNow = parent->laidOutRect();
+        }
+        UiAnchor anchor = e->anchor();
+        if (anchor == UiAnchor::Auto) anchor = UiLayout::infer(reference, parentReference);
+        // A backdrop covers the notch too; only controls keep out of it.
+        if (!parent && anchor == UiAnchor::Stretch) parentNow = fullScreen;
+        e->applyLayout(UiLayout::place(anchor, reference, parentReference, parentNow), m_layoutStamp);
+    }
+}
+
 Vector2 UiSystem::screenPoint(float xFraction, float yFraction) const {
     return {m_screenSize.x * xFraction, m_screenSize.y * yFraction};
 }
@@ -57,6 +101,7 @@ PointerHandler* UiSystem::liveReceiver(const Press& press) const {
 }
 
 void UiSystem::pointerDown(int pointerId, const Vector2& position) {
+    layout();
     // A second down without an up (a lost release) ends the earlier press first, where it was
     // last seen and without a click: the player never let go over that control.
     if (auto it = m_presses.find(pointerId); it != m_presses.end()) {

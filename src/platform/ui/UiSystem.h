@@ -6,6 +6,7 @@
 #include "platform/core/Ref.h"
 #include "platform/ui/PointerHandler.h"
 #include "platform/ui/Toast.h"
+#include "platform/ui/UiAnchor.h"
 #include "platform/ui/VirtualAxes.h"
 
 namespace br {
@@ -35,9 +36,22 @@ class UiSystem {
     /// The UiSystem serving `engine`, or nullptr when none was created.
     static UiSystem* of(const Engine& engine);
 
-    /// Size of the screen in screen units (the backend sets it from the window).
+    /// Size of the screen in screen units (the backend sets it from the window with
+    /// UiLayout::canvasFor: 720 units high, as wide as the screen's shape gives).
     Vector2 screenSize() const { return m_screenSize; }
-    void setScreenSize(const Vector2& size) { m_screenSize = size; }
+    void setScreenSize(const Vector2& size);
+    /// The edges kept clear of controls (a notch, rounded corners), screen units.
+    SafeInsets safeArea() const { return m_safe; }
+    void setSafeArea(const SafeInsets& insets);
+    /// The part of the screen controls may use: the screen less the safe-area insets.
+    ScreenRect safeRect() const;
+
+    /// Places every element active in the hierarchy that the current screen shape has not placed
+    /// yet: each keeps its offset from its anchor, on its parent element or, for the elements at
+    /// the top, on the safe part of the screen (a stretched one covers the whole screen). Cheap
+    /// when nothing changed; the backend runs it before input and before drawing, and a press
+    /// runs it too.
+    void layout();
     /// A screen point from fractions of the screen (0.5, 0.5 is the middle; 1, 0.5 the middle of the right
     /// edge).
     Vector2 screenPoint(float xFraction, float yFraction) const;
@@ -77,6 +91,9 @@ class UiSystem {
 
     Engine& m_engine;
     Vector2 m_screenSize{1280, 720};
+    SafeInsets m_safe;
+    // Names the screen shape and insets the elements are placed for.
+    int m_layoutStamp = 0;
     std::map<int, Press> m_presses;
     VirtualAxes m_axes;
     Toast m_toast;

@@ -12,6 +12,7 @@
 #include "backends/desktop/ui/UiViewport.h"
 #include "platform/core/Engine.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/OnScreenJoystick.h"
 #include "platform/ui/TouchPad.h"
 #include "platform/ui/UiSystem.h"
 
@@ -204,6 +205,99 @@ TEST(DesktopInput, TheLoopLetsGoOfAHeldPedalWhenTheWindowLosesFocus) {
     ASSERT_EQ(held.size(), 6u);
     EXPECT_TRUE(held[2]) << "the press reached the pedal";
     EXPECT_FALSE(held[4]) << "the pedal is still held after the focus loss";
+}
+
+// Real SDL touch events through the whole loop on the offscreen window: each finger is its own
+// pointer, so two fingers hold two controls at once, move each its own control, and a lift lets
+// go of one only. The mouse stays one pointer beside them.
+TEST(DesktopInput, TwoFingersHoldTwoControlsAtOnce) {
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
+    Engine engine;
+    UiSystem ui(engine);
+    Button& go = engine.createObject("RaceBtn").addComponent<Button>();
+    go.setRect({1180, 120}, {150, 150});
+    Button& left = engine.createObject("LeftBtn").addComponent<Button>();
+    left.setRect({100, 110}, {140, 140});
+    OnScreenJoystick& stick = engine.createObject("Joystick").addComponent<OnScreenJoystick>();
+    stick.setRect({170, 500}, {220, 220});
+    stick.setRadius(90);
+    TouchPad& look = engine.createObject("LookPad").addComponent<TouchPad>();
+    look.setRect({900, 500}, {500, 300});
+    Button& horn = engine.createObject("HornBtn").addComponent<Button>();
+    horn.setRect({640, 650}, {90, 70});
+
+    struct Seen {
+        bool go, left, stick, look, horn;
+        float stickX;
+    };
+    std::vector<Seen> seen;
+    // Window and canvas are 1280 x 720 here, so a canvas point maps straight onto the window.
+    auto finger = [](Uint32 type, SDL_FingerID id, Vector2 canvasPoint) {
+        SDL_Event e{};
+        e.type = type;
+        e.tfinger.touchId = 1;
+        e.tfinger.fingerId = id;
+        e.tfinger.x = canvasPoint.x / 1280.0f;
+        e.tfinger.y = 1.0f - canvasPoint.y / 720.0f;
+        SDL_PushEvent(&e);
+    };
+    auto mouse = [](Uint32 type, Vector2 canvasPoint) {
+        SDL_Event e{};
+        e.type = type;
+        e.button.button = SDL_BUTTON_LEFT;
+        e.button.x = static_cast<int>(canvasPoint.x);
+        e.button.y = static_cast<int>(720 - canvasPoint.y);
+        SDL_PushEvent(&e);
+    };
+    DesktopRunner runner;
+    runner.frames = 9;
+    runner.vsync = false;
+    runner.fpsCap = 0;
+    runner.fixedStep = 1.0 / 60;
+    runner.beforeFrame = [&](Engine&, int64_t n) {
+        seen.push_back(
+            {go.pressed(), left.pressed(), stick.held(), look.held(), horn.pressed(), stick.input().x});
+        switch (n) {
+            case 1:
+                // Hold GO and steer left.
+                finger(SDL_FINGERDOWN, 11, {1180, 120});
+                finger(SDL_FINGERDOWN, 22, {100, 110});
+                break;
+            case 3:
+                // Let go of the steering only.
+                finger(SDL_FINGERUP, 22, {100, 110});
+                break;
+            case 4:
+                // On foot: the stick pushed right and a look-around drag, while the mouse holds
+                // the horn.
+                finger(SDL_FINGERUP, 11, {1180, 120});
+                finger(SDL_FINGERDOWN, 33, {170, 500});
+                finger(SDL_FINGERMOTION, 33, {260, 500});
+                finger(SDL_FINGERDOWN, 44, {900, 500});
+                finger(SDL_FINGERMOTION, 44, {960, 520});
+                mouse(SDL_MOUSEBUTTONDOWN, {640, 650});
+                break;
+            case 6:
+                finger(SDL_FINGERUP, 33, {260, 500});
+                finger(SDL_FINGERUP, 44, {960, 520});
+                mouse(SDL_MOUSEBUTTONUP, {640, 650});
+                break;
+            default:
+                break;
+        }
+    };
+    const int code = runner.run(engine);
+    if (code == DesktopRunner::kNoVideo) GTEST_SKIP() << "no offscreen video on this machine";
+    ASSERT_EQ(code, 0);
+    ASSERT_EQ(seen.size(), 9u);
+    EXPECT_TRUE(seen[2].go && seen[2].left) << "both fingers hold their buttons";
+    EXPECT_TRUE(seen[4].go && !seen[4].left) << "lifting one finger lets go of its button only";
+    EXPECT_FALSE(seen[5].go);
+    EXPECT_TRUE(seen[5].stick && seen[5].look && seen[5].horn) << "stick, look pad and mouse at once";
+    EXPECT_GT(seen[5].stickX, 0.5f) << "the stick finger moves the stick, not the look pad";
+    EXPECT_FALSE(seen[7].stick || seen[7].look || seen[7].horn);
+    EXPECT_EQ(ui.pressedPointerCount(), 0u);
 }
 
 }  // namespace

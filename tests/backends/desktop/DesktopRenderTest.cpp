@@ -15,12 +15,16 @@
 #include "content/GameContent.h"
 #include "content/LevelData.h"
 #include "content/SceneCatalog.h"
+#include "driving/CameraController.h"
+#include "driving/StartAtTheWheel.h"
+#include "gameplay/GameManager.h"
 #include "gameplay/SavedKeys.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/Transform.h"
 #include "platform/render/Camera.h"
+#include "platform/render/RenderSettings.h"
 #include "platform/ui/Button.h"
 #include "support/SceneFixture.h"
 
@@ -167,6 +171,32 @@ TEST(DesktopRender, GamePlaySceneShowsSkyRoadAndHud) {
     if (shot.code == DesktopRunner::kNoVideo) GTEST_SKIP() << "no offscreen video on this machine";
     ASSERT_EQ(shot.code, 0);
     expectLevelOneLayers(shot.image);
+}
+
+// From the driver's seat the screen shows the road through the windscreen while both mirror
+// cameras paint their pictures first, through desktop OpenGL and OpenGL ES alike.
+TEST(DesktopRender, TheDriversSeatDrawsWithItsMirrors) {
+    for (bool gles : {false, true}) {
+        SCOPED_TRACE(gles ? "OpenGL ES" : "OpenGL");
+        test::SceneFixture game;
+        game.settings().setInt(SavedKeys::kLevelNo, 1);
+        game.engine.loadScene(SceneName::kGamePlay);
+        int mirrors = 0;
+        const Shot shot = render(
+            game.engine, gles ? "drivers-seat-gles" : "drivers-seat", 60, false,
+            [&](Engine& engine, int64_t n) {
+                if (n == 3) engine.createObject("StartAtTheWheel").addComponent<StartAtTheWheel>();
+                if (n == 10 && GameManager::instance) GameManager::instance->ObjectiveOkBtnClick();
+                if (n == 15 && CameraController::instance) CameraController::instance->CamBtnClick();
+                if (n == 50) mirrors = static_cast<int>(RenderSettings::of(engine)->textureCameras().size());
+            },
+            [&](DesktopRunner& r) { r.gles = gles; });
+        if (shot.code == DesktopRunner::kNoVideo) GTEST_SKIP() << "no offscreen video on this machine";
+        ASSERT_EQ(shot.code, 0);
+        EXPECT_EQ(mirrors, 2) << "the view is not the driver's seat";
+        expectRealPicture(shot.image);
+        EXPECT_TRUE(near(shot.image, 640, 300, skyBlue, 60)) << "sky through the windscreen";
+    }
 }
 
 // Level 1 after 90 frames, drawn through desktop OpenGL or OpenGL ES; with `loseContextAt`, the

@@ -14,8 +14,10 @@ GlTexture::GlTexture(int width, int height, const void* rgba, bool repeat, bool 
     : m_width(width), m_height(height) {
     // Filtering only mixes texels, so no sample is clearer than the clearest texel; the mesh
     // shader drops pixels under 0.05 alpha (12.75 of 255).
+    // No pixels (a picture a camera will paint) has no cutouts.
     const auto* bytes = static_cast<const uint8_t*>(rgba);
-    for (size_t i = 3; i < static_cast<size_t>(width) * static_cast<size_t>(height) * 4 && !m_cutouts; i += 4)
+    for (size_t i = 3;
+         bytes && i < static_cast<size_t>(width) * static_cast<size_t>(height) * 4 && !m_cutouts; i += 4)
         m_cutouts = bytes[i] <= 12;
     glGenTextures(1, &m_id);
     glBindTexture(GL_TEXTURE_2D, m_id);

@@ -9,7 +9,7 @@ class GlTexture {
   public:
     /// Uploads `image`; `repeat` tiles it (surfaces), otherwise it clamps at the edges (UI).
     GlTexture(const Pixmap& image, bool repeat, bool mipmaps);
-    /// Uploads raw RGBA rows from the top.
+    /// Uploads raw RGBA rows from the top; with no rows (nullptr) the texture starts undefined.
     GlTexture(int width, int height, const void* rgba, bool repeat, bool mipmaps);
     ~GlTexture();
     GlTexture(const GlTexture&) = delete;

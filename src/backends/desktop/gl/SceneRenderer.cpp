@@ -94,6 +94,11 @@ SceneRenderer::SceneRenderer() = default;
 SceneRenderer::~SceneRenderer() {
     m_gpu.clear();
     m_textures.clear();
+    for (auto& [name, target] : m_targets) {
+        glDeleteFramebuffers(1, &target.framebuffer);
+        glDeleteRenderbuffers(1, &target.depth);
+    }
+    m_targets.clear();
     m_white.reset();
     if (m_particleVbo) glDeleteBuffers(1, &m_particleVbo);
     if (m_instanceVbo) glDeleteBuffers(1, &m_instanceVbo);
@@ -141,6 +146,9 @@ void SceneRenderer::contextLost() {
     for (auto& [name, texture] : m_textures)
         texture->abandon();
     m_textures.clear();
+    for (auto& [name, target] : m_targets)
+        target.texture->abandon();
+    m_targets.clear();
     if (m_white) m_white->abandon();
     m_white.reset();
     m_meshProgram.abandon();
@@ -158,6 +166,7 @@ GpuMesh* SceneRenderer::gpu(const MeshData& mesh) {
 
 const GlTexture* SceneRenderer::texture(const std::string& name) {
     if (name.empty()) return nullptr;
+    if (auto target = m_targets.find(name); target != m_targets.end()) return target->second.texture.get();
     auto it = m_textures.find(name);
     if (it != m_textures.end()) return it->second.get();
     if (!TextureFactory::knows(name))
@@ -275,6 +284,14 @@ void SceneRenderer::collect(const Engine& engine, const Matrix4& viewProj, const
                 case PartRole::Wheel:
                     if (state.underVehicle) continue;
                     break;
+                case PartRole::Boom: {
+                    hasDoor = true;
+                    const float angle = 85.0f * state.doorOpen;
+                    local = glm::translate(Matrix4(1.0f), part.pivot) *
+                            glm::rotate(Matrix4(1.0f), angle * Mathf::kDeg2Rad, part.axis) *
+                            glm::translate(Matrix4(1.0f), -part.pivot);
+                    break;
+                }
             }
             addPart(part.mesh, world * local, material, model.defaultTexture, model.worldUv, cameraPosition,
                     frustum);
@@ -468,25 +485,77 @@ void SceneRenderer::render(const Engine& engine, int width, int height) {
     const double now = engine.time().realTime;
     const float realDt = m_lastRealTime < 0 ? 0.0f : static_cast<float>(std::max(0.0, now - m_lastRealTime));
     m_lastRealTime = now;
-    glViewport(0, 0, width, height);
-    glEnable(GL_DEPTH_TEST);
-    glDepthFunc(GL_LEQUAL);
-    glDepthMask(GL_TRUE);
     RenderSettings* settings = RenderSettings::of(engine);
     Camera* camera = settings ? settings->activeCamera() : nullptr;
     if (!camera) {
         // Nothing looks at the scene: a calm dark backdrop under the UI.
+        glViewport(0, 0, width, height);
         glClearColor(0.08f, 0.09f, 0.11f, 1);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
         return;
     }
+    // Mirrors first, into their textures, so the view on screen shows them on their glass.
+    GLint screen = 0;
+    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &screen);
+    // They take turns, one a frame, each painted afresh every few frames: a mirror's small
+    // picture keeps up with the road at a fraction of the cost of drawing them all every frame.
+    const std::vector<Camera*> mirrors = settings->textureCameras();
+    for (size_t i = 0; i < mirrors.size(); ++i) {
+        const bool fresh = !m_targets.contains(mirrors[i]->targetTexture());
+        const RenderTarget& target = renderTarget(*mirrors[i]);
+        if (!fresh && static_cast<size_t>(engine.time().frameCount) % mirrors.size() != i) continue;
+        glBindFramebuffer(GL_FRAMEBUFFER, target.framebuffer);
+        drawView(engine, *settings, *mirrors[i], target.texture->width(), target.texture->height(), 0,
+                 target.texture.get());
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(screen));
+    drawView(engine, *settings, *camera, width, height, realDt, nullptr);
+}
+
+const SceneRenderer::RenderTarget& SceneRenderer::renderTarget(const Camera& camera) {
+    const std::string& name = camera.targetTexture();
+    auto it = m_targets.find(name);
+    if (it != m_targets.end() && it->second.texture->width() == camera.targetWidth() &&
+        it->second.texture->height() == camera.targetHeight())
+        return it->second;
+    if (it != m_targets.end()) {
+        glDeleteFramebuffers(1, &it->second.framebuffer);
+        glDeleteRenderbuffers(1, &it->second.depth);
+        m_targets.erase(it);
+    }
+    RenderTarget t;
+    t.texture =
+        std::make_unique<GlTexture>(camera.targetWidth(), camera.targetHeight(), nullptr, false, false);
+    glGenFramebuffers(1, &t.framebuffer);
+    glBindFramebuffer(GL_FRAMEBUFFER, t.framebuffer);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, t.texture->id(), 0);
+    glGenRenderbuffers(1, &t.depth);
+    glBindRenderbuffer(GL_RENDERBUFFER, t.depth);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, camera.targetWidth(), camera.targetHeight());
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, t.depth);
+    glBindRenderbuffer(GL_RENDERBUFFER, 0);
+    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
+        Log::warning("RENDER: the picture for \"" + name + "\" cannot be drawn on this GPU");
+    return m_targets.insert_or_assign(name, std::move(t)).first->second;
+}
+
+void SceneRenderer::drawView(const Engine& engine, const RenderSettings& settingsRef, const Camera& cameraRef,
+                             int width, int height, float realDt, const GlTexture* skip) {
+    const RenderSettings* settings = &settingsRef;
+    const Camera* camera = &cameraRef;
+    glViewport(0, 0, width, height);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glDepthMask(GL_TRUE);
     const Transform& ct = camera->transform();
     const Vector3 cameraPosition = ct.position();
     const Matrix4 view =
         glm::inverse(glm::translate(Matrix4(1.0f), cameraPosition) * glm::mat4_cast(ct.rotation()));
     const float aspect = height > 0 ? static_cast<float>(width) / static_cast<float>(height) : 1.0f;
-    const Matrix4 proj = glm::perspectiveLH_NO(camera->fieldOfView() * Mathf::kDeg2Rad, aspect,
-                                               camera->nearClipPlane(), camera->farClipPlane());
+    Matrix4 proj = glm::perspectiveLH_NO(camera->fieldOfView() * Mathf::kDeg2Rad, aspect,
+                                         camera->nearClipPlane(), camera->farClipPlane());
+    // A mirror shows the world flipped left to right, which also turns every face's winding.
+    if (camera->mirrored()) proj = glm::scale(Matrix4(1.0f), {-1, 1, 1}) * proj;
     const Matrix4 viewProj = proj * view;
     m_pixelsPerUnitAtOneMetre =
         0.5f * static_cast<float>(height) / std::tan(0.5f * camera->fieldOfView() * Mathf::kDeg2Rad);
@@ -537,6 +606,12 @@ void SceneRenderer::render(const Engine& engine, int width, int height) {
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 
     collect(engine, viewProj, cameraPosition, realDt);
+    if (skip) {
+        // A mirror never paints its own glass (a picture cannot be read while it is drawn).
+        auto shows = [skip](const DrawItem& item) { return item.texture == skip; };
+        std::erase_if(m_opaque, shows);
+        std::erase_if(m_translucent, shows);
+    }
     // Near first, so the depth test rejects hidden pixels before they are shaded.
     std::sort(m_opaque.begin(), m_opaque.end(),
               [](const DrawItem& a, const DrawItem& b) { return a.distance < b.distance; });
@@ -565,7 +640,7 @@ void SceneRenderer::render(const Engine& engine, int width, int height) {
     });
     // Meshes are wound so their outside turns clockwise on screen in this left-handed view.
     glEnable(GL_CULL_FACE);
-    glFrontFace(GL_CW);
+    glFrontFace(camera->mirrored() ? GL_CCW : GL_CW);
     glCullFace(GL_BACK);
     // Copies of one mesh with one texture go in one draw; the opaque ones in the order of their
     // nearest copy, the translucent ones only when they follow each other far to near.

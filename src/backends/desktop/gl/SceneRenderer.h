@@ -16,9 +16,11 @@
 
 namespace br {
 
+class Camera;
 class Engine;
 class MeshRenderer;
 class Material;
+class RenderSettings;
 
 /// Draws the 3D view of the scene's state: the active camera's view with its clear mode and
 /// far plane, the sun and ambient light, fog, every active mesh renderer with its material,
@@ -66,6 +68,17 @@ class SceneRenderer {
         bool underVehicle = false;
     };
 
+    // A camera's texture (a mirror) and the framebuffer it is drawn through.
+    struct RenderTarget {
+        std::unique_ptr<GlTexture> texture;
+        unsigned framebuffer = 0;
+        unsigned depth = 0;
+    };
+    const RenderTarget& renderTarget(const Camera& camera);
+    // Draws `camera`'s view into the bound framebuffer of `width` x `height` pixels, leaving out
+    // what shows `skip` (the texture being drawn).
+    void drawView(const Engine& engine, const RenderSettings& settings, const Camera& camera, int width,
+                  int height, float realDt, const GlTexture* skip);
     GpuMesh* gpu(const MeshData& mesh);
     const GlTexture* texture(const std::string& name);
     RendererState& stateFor(const MeshRenderer& renderer);
@@ -99,6 +112,7 @@ class SceneRenderer {
     std::unordered_map<const MeshData*, std::unique_ptr<GpuMesh>> m_gpu;
     std::map<std::string, std::unique_ptr<GlTexture>, std::less<>> m_textures;
     std::unique_ptr<GlTexture> m_white;
+    std::map<std::string, RenderTarget, std::less<>> m_targets;
     std::unordered_map<const MeshRenderer*, RendererState> m_state;
     std::vector<DrawItem> m_opaque;
     std::vector<DrawItem> m_translucent;

@@ -178,6 +178,10 @@ int DesktopInput::fingerPointer(int64_t fingerId, bool create) {
 }
 
 void DesktopInput::axis(int which, float v) {
+    if (which == SDL_CONTROLLER_AXIS_RIGHTX) {
+        m_engine.input().setAxis(InputAxes::kRightStickX, std::abs(v) < kStickDeadZone ? 0.0f : v);
+        return;
+    }
     if (which == SDL_CONTROLLER_AXIS_LEFTX) {
         const float x = std::abs(v) < kStickDeadZone ? 0.0f : v;
         if (x != m_stickX) {

@@ -70,11 +70,20 @@ const GlTexture* UiRenderer::sprite(const std::string& name) {
 void UiRenderer::text(const std::string& s, int fontUnits, const Color& colour, const Vector2& centre,
                       const Vector2& size, int alignment, const UiViewport& vp) {
     if (s.empty() || colour.a <= 0.001f) return;
-    const int px = std::max(6, static_cast<int>(std::lround(static_cast<float>(fontUnits) * vp.scale())));
+    int px = std::max(6, static_cast<int>(std::lround(static_cast<float>(fontUnits) * vp.scale())));
     const float boxW = size.x * vp.scale();
-    // Long texts wrap inside their rectangle; short ones stay on one line.
-    const int wrap =
-        m_text.measure(s, px) > static_cast<int>(boxW) + 2 && boxW > px ? static_cast<int>(boxW) : 0;
+    // A text fits its box on one line, made up to a third smaller if it must; only what still
+    // does not fit (a paragraph) wraps inside its rectangle.
+    const int wide = m_text.measure(s, px);
+    if (wide > static_cast<int>(boxW) && wide > 0) {
+        const int fitted = static_cast<int>(static_cast<float>(px) * boxW / static_cast<float>(wide));
+        px = std::max({6, fitted, px * 2 / 3});
+    }
+    int wrap = 0;
+    if (m_text.measure(s, px) > static_cast<int>(boxW) + 1 && boxW > px) {
+        wrap = static_cast<int>(boxW);
+        if (colour.a > 0.5f) m_wrapped.push_back(s);
+    }
     const GlTexture* t = m_text.get(s, px, wrap);
     if (!t) return;
     const Vector2 half{static_cast<float>(t->width()) * 0.5f, static_cast<float>(t->height()) * 0.5f};
@@ -91,6 +100,7 @@ void UiRenderer::render(const Engine& engine, const UiViewport& vp, int width, i
     std::stable_sort(elements.begin(), elements.end(),
                      [](const UiElement* a, const UiElement* b) { return a->drawOrder() < b->drawOrder(); });
     const float s = vp.scale();
+    m_wrapped.clear();
     m_canvas.begin(width, height);
     for (UiElement* e : elements) {
         const std::array<Vector2, 4> corners = pixelCorners(*e, vp);

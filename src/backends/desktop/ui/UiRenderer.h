@@ -2,6 +2,8 @@
 
 #include <map>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "art/SpriteFactory.h"
 #include "backends/desktop/gl/GlTexture.h"
@@ -24,6 +26,9 @@ class UiRenderer {
     bool initCanvas(std::string& error);
     void render(const Engine& engine, const UiViewport& viewport, int width, int height);
     int drawCalls() const { return m_canvas.drawCalls(); }
+    /// Texts of the last frame that did not fit their box on one line, even made smaller, and
+    /// so were wrapped (long paragraphs; a caption never should).
+    const std::vector<std::string>& wrappedTexts() const { return m_wrapped; }
     /// The GL context was lost: forgets every GPU object without calling GL; initCanvas() in the
     /// new context makes the canvas again, and sprites and texts come back as they are drawn.
     void contextLost();
@@ -36,6 +41,7 @@ class UiRenderer {
     Canvas2D m_canvas;
     TextCache m_text;
     std::map<SpriteShape, std::unique_ptr<GlTexture>> m_sprites;
+    std::vector<std::string> m_wrapped;
 };
 
 }  // namespace br

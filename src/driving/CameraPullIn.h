@@ -1,0 +1,38 @@
+#pragma once
+
+#include "platform/core/Math.h"
+
+namespace br {
+
+class Engine;
+class SceneObject;
+
+/// Keeps a camera out of whatever stands between it and what it looks at: each frame it takes
+/// where the camera wants to be and the point it looks at, comes in along that line at once when
+/// something solid is in the way (a gate, a building, a tree, the bus beside the driver), and eases
+/// back out once the way is clear. The body the target belongs to (the bus it trails, the
+/// character it orbits) is looked through.
+class CameraPullIn {
+  public:
+    /// Camera's clearance from solid colliders, metres.
+    float radius = 0.35f;
+    /// How fast the camera goes back out once clear, metres per second.
+    float easeOutSpeed = 5;
+    /// Closest the camera comes to its pivot, metres.
+    float minimumReach = 0.4f;
+
+    /// Where the camera goes this frame: `wanted`, or nearer `pivot` on the same line. `target` is
+    /// the followed object; `dt` the frame's seconds. Without a physics world it is `wanted`.
+    Vector3 place(Engine& engine, const Vector3& pivot, const Vector3& wanted, const SceneObject* target,
+                  float dt);
+    /// Whether the last place() pulled the camera in.
+    bool pulledIn() const { return m_pulled; }
+    /// Forgets the easing (a cut to another view).
+    void reset() { m_reach = -1; }
+
+  private:
+    float m_reach = -1;
+    bool m_pulled = false;
+};
+
+}  // namespace br

@@ -1,0 +1,215 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "backends/desktop/DesktopRunner.h"
+#include "backends/desktop/ui/AdOverlay.h"
+#include "content/GamePlayScene.h"
+#include "content/SceneCatalog.h"
+#include "driving/StartAtTheWheel.h"
+#include "gameplay/GameManager.h"
+#include "gameplay/SavedKeys.h"
+#include "platform/ads/AdsSdk.h"
+#include "platform/core/Engine.h"
+#include "platform/render/SceneWalk.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/OnScreenJoystick.h"
+#include "platform/ui/Slider.h"
+#include "platform/ui/Toggle.h"
+#include "platform/ui/UiLayout.h"
+#include "platform/ui/UiText.h"
+#include "support/SceneFixture.h"
+
+namespace br {
+namespace {
+
+struct ScreenCase {
+    const char* name;
+    int width, height;
+    SafeInsets insetPixels;
+};
+
+// The element's rectangle as drawn (turned and scaled), screen units.
+ScreenRect drawnRect(const UiElement& e) {
+    const auto c = e.screenCorners();
+    Vector2 lo = c[0], hi = c[0];
+    for (const Vector2& p : c) {
+        lo = glm::min(lo, p);
+        hi = glm::max(hi, p);
+    }
+    return {lo, hi - lo};
+}
+
+bool isControl(const UiElement& e) {
+    return dynamic_cast<const Button*>(&e) || dynamic_cast<const OnScreenJoystick*>(&e) ||
+           (dynamic_cast<const Slider*>(&e) && static_cast<const Slider&>(e).interactable()) ||
+           dynamic_cast<const Toggle*>(&e);
+}
+
+const UiElement* elementAbove(const UiElement& e) {
+    for (SceneObject* o = e.object().parent(); o; o = o->parent())
+        if (const UiElement* above = o->getComponent<UiElement>()) return above;
+    return nullptr;
+}
+
+bool hasElementAbove(const UiElement& e) {
+    return elementAbove(e) != nullptr;
+}
+
+std::string describe(const UiElement& e, const ScreenRect& r) {
+    std::ostringstream out;
+    out << '"' << e.object().name() << "\" at (" << r.min.x << ", " << r.min.y << ") size (" << r.size.x
+        << ", " << r.size.y << ")";
+    return out.str();
+}
+
+// What the player sees at this moment: every element inside the screen, every control inside
+// the safe area, no two elements of one layer on top of each other (a panel above the HUD is
+// meant to cover it), each panel's parts inside it and apart, the top banner clear of the HUD,
+// and no caption wrapped.
+void checkLayout(Engine& engine, const std::vector<std::string>& wrapped, const std::string& moment) {
+    SCOPED_TRACE(moment);
+    UiSystem& ui = *UiSystem::of(engine);
+    ui.layout();
+    const ScreenRect screen{{0, 0}, ui.screenSize()};
+    const ScreenRect safe = ui.safeRect();
+    struct Placed {
+        const UiElement* element;
+        ScreenRect rect;
+    };
+    std::vector<Placed> tops;
+    for (const UiElement* e : activeComponents<UiElement>(engine)) {
+        const ScreenRect r = drawnRect(*e);
+        EXPECT_TRUE(screen.holds(r)) << describe(*e, r) << " leaves the screen";
+        if (isControl(*e)) {
+            EXPECT_TRUE(safe.holds(r)) << describe(*e, r) << " reaches into the safe-area inset";
+        }
+        if (!hasElementAbove(*e) && e->anchor() != UiAnchor::Stretch &&
+            UiLayout::infer(e->referenceRect(), {{0, 0}, UiLayout::kReference}) != UiAnchor::Stretch)
+            tops.push_back({e, r});
+    }
+    if (const AdsSdk* ads = AdsSdk::find(engine))
+        for (const BannerState& banner : ads->visibleBanners()) {
+            if (banner.position != AdPosition::TopRight) continue;
+            const UiRect b = AdOverlay::bannerRect(banner, ui.screenSize());
+            const ScreenRect r{b.centre - b.size * 0.5f, b.size};
+            for (const Placed& p : tops)
+                if (p.element->drawOrder() == 0) {
+                    EXPECT_FALSE(r.overlaps(p.rect))
+                        << describe(*p.element, p.rect) << " lies under the top banner";
+                }
+        }
+    for (size_t i = 0; i < tops.size(); ++i)
+        for (size_t j = i + 1; j < tops.size(); ++j) {
+            const Placed &a = tops[i], &b = tops[j];
+            if (a.element->drawOrder() != b.element->drawOrder()) continue;
+            EXPECT_FALSE(a.rect.overlaps(b.rect))
+                << describe(*a.element, a.rect) << " overlaps " << describe(*b.element, b.rect);
+        }
+    // Inside a panel (the layer above the HUD) every part stays within the panel and clear of
+    // the panel's other parts; a caption on its own button is part of the button.
+    std::vector<Placed> parts;
+    for (const UiElement* e : activeComponents<UiElement>(engine)) {
+        const UiElement* panel = elementAbove(*e);
+        if (!panel || panel->drawOrder() < 10 || dynamic_cast<const Button*>(panel)) continue;
+        const ScreenRect r = drawnRect(*e);
+        EXPECT_TRUE(drawnRect(*panel).holds(r))
+            << describe(*e, r) << " sticks out of \"" << panel->object().name() << "\"";
+        for (const Placed& p : parts)
+            if (elementAbove(*p.element) == panel) {
+                EXPECT_FALSE(p.rect.overlaps(r))
+                    << describe(*p.element, p.rect) << " overlaps " << describe(*e, r) << " on \""
+                    << panel->object().name() << "\"";
+            }
+        parts.push_back({e, r});
+    }
+    for (const UiText* t : activeComponents<UiText>(engine)) {
+        if (!t->object().parent() || !t->object().parent()->getComponent<Button>()) continue;
+        for (const std::string& w : wrapped)
+            EXPECT_NE(w, t->text()) << "the caption of \"" << t->object().parent()->name() << "\" wraps";
+    }
+}
+
+void clickButton(Engine& engine, const std::string& name) {
+    for (Button* b : activeComponents<Button>(engine))
+        if (b->object().name() == name) {
+            UiSystem& ui = *UiSystem::of(engine);
+            ui.pointerDown(7, b->screenCenter());
+            ui.pointerUp(7, b->screenCenter());
+            return;
+        }
+    ADD_FAILURE() << "no active button " << name;
+}
+
+class ScreenLayout : public ::testing::TestWithParam<ScreenCase> {};
+
+TEST_P(ScreenLayout, HudAndPanelsStayOnScreenClearOfTheInsetAndOfEachOther) {
+    const ScreenCase c = GetParam();
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
+    test::SceneFixture game;
+    game.settings().setInt(SavedKeys::kLevelNo, 1);
+    game.engine.loadScene(SceneName::kGamePlay);
+    DesktopRunner runner;
+    runner.width = c.width;
+    runner.height = c.height;
+    runner.safeArea = c.insetPixels;
+    runner.frames = 57;
+    runner.vsync = false;
+    runner.fpsCap = 0;
+    runner.fixedStep = 1.0 / 60;
+    runner.screenshot =
+        std::filesystem::current_path() / "desktop-screenshots" / (std::string(c.name) + ".png");
+    runner.beforeFrame = [&](Engine& engine, int64_t n) {
+        GameManager* gm = GameManager::instance.get();
+        if (!gm) return;
+        if (n == 6) checkLayout(engine, runner.wrappedTexts, "on foot, with the objective");
+        if (n == 7) gm->ObjectiveOkBtnClick();
+        if (n == 12) checkLayout(engine, runner.wrappedTexts, "on foot");
+        if (n == 13) {
+            SceneObject& quick = engine.createObject("StartAtTheWheel");
+            quick.addComponent<StartAtTheWheel>();
+        }
+        if (n == 24) checkLayout(engine, runner.wrappedTexts, "driving");
+        // The result panels, each on its own over the driving HUD.
+        if (n == 25 && gm->MissioncompletePanel) gm->MissioncompletePanel->setActive(true);
+        if (n == 30) checkLayout(engine, runner.wrappedTexts, "mission complete");
+        if (n == 31 && gm->MissioncompletePanel && gm->MissionFailPanel) {
+            gm->MissioncompletePanel->setActive(false);
+            gm->MissionFailPanel->setActive(true);
+        }
+        if (n == 36) checkLayout(engine, runner.wrappedTexts, "mission failed");
+        if (n == 37 && gm->MissionFailPanel) gm->MissionFailPanel->setActive(false);
+        if (n == 38) {
+            clickButton(engine, GamePlayScene::kPauseButton);
+            // The pause panel shows however the button reaches it.
+            if (gm->PausePanel) gm->PausePanel->setActive(true);
+        }
+        if (n == 47) checkLayout(engine, runner.wrappedTexts, "paused");
+    };
+    const int code = runner.run(game.engine);
+    if (code == DesktopRunner::kNoVideo) GTEST_SKIP() << "no offscreen video on this machine";
+    ASSERT_EQ(code, 0);
+    const Vector2 canvas = UiSystem::of(game.engine)->screenSize();
+    EXPECT_NEAR(canvas.y, 720, 0.5f) << "the short side is 720 units";
+    EXPECT_NEAR(canvas.x / canvas.y, static_cast<float>(c.width) / static_cast<float>(c.height), 0.01f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, ScreenLayout,
+                         ::testing::Values(ScreenCase{"layout-1280x720", 1280, 720, {}},
+                                           ScreenCase{"layout-2400x1080", 2400, 1080, {}},
+                                           ScreenCase{"layout-2560x1080-inset", 2560, 1080, {130, 0, 90, 50}},
+                                           ScreenCase{"layout-1024x768", 1024, 768, {}}),
+                         [](const auto& info) {
+                             std::string n = info.param.name;
+                             for (char& ch : n)
+                                 if (!isalnum(static_cast<unsigned char>(ch))) ch = '_';
+                             return n;
+                         });
+
+}  // namespace
+}  // namespace br

@@ -1,0 +1,181 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "driving/GameControl.h"
+#include "driving/MouseOrbitImproved.h"
+#include "driving/SmoothFollow1.h"
+#include "driving/StartAtTheWheel.h"
+#include "gameplay/GameManager.h"
+#include "platform/animation/Animator.h"
+#include "platform/core/Transform.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/render/Camera.h"
+#include "platform/render/RenderSettings.h"
+#include "platform/render/SceneWalk.h"
+#include "support/SceneFixture.h"
+
+namespace br {
+namespace {
+
+// The solid box a point lies in (with `margin` metres to spare), or nullptr. Buildings, buses,
+// obstacles and the checkpoint arches are all boxes.
+const BoxCollider* solidBoxAround(const Engine& engine, const Vector3& point, float margin = 0.05f) {
+    for (const BoxCollider* box : activeComponents<BoxCollider>(engine)) {
+        if (box->isTrigger()) continue;
+        const Vector3 local = box->transform().inverseTransformPoint(point) - box->center();
+        const Vector3 half = box->size() * 0.5f + Vector3(margin);
+        if (std::abs(local.x) < half.x && std::abs(local.y) < half.y && std::abs(local.z) < half.z)
+            return box;
+    }
+    return nullptr;
+}
+
+std::string where(const Vector3& p) {
+    return "(" + std::to_string(p.x) + ", " + std::to_string(p.y) + ", " + std::to_string(p.z) + ")";
+}
+
+struct CameraClearance : test::SceneFixture, ::testing::Test {
+    const Camera* viewing() const { return RenderSettings::of(engine)->activeCamera(); }
+
+    // Fails when the camera that shows the picture stands inside a solid collider.
+    void expectCameraClear(const std::string& moment) {
+        const Camera* cam = viewing();
+        ASSERT_TRUE(cam);
+        const Vector3 at = cam->transform().position();
+        if (const BoxCollider* box = solidBoxAround(engine, at))
+            ADD_FAILURE() << moment << ": the camera at " << where(at) << " is inside \""
+                          << box->object().name() << "\"";
+    }
+};
+
+// Every bus of the garage drives through level 1's first checkpoint arch: the follow camera, at
+// the height each bus needs, never ends inside the arch (or anything else), and the tallest bus's
+// camera meets the beam and comes in under it, then goes back out once clear.
+TEST_F(CameraClearance, TheFollowCameraPassesAGateWithoutEnteringIt) {
+    engine.keepAlive(engine.createObject("StartAtTheWheel"));
+    find("StartAtTheWheel")->addComponent<StartAtTheWheel>();
+    const int buses = static_cast<int>(test::shippedContent().fleet.buses.size());
+    for (int bus = 0; bus < buses; ++bus) {
+        SCOPED_TRACE("bus " + std::to_string(bus));
+        GameManager& gm = loadGameplay(1, bus);
+        advanceFrames(3);
+        gm.ObjectiveOkBtnClick();
+        ASSERT_TRUE(GameControl::instance);
+        SceneObject* gate = find("CheckPoint1");
+        ASSERT_TRUE(gate);
+        SmoothFollow1* follow = find("BusCamera")->getComponent<SmoothFollow1>();
+        ASSERT_TRUE(follow);
+        GameControl::instance->RaceButtonPressed();
+        const float gateZ = gate->transform().position().z;
+        bool cameraPassed = false, pulledIn = false;
+        for (int frame = 0; frame < 60 * 20 && !cameraPassed; ++frame) {
+            advanceFrames(1);
+            expectCameraClear("frame " + std::to_string(frame));
+            pulledIn = pulledIn || follow->pullIn.pulledIn();
+            cameraPassed = viewing()->transform().position().z > gateZ + 2;
+        }
+        EXPECT_TRUE(cameraPassed) << "the bus did not take the camera through the gate";
+        if (bus != buses - 1) continue;
+        EXPECT_TRUE(pulledIn) << "the camera never had to come in, so the gate was not in its way";
+        // Clear of the gate it eases back out to its full distance.
+        advance(3);
+        EXPECT_FALSE(follow->pullIn.pulledIn());
+    }
+}
+
+// The tallest bus drives through level 7's boom barrier: the boom is up while the bus and then
+// the follow camera pass it, and the camera never ends inside anything on the way.
+TEST_F(CameraClearance, TheBarrierIsUpWhileTheFollowCameraPassesIt) {
+    engine.keepAlive(engine.createObject("StartAtTheWheel"));
+    find("StartAtTheWheel")->addComponent<StartAtTheWheel>();
+    const int tallest = static_cast<int>(test::shippedContent().fleet.buses.size()) - 1;
+    GameManager& gm = loadGameplay(7, tallest);
+    advanceFrames(3);
+    gm.ObjectiveOkBtnClick();
+    SceneObject* gate = find("Gate2");
+    ASSERT_TRUE(gate);
+    const Animator* barrier = gate->getComponent<Animator>();
+    ASSERT_TRUE(barrier);
+    SceneObject& bus = *gm.selectedVehicle;
+    const Transform& g = gate->transform();
+    // 25 m short of the barrier on its road, facing through it; the camera settles behind.
+    bus.transform().setPositionAndRotation(g.position() - g.forward() * 25.0f + Vector3(0, 0.4f, 0),
+                                           g.rotation());
+    bus.getComponent<Rigidbody>()->setVelocity({0, 0, 0});
+    advance(2);
+    auto ahead = [&](const Vector3& p) { return glm::dot(p - g.position(), g.forward()); };
+    ASSERT_LT(ahead(viewing()->transform().position()), -25.0f);
+    GameControl::instance->RaceButtonPressed();
+    bool cameraPassed = false;
+    int nearFrames = 0;
+    for (int frame = 0; frame < 60 * 20 && !cameraPassed; ++frame) {
+        advanceFrames(1);
+        expectCameraClear("frame " + std::to_string(frame));
+        const float camera = ahead(viewing()->transform().position());
+        // While the camera is within 2 m of the barrier's line the boom is up.
+        if (std::abs(camera) < 2.0f) {
+            ++nearFrames;
+            EXPECT_EQ(barrier->state(), "open") << "the boom is down " << camera << " m from the camera";
+        }
+        cameraPassed = camera > 2.0f;
+    }
+    EXPECT_GT(nearFrames, 0);
+    EXPECT_TRUE(cameraPassed) << "the bus did not take the camera through the barrier; bus "
+                              << ahead(bus.transform().position()) << " m past it, camera "
+                              << ahead(viewing()->transform().position());
+}
+
+// The driver stands close behind the bus and the orbit camera turns a full circle around him:
+// wherever the bus stands between them, the camera comes in on his side of it.
+TEST_F(CameraClearance, TheOrbitCameraNeverGoesInsideTheBus) {
+    GameManager& gm = loadGameplay(1, 5);
+    gm.ObjectiveOkBtnClick();
+    SceneObject* walker = gm.CharacterObj.get();
+    SceneObject* bus = gm.selectedVehicle.get();
+    ASSERT_TRUE(walker && bus);
+    MouseOrbitImproved* orbit = MouseOrbitImproved::instance.get();
+    ASSERT_TRUE(orbit);
+    const Transform& b = bus->transform();
+    const Vector3 behind = b.position() - b.forward() * 8.0f;
+    walker->transform().setPosition({behind.x, walker->transform().position().y, behind.z});
+    bool pulledIn = false;
+    for (int step = 0; step < 72; ++step) {
+        orbit->x = static_cast<float>(step) * 5.0f;
+        orbit->y = step % 2 ? 5.0f : 25.0f;
+        advanceFrames(2);
+        expectCameraClear("heading " + std::to_string(step * 5));
+        pulledIn = pulledIn || orbit->pullIn.pulledIn();
+    }
+    EXPECT_TRUE(pulledIn) << "the bus never came between the driver and the camera";
+}
+
+// Getting in glides from the on-foot view to the follow view instead of cutting, and the glide
+// keeps to the driver's side of the bus rather than passing through it.
+TEST_F(CameraClearance, BoardingGlidesIntoTheBusCameraOutsideTheBus) {
+    GameManager& gm = loadGameplay(1, 5);
+    gm.ObjectiveOkBtnClick();
+    advance(1);
+    SceneObject* walker = gm.CharacterObj.get();
+    SceneObject* door = gm.selectedVehicle->findChild("DriveIn");
+    ASSERT_TRUE(walker && door);
+    const Vector3 onFoot = viewing()->transform().position();
+    walker->transform().setPosition(door->transform().position() - Vector3(0, 1, 0));
+    std::vector<Vector3> path;
+    for (int frame = 0; frame < 90; ++frame) {
+        advanceFrames(1);
+        expectCameraClear("frame " + std::to_string(frame) + " after boarding");
+        path.push_back(viewing()->transform().position());
+    }
+    ASSERT_EQ(viewing()->object().name(), "BusCamera") << "the driver did not get in";
+    // No cut: the first frames stay near the on-foot view, and each frame moves only a little.
+    EXPECT_LT(glm::length(path.front() - onFoot), 3.0f);
+    for (size_t i = 1; i < path.size(); ++i)
+        EXPECT_LT(glm::length(path[i] - path[i - 1]), 2.0f) << "a jump at frame " << i;
+}
+
+}  // namespace
+}  // namespace br
