@@ -21,7 +21,7 @@ all_targets=(settings level fleet ads_config command_line ads_option input_scrip
 targets=("$@")
 [ ${#targets[@]} -gt 0 ] || targets=("${all_targets[@]}")
 
-scripts/setup.sh
+scripts/setup.sh --fuzz
 jobs=${JOBS:-$(nproc)}
 build=build-fuzz
 cmake -S . -B "$build" -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=Sanitize \

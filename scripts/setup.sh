@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the build, the tests and the game need.
+# Installs the Debian packages the build, the tests and the game need; with --fuzz, also clang
+# and its runtime libraries (libFuzzer and the sanitizers) for scripts/fuzz.sh.
 # Safe to run again: apt-get skips what is already installed.
 set -euo pipefail
 
@@ -8,8 +9,10 @@ packages=(
   libglm-dev libbullet-dev nlohmann-json3-dev libstb-dev
   libsdl2-dev libsdl2-mixer-dev libsdl2-ttf-dev libepoxy-dev fonts-dejavu-core
   libgtest-dev libgmock-dev libbenchmark-dev
-  xvfb xauth
+  xvfb xauth python3
 )
+# clang's runtime libraries are only recommended by clang, which apt-get below does not install.
+if [ "${1:-}" = "--fuzz" ]; then packages+=(clang libclang-rt-dev); fi
 
 missing=()
 for p in "${packages[@]}"; do

@@ -173,6 +173,10 @@ int GameRun::finish(int code, std::FILE* out) {
             std::fprintf(out, "monkey: counts grew across reloads: %s\n", grew.c_str());
             if (code == 0) code = 1;
         }
+        if (std::string stalled = m_monkey->stall(); !stalled.empty()) {
+            std::fprintf(out, "monkey: %s\n", stalled.c_str());
+            if (code == 0) code = 1;
+        }
         if (m_errors > 0) {
             std::fprintf(out, "monkey: %d error lines in the log\n", m_errors);
             if (code == 0) code = 1;

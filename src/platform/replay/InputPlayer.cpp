@@ -128,6 +128,9 @@ void InputPlayer::apply(const InputEvent& e) {
         case InputAction::Reload:
             reload();
             break;
+        case InputAction::CloseAd:
+            done = closeAd();
+            break;
     }
     if (done) {
         ++m_played;
@@ -300,6 +303,12 @@ void InputPlayer::setBackground(bool background) {
     const AdsSdk* ads = AdsSdk::find(m_engine);
     if (ads && ads->fullScreenAd()) return;
     m_engine.setAppInBackground(false);
+}
+
+bool InputPlayer::closeAd() {
+    // The button the player taps on the ad; it gives the app its focus back as it closes.
+    AdsSdk* ads = AdsSdk::find(m_engine);
+    return ads && ads->tapCloseButton();
 }
 
 void InputPlayer::reload() {

@@ -64,6 +64,7 @@ class InputPlayer {
     void key(const InputEvent& e);
     void setBackground(bool background);
     void reload();
+    bool closeAd();
     void down(Finger& finger, const Vector2& at);
     void move(Finger& finger, const Vector2& to);
     void up(int pointer, const Vector2& at);

@@ -50,6 +50,7 @@ constexpr std::array kVerbs{
     Verb{"background", InputAction::Background, Args::None},
     Verb{"foreground", InputAction::Foreground, Args::None},
     Verb{"reload", InputAction::Reload, Args::None},
+    Verb{"closead", InputAction::CloseAd, Args::None},
 };
 
 struct NamedKey {
@@ -345,6 +346,7 @@ std::string formatInputEvent(const InputEvent& e) {
         case InputAction::Background:
         case InputAction::Foreground:
         case InputAction::Reload:
+        case InputAction::CloseAd:
             return line;
     }
     return line;

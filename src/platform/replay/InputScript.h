@@ -38,6 +38,9 @@ enum class InputAction {
     Foreground,
     /// The current scene loads again (`reload`).
     Reload,
+    /// Taps the close button of the full-screen ad on screen (`closead`); skipped while none is
+    /// shown, or while its close button is not yet there.
+    CloseAd,
 };
 
 /// One timed line of an input script.

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 
+#include "platform/ads/AdsSdk.h"
 #include "platform/core/Engine.h"
 #include "platform/render/SceneWalk.h"
 #include "platform/replay/InputPlayer.h"
@@ -18,6 +19,9 @@ namespace {
 constexpr float kActChance = 0.25f;
 /// Share of held presses that are never released (a lost release).
 constexpr float kLostRelease = 0.2f;
+/// Longest a reload may wait past its time, seconds: a reward video runs 15 s before its close
+/// button shows, a background switch lasts up to 3 s. Waiting longer, the input has stopped.
+constexpr double kLongestWait = 60;
 
 constexpr std::array kKeys{"H",     "R",      "C",    "W",     "A",  "S",    "D",           "F",
                            "Space", "Escape", "Left", "Right", "Up", "Down", "LeftControl", "RightControl"};
@@ -99,6 +103,7 @@ void Monkey::beforeFrame() {
     if (m_nextReload == 0) {
         // The scene the run starts in counts as the first load.
         m_nextReload = now + reloadSeconds;
+        m_lastReload = now;
         m_sampleFrame = frame + 2;
     }
     if (frame == m_sampleFrame) {
@@ -106,6 +111,20 @@ void Monkey::beforeFrame() {
         m_sampleFrame = -1;
     }
     if (m_engine.appInBackground()) {
+        const AdsSdk* ads = AdsSdk::find(m_engine);
+        if (ads && ads->fullScreenAd()) {
+            // A full-screen ad holds the screen until the player closes it (an app-open ad has
+            // no end of its own): watch it a while, then tap its close button, and again a
+            // while later when the button was not there yet.
+            if (m_closeAdAt < 0) {
+                m_closeAdAt = now + m_random.range(0.5f, 4.0f);
+            } else if (now >= m_closeAdAt) {
+                m_closeAdAt = -1;
+                play(event(InputAction::CloseAd));
+            }
+            return;
+        }
+        m_closeAdAt = -1;
         if (m_foregroundAt >= 0 && now >= m_foregroundAt) {
             m_foregroundAt = -1;
             play(event(InputAction::Foreground));
@@ -123,6 +142,7 @@ void Monkey::beforeFrame() {
     }
     if (now >= m_nextReload) {
         m_nextReload = now + reloadSeconds;
+        m_lastReload = now;
         ++m_reloads;
         m_releases.clear();
         m_held.clear();
@@ -224,6 +244,13 @@ void Monkey::act() {
             m_foregroundAt = now + m_random.range(0.1f, 3.0f);
             break;
     }
+}
+
+std::string Monkey::stall() const {
+    if (m_nextReload == 0) return {};
+    const double quiet = m_engine.time().realTime - m_lastReload;
+    if (quiet <= reloadSeconds + kLongestWait) return {};
+    return "no scene reload in the last " + std::to_string(static_cast<int>(quiet)) + " s: the input stopped";
 }
 
 std::string Monkey::growth() const {

@@ -16,9 +16,10 @@ class InputPlayer;
 /// Random input for soak runs, played through an InputPlayer (the path a script takes):
 /// taps, presses held for a while and presses never released, the same control pressed twice,
 /// raw pointers put down twice, stick deflections, turns and drags of any control on screen,
-/// key taps and holds, pauses, background and foreground switches, and a reload of the scene
-/// every `reloadSeconds`. Its own generator is seeded apart from the engine's, so the game's
-/// random numbers stay the game's. After each reload it counts what the engine holds.
+/// key taps and holds, pauses, background and foreground switches, taps on the close button of a
+/// full-screen ad, and a reload of the scene every `reloadSeconds`. Its own generator is seeded
+/// apart from the engine's, so the game's random numbers stay the game's. After each reload it
+/// counts what the engine holds.
 class Monkey {
   public:
     Monkey(Engine& engine, InputPlayer& player, uint64_t seed);
@@ -46,6 +47,10 @@ class Monkey {
     /// (a few objects, components, calls and routines; memory by a quarter and 32 MB); empty when
     /// nothing grew. Memory may rise while caches fill, so it gets the widest margin.
     std::string growth() const;
+    /// Why the run stopped reloading (the last reload lies further back than any ad or
+    /// background switch holds the input up); empty while it keeps going. A soak that stalls
+    /// checks nothing, so it fails too.
+    std::string stall() const;
 
   private:
     void act();
@@ -60,7 +65,9 @@ class Monkey {
     std::vector<std::pair<double, std::string>> m_releases;
     std::vector<std::string> m_held;
     double m_foregroundAt = -1;
+    double m_closeAdAt = -1;
     double m_nextReload = 0;
+    double m_lastReload = 0;
     int m_reloads = 0;
     int64_t m_sampleFrame = -1;
     int64_t m_events = 0;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/ads/AdsSdk.h"
 #include "platform/core/Engine.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/OnScreenJoystick.h"
@@ -117,6 +118,26 @@ TEST(InputPlayer, GoingToTheBackgroundLetsGoOfWhatItHeld) {
     EXPECT_FALSE(s.engine.input().keyHeld('W'));
     s.frames(20);
     EXPECT_FALSE(s.engine.appInBackground());
+}
+
+// An app-open ad stays until the player taps its close button: the script taps it, and a line
+// with no ad up, or after the ad has gone, is skipped.
+TEST(InputPlayer, CloseAdTapsTheCloseButtonOfTheAdOnScreen) {
+    Screen s;
+    AdsSdk& ads = AdsSdk::ensure(s.engine);
+    s.play("0.1 closead\n1 closead\n2 closead\n");
+    s.frames(10);
+    EXPECT_EQ(s.player.skipped(), 1u) << "no ad up yet";
+    ads.showFullScreen(FullScreenFormat::AppOpen, "unit", {});
+    s.frames(2);
+    ASSERT_TRUE(ads.fullScreenAd());
+    EXPECT_TRUE(s.engine.appInBackground());
+    s.frames(60);
+    EXPECT_FALSE(ads.fullScreenAd()) << "the tap closed it";
+    EXPECT_FALSE(s.engine.appInBackground()) << "and the game has the screen again";
+    s.frames(60);
+    EXPECT_EQ(s.player.skipped(), 2u);
+    EXPECT_EQ(s.player.played(), 1u);
 }
 
 }  // namespace

@@ -29,10 +29,11 @@ TEST(InputScript, ReadsEveryVerbWithCommentsAndBlankLines) {
         "12 up 1 0.3 0.7\n"
         "13 background\n"
         "14 FOREGROUND\n"
-        "15 reload",
+        "15 reload\n"
+        "16 closead",
         "drive.txt");
     ASSERT_TRUE(r.ok()) << r.errorText();
-    ASSERT_EQ(r.events.size(), 15u);
+    ASSERT_EQ(r.events.size(), 16u);
     EXPECT_EQ(r.events[0].action, InputAction::Press);
     EXPECT_EQ(r.events[0].name, "GO");
     EXPECT_DOUBLE_EQ(r.events[0].time, 2.5);
@@ -49,13 +50,14 @@ TEST(InputScript, ReadsEveryVerbWithCommentsAndBlankLines) {
     EXPECT_EQ(r.events[9].pointer, 1);
     EXPECT_FLOAT_EQ(r.events[9].y, 0.75f);
     EXPECT_EQ(r.events[13].action, InputAction::Foreground) << "verbs are read in any case";
-    EXPECT_EQ(r.events[14].action, InputAction::Reload) << "the last line needs no newline";
+    EXPECT_EQ(r.events[14].action, InputAction::Reload);
+    EXPECT_EQ(r.events[15].action, InputAction::CloseAd) << "the last line needs no newline";
 }
 
 TEST(InputScript, EachEventFormatsToALineThatParsesBackTheSame) {
     const auto r = parseInputScript(
         "1.5 press RaceBtn\n2 stick -0.5 0.25\n3 turn Wheel 30\n4 drag LookPad 10 -20\n5 down 2 0.5 0.125\n"
-        "6 key Space\n7 background\n",
+        "6 key Space\n7 background\n8 closead\n",
         "s");
     ASSERT_TRUE(r.ok()) << r.errorText();
     for (const InputEvent& e : r.events) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/ads/AdsSdk.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/replay/InputPlayer.h"
@@ -63,6 +64,37 @@ TEST(Monkey, TheSameSeedPlaysTheSameInput) {
     b.run(600);
     EXPECT_EQ(a.monkey.events(), b.monkey.events());
     EXPECT_EQ(a.taps, b.taps);
+}
+
+// An app-open ad has no end of its own: the monkey closes it as a player would and goes on
+// reloading, where waiting for it would leave nothing checked.
+TEST(Monkey, ClosesAFullScreenAdAndGoesOn) {
+    Soak s(false);
+    AdsSdk& ads = AdsSdk::ensure(s.engine);
+    s.run(30);
+    ads.showFullScreen(FullScreenFormat::AppOpen, "unit", {});
+    s.run(2);
+    ASSERT_TRUE(ads.fullScreenAd());
+    s.run(60 * 10);
+    EXPECT_FALSE(ads.fullScreenAd());
+    EXPECT_GE(s.monkey.samples().size(), 4u) << "reloads go on after the ad";
+    EXPECT_EQ(s.monkey.stall(), "");
+}
+
+// A run whose input stops (here an ad that never shows its close button holds the screen)
+// reloads no more; it is reported instead of passing with nothing compared.
+TEST(Monkey, ARunThatStopsReloadingIsReported) {
+    Soak s(false);
+    AdsSdk& ads = AdsSdk::ensure(s.engine);
+    ads.options().interstitialAutoCloseSeconds = 0;
+    ads.options().interstitialCloseButtonSeconds = 1e9;
+    s.run(60 * 3);
+    EXPECT_EQ(s.monkey.stall(), "");
+    ads.showFullScreen(FullScreenFormat::Interstitial, "unit", {});
+    s.run(60 * 30);
+    EXPECT_EQ(s.monkey.stall(), "") << "an ad may hold the input up a while";
+    s.run(60 * 40);
+    EXPECT_NE(s.monkey.stall().find("no scene reload in the last"), std::string::npos) << s.monkey.stall();
 }
 
 }  // namespace
