@@ -160,9 +160,10 @@ int GameRun::finish(int code, std::FILE* out) {
     if (m_options.stateHash) std::fprintf(out, "state hash: %s\n", StateHash::text(stateHash()).c_str());
     if (m_monkey) {
         const auto& samples = m_monkey->samples();
-        std::fprintf(out, "monkey: %lld frames, %lld input events, %zu reloads\n",
+        std::fprintf(out, "monkey: %lld frames, %lld input events, %zu reloads, %d quits refused\n",
                      static_cast<long long>(m_engine->time().frameCount),
-                     static_cast<long long>(m_monkey->events()), samples.empty() ? 0 : samples.size() - 1);
+                     static_cast<long long>(m_monkey->events()), samples.empty() ? 0 : samples.size() - 1,
+                     m_engine->app().refusedQuits());
         auto print = [&](const char* when, const Monkey::Sample& s) {
             std::fprintf(out, "%s (%s): %s\n", when, s.scene.c_str(), s.counts.text().c_str());
         };

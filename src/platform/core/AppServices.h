@@ -23,10 +23,20 @@ class AppServices {
     AppServices(const AppServices&) = delete;
     AppServices& operator=(const AppServices&) = delete;
 
-    /// Asks the main loop to end the run after the current frame.
-    void quit() { m_quitRequested = true; }
+    /// Asks the main loop to end the run after the current frame (counted and ignored while quits
+    /// are refused).
+    void quit() {
+        if (m_refuseQuits)
+            ++m_refusedQuits;
+        else
+            m_quitRequested = true;
+    }
     /// True once quit() was called.
     bool quitRequested() const { return m_quitRequested; }
+    /// A random-input run stands in for a player who keeps playing: the quits its taps ask for
+    /// are counted, not carried out, so the run lasts its whole length.
+    void refuseQuits(bool refuse) { m_refuseQuits = refuse; }
+    int refusedQuits() const { return m_refusedQuits; }
 
     /// Records `url` and, when it is an openable address, hands it to the opener; any other address
     /// is refused with a logged warning.
@@ -57,6 +67,8 @@ class AppServices {
 
   private:
     bool m_quitRequested = false;
+    bool m_refuseQuits = false;
+    int m_refusedQuits = 0;
     bool m_networkReachable = true;
     bool m_isPhone = false;
     Opener m_opener;

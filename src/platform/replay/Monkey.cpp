@@ -76,7 +76,9 @@ bool takesPointers(const UiElement& e) {
 }  // namespace
 
 Monkey::Monkey(Engine& engine, InputPlayer& player, uint64_t seed)
-    : m_engine(engine), m_player(player), m_random(seed) {}
+    : m_engine(engine), m_player(player), m_random(seed) {
+    m_engine.app().refuseQuits(true);
+}
 
 void Monkey::play(InputEvent e) {
     e.time = m_engine.time().realTime;

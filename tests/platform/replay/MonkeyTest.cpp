@@ -26,7 +26,11 @@ struct Soak {
             for (int i = 0; i < 4; ++i) {
                 Button& b = scene.createObject("Btn" + std::to_string(i)).addComponent<Button>();
                 b.setRect({200.0f + 250.0f * static_cast<float>(i), 360}, {200, 200});
-                b.onClick.add([this] { ++taps; });
+                // The last button quits, as a menu's exit does.
+                b.onClick.add([this, i, &scene] {
+                    ++taps;
+                    if (i == 3) scene.engine().app().quit();
+                });
             }
             if (leak) scene.engine().keepAlive(scene.createObject("Left behind"));
         });
@@ -50,6 +54,14 @@ TEST(Monkey, ReloadsCountsAndFindsNoGrowthInASoundScene) {
     EXPECT_EQ(s.monkey.samples().back().counts.objects, 4);
     EXPECT_GT(s.taps, 0) << "random taps reach the buttons";
     EXPECT_EQ(s.monkey.growth(), "");
+}
+
+// A quit tapped at random would end the soak early and leave the rest unchecked.
+TEST(Monkey, AQuitItTapsIsCountedAndTheRunGoesOn) {
+    Soak s(false);
+    s.run(60 * 9);
+    EXPECT_GT(s.engine.app().refusedQuits(), 0);
+    EXPECT_FALSE(s.engine.app().quitRequested());
 }
 
 TEST(Monkey, ASceneThatLeavesObjectsBehindOnEachLoadIsCaught) {
