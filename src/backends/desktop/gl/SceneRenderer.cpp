@@ -4,9 +4,12 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cctype>
 #include <cmath>
 #include <functional>
+#include <future>
+#include <thread>
 
 #include "art/FigurePose.h"
 #include "art/TextureFactory.h"
@@ -141,7 +144,7 @@ bool SceneRenderer::init(std::string& error) {
 }
 
 void SceneRenderer::contextLost() {
-    // Pictures still being painted are not wanted in the lost context (dropping them waits).
+    // Pictures not painted yet belong to the lost context.
     m_painting.clear();
     for (auto& [data, mesh] : m_gpu)
         mesh->abandon();
@@ -177,19 +180,37 @@ const GlTexture* SceneRenderer::texture(const std::string& name) {
     if (!TextureFactory::knows(name))
         Log::warning("RENDER: no texture is made for the name \"" + name + "\"");
     auto tex = std::make_unique<GlTexture>();
-    m_painting.push_back({tex.get(), std::async(std::launch::async, [name] { return TextureFactory::make(name); })});
+    m_painting.push_back({tex.get(), name, {}});
     return m_textures.emplace(name, std::move(tex)).first->second.get();
 }
 
 void SceneRenderer::finishTextures() {
+    if (m_painting.empty()) return;
+    // The pictures a scene names are painted side by side by a few workers that end here, then
+    // uploaded on this thread (GL calls belong to the context's thread). A short-lived worker per
+    // texture would start dozens of threads when a scene first shows.
+    const size_t workers =
+        std::min<size_t>(m_painting.size(), std::clamp(std::thread::hardware_concurrency(), 1u, 4u));
+    std::atomic<size_t> next{0};
+    auto paint = [this, &next] {
+        for (size_t i = next++; i < m_painting.size(); i = next++)
+            m_painting[i].picture = TextureFactory::make(m_painting[i].name);
+    };
+    std::vector<std::future<void>> helpers;
+    for (size_t w = 1; w < workers; ++w)
+        helpers.push_back(std::async(std::launch::async, paint));
+    paint();
+    for (std::future<void>& h : helpers)
+        h.get();
     for (Painting& p : m_painting)
-        p.texture->upload(p.picture.get(), true, true);
+        p.texture->upload(p.picture, true, true);
     m_painting.clear();
 }
 
 const std::string& SceneRenderer::textureNameOf(const MeshRenderer& r, const Model& model) const {
     const Material* material = r.sharedMaterial().get();
-    return material && !material->mainTextureName().empty() ? material->mainTextureName() : model.defaultTexture;
+    return material && !material->mainTextureName().empty() ? material->mainTextureName()
+                                                            : model.defaultTexture;
 }
 
 void SceneRenderer::prepare(const Engine& engine) {
@@ -366,10 +387,12 @@ void SceneRenderer::updateSkyCube(const SkyLook& look, const Vector3& sunDirecti
     // faces are worked out side by side.
     constexpr int n = 128;
     auto face = [&look, sunDirection, sunColor](int f) {
-        static const std::array<Vector3 (*)(float, float), 6> kFaces = {
-            [](float s, float t) { return Vector3{1, -t, -s}; }, [](float s, float t) { return Vector3{-1, -t, s}; },
-            [](float s, float t) { return Vector3{s, 1, t}; },   [](float s, float t) { return Vector3{s, -1, -t}; },
-            [](float s, float t) { return Vector3{s, -t, 1}; },  [](float s, float t) { return Vector3{-s, -t, -1}; }};
+        static const std::array<Vector3 (*)(float, float), 6> kFaces = {[](float s, float t) { return Vector3{1, -t, -s}; },
+                                                                        [](float s, float t) { return Vector3{-1, -t, s}; },
+                                                                        [](float s, float t) { return Vector3{s, 1, t}; },
+                                                                        [](float s, float t) { return Vector3{s, -1, -t}; },
+                                                                        [](float s, float t) { return Vector3{s, -t, 1}; },
+                                                                        [](float s, float t) { return Vector3{-s, -t, -1}; }};
         std::vector<uint8_t> pixels(static_cast<size_t>(n) * n * 4);
         uint8_t* p = pixels.data();
         for (int row = 0; row < n; ++row)

@@ -122,9 +122,11 @@ class SceneRenderer {
     std::unordered_map<const MeshData*, std::unique_ptr<GpuMesh>> m_gpu;
     std::map<std::string, std::unique_ptr<GlTexture>, std::less<>> m_textures;
     std::unique_ptr<GlTexture> m_white;
+    /// A texture named this frame whose picture is still to be painted.
     struct Painting {
         GlTexture* texture;
-        std::future<Pixmap> picture;
+        std::string name;
+        Pixmap picture;
     };
     std::vector<Painting> m_painting;
     /// The scene prepare() last ran for.
