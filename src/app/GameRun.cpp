@@ -1,5 +1,6 @@
 #include "app/GameRun.h"
 
+#include "ads/InitializePlaymakerAds.h"
 #include "backends/desktop/DesktopRunner.h"
 #include "backends/headless/HeadlessRunner.h"
 #include "content/AutopilotSetup.h"
@@ -9,6 +10,7 @@
 #include "driving/StartAtTheWheel.h"
 #include "gameplay/SaveFailureToast.h"
 #include "gameplay/SavedKeys.h"
+#include "menus/LoadingSecne.h"
 #include "menus/MainMenuController.h"
 #include "platform/PlatformServices.h"
 #include "platform/ads/AdsSdk.h"
@@ -25,9 +27,13 @@ namespace br {
 
 GameRun::GameRun(const CommandLine& options, const GameContent& content, const std::filesystem::path& dataDir)
     : m_options(options), m_dataDir(dataDir) {
-    // A run is a cold start: its main menu shows the app-open ad once, whatever an earlier run
-    // in this process did.
+    // A run is a cold start: the menus' and the ads' process-wide flags start as when the app
+    // opens (its main menu shows the app-open ad once, no ad is marked as just asked for, the
+    // splash units come first), whatever an earlier run in this process left.
     MainMenuController::appOpenStarted = false;
+    LoadingSecne::adclick = false;
+    InitializePlaymakerAds::splashInterAD = true;
+    InitializePlaymakerAds::shared = {};
     EngineConfig config;
     config.settingsFile = dataDir / kSettingsFileName;
     config.seed = options.seed;

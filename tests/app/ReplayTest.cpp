@@ -6,7 +6,6 @@
 #include <fstream>
 #include <string>
 
-#include "ads/AdsTestWorld.h"
 #include "app/CommandLine.h"
 #include "app/GameRun.h"
 #include "platform/core/Log.h"
@@ -51,10 +50,8 @@ CommandLine levelOne() {
     return cl;
 }
 
-// Runs level 1 with the script in this process, from an empty save, as the binary would. The
-// process-wide flags start as at app start: a run before this one may have left `adclick` up.
+// Runs level 1 with the script in this process, from an empty save, as the binary would.
 std::string hashInProcess(const std::string& script, size_t skipped = 0) {
-    testing::AdsTestWorld::resetStatics();
     TempDir data("busride-replay");
     auto parsed = parseInputScript(script, "script");
     EXPECT_TRUE(parsed.ok()) << parsed.errorText();
@@ -109,7 +106,6 @@ TEST(Replay, ChangingOneLineOfTheScriptChangesTheHash) {
 TEST(Replay, ASoakSeedPlaysTheSameRunAgain) {
     ASSERT_TRUE(test::shippedContentLoads());
     auto soak = [] {
-        testing::AdsTestWorld::resetStatics();
         TempDir data("busride-soak");
         CommandLine cl = levelOne();
         cl.monkey = 11;
