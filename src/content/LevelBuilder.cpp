@@ -12,6 +12,7 @@
 #include "gameplay/PointActivityController.h"
 #include "platform/animation/Animator.h"
 #include "platform/animation/PathMover.h"
+#include "platform/audio/AudioClip.h"
 #include "platform/core/Scene.h"
 #include "platform/core/SceneObject.h"
 #include "platform/physics/BoxCollider.h"
@@ -190,6 +191,7 @@ void buildStops(Scene& scene, SceneObject& level, const LevelData& data, CheckPo
         activity.PassengerToPick = stop.passengersToPick;
         activity.fuellevel = stop.fuelStation;
         activity.otherActivity = stop.opensFuelStation;
+        activity.arrivalClip = AudioClip::make("stop-bell", 0.9f);
         if (stop.opensFuelStation) opensFuel.push_back(&activity);
         for (size_t p = 0; p < stop.waitingPassengers.size(); ++p)
             buildPassenger(scene, waiting, "Passenger" + std::to_string(p + 1), stop.waitingPassengers[p],
