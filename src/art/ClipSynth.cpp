@@ -252,6 +252,11 @@ Mono synth(ClipKind kind, float seconds, int rate) {
         case ClipKind::RadioTrack2:
             tune(m, 2);
             break;
+        case ClipKind::Bell:
+            // High then low, each ringing on under the next.
+            note(m, 0, seconds * 0.6f, 1320, 0.3f, 0.15f);
+            note(m, seconds * 0.3f, seconds * 0.7f, 990, 0.3f, 0.15f);
+            break;
         case ClipKind::Beep:
             note(m, 0, std::min(seconds, 0.15f), 880, 0.3f, 0.2f);
             break;
@@ -273,6 +278,7 @@ ClipKind ClipSynth::kindFor(std::string_view clipName) {
     const std::string n = lower(clipName);
     if (has(n, "engine") || has(n, "motor") || has(n, "idle")) return ClipKind::Engine;
     if (has(n, "horn") || has(n, "honk")) return ClipKind::Horn;
+    if (has(n, "bell") || has(n, "chime") || has(n, "ding")) return ClipKind::Bell;
     if (has(n, "door") || has(n, "hiss")) return ClipKind::Door;
     if (has(n, "shutter") || has(n, "camera") || has(n, "snap")) return ClipKind::Shutter;
     if (has(n, "typ") || has(n, "keyboard")) return ClipKind::Typing;
@@ -319,6 +325,8 @@ float ClipSynth::defaultLength(ClipKind kind) {
         case ClipKind::RadioTrack1:
         case ClipKind::RadioTrack2:
             return 16.0f;
+        case ClipKind::Bell:
+            return 0.9f;
         case ClipKind::Beep:
             return 0.15f;
     }

@@ -22,6 +22,8 @@ enum class ClipKind {
     MenuMusic,
     RadioTrack1,
     RadioTrack2,
+    /// A two-tone ding, as a stop bell: a stop has taken the bus.
+    Bell,
     Beep,
 };
 

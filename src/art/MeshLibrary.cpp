@@ -745,6 +745,38 @@ Model buildBarrier() {
     });
 }
 
+// A game-over obstacle: a crash block banded red and white on every side, with two amber warning
+// lamps on top, so it reads as a hazard from afar. Built as a unit cube about its origin, so that
+// stretched to an obstacle's box it fills exactly the volume that ends the level.
+Model buildHazard() {
+    return single([](MeshBuilder& b) {
+        constexpr int kBands = 7;
+        constexpr float kBand = 1.0f / kBands, kBodyTop = 0.3f, kBodyBottom = -0.42f;
+        const float height = kBodyTop - kBodyBottom, middle = (kBodyTop + kBodyBottom) * 0.5f;
+        b.setColor(hex(0x37474F));
+        b.box({0, (-0.5f + kBodyBottom) * 0.5f, 0}, {1.0f, kBodyBottom + 0.5f, 1.0f});
+        b.setColor(hex(0xF5F5F5));
+        b.box({0, middle, 0}, {0.96f, height, 0.96f});
+        b.setColor(hex(0xD32F2F));
+        // Odd bands red, both ends included, laid on each of the four sides over the white.
+        constexpr float kSkin = 0.02f, kFace = 0.5f - kSkin * 0.5f;
+        for (int i = 0; i < kBands; i += 2) {
+            const float at = -0.5f + (static_cast<float>(i) + 0.5f) * kBand;
+            for (float side : {-kFace, kFace}) {
+                b.box({at, middle, side}, {kBand, height, kSkin});
+                b.box({side, middle, at}, {kSkin, height, kBand});
+            }
+        }
+        b.setColor(hex(0x212121));
+        for (float x : {-0.3f, 0.3f})
+            b.cylinder({x, kBodyTop, 0}, 0.2f, 0.06f, 8);
+        // The lamps' lenses, the brightest amber the palette has.
+        b.setColor(hex(0xFFC107));
+        for (float x : {-0.3f, 0.3f})
+            b.cylinder({x, kBodyTop + 0.06f, 0}, 0.16f, 0.14f, 8);
+    });
+}
+
 Model buildCone() {
     return single([](MeshBuilder& b) {
         b.setColor(hex(0xFF6F00), true);
@@ -894,7 +926,7 @@ struct BuildArgs {
 using Builder = Model (*)(const BuildArgs&);
 
 /// Every word a named mesh may start with, and what it builds.
-const std::array<std::pair<std::string_view, Builder>, 57> kBuilders{{
+const std::array<std::pair<std::string_view, Builder>, 58> kBuilders{{
     {"sky", [](const BuildArgs&) { return skyModel(); }},
     {"skybox", [](const BuildArgs&) { return skyModel(); }},
     {"bus", [](const BuildArgs& a) { return buildBus(a.look); }},
@@ -940,6 +972,7 @@ const std::array<std::pair<std::string_view, Builder>, 57> kBuilders{{
     {"ground", [](const BuildArgs&) { return withTexture(buildTerrain(), "grass", true); }},
     {"fence", [](const BuildArgs&) { return buildFence(); }},
     {"barrier", [](const BuildArgs&) { return buildBarrier(); }},
+    {"hazard", [](const BuildArgs&) { return buildHazard(); }},
     {"cone", [](const BuildArgs&) { return buildCone(); }},
     {"lamp", [](const BuildArgs&) { return buildLamp(); }},
     {"streetlight", [](const BuildArgs&) { return buildLamp(); }},

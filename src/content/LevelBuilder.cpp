@@ -12,6 +12,7 @@
 #include "gameplay/PointActivityController.h"
 #include "platform/animation/Animator.h"
 #include "platform/animation/PathMover.h"
+#include "platform/audio/AudioClip.h"
 #include "platform/core/Scene.h"
 #include "platform/core/SceneObject.h"
 #include "platform/physics/BoxCollider.h"
@@ -34,7 +35,7 @@ struct Looks {
     std::shared_ptr<Material> arrow = SceneKit::material("Arrow", rgb(255, 255, 255));
     std::shared_ptr<Material> checkpoint = SceneKit::material("Checkpoint", rgb(255, 140, 0, 180));
     std::shared_ptr<Material> water = SceneKit::material("Water", rgb(40, 110, 190, 220), "water");
-    std::shared_ptr<Material> barrier = SceneKit::material("Barrier", rgb(220, 50, 40), "stripes");
+    std::shared_ptr<Material> hazard = SceneKit::material("Hazard", rgb(255, 255, 255));
     std::shared_ptr<Material> passenger = SceneKit::material("Passenger", rgb(200, 90, 60));
     std::shared_ptr<Material> pedestrian = SceneKit::material("Pedestrian", rgb(90, 80, 170));
     std::shared_ptr<Material> building = SceneKit::material("Building", rgb(196, 180, 150), "windows");
@@ -190,6 +191,7 @@ void buildStops(Scene& scene, SceneObject& level, const LevelData& data, CheckPo
         activity.PassengerToPick = stop.passengersToPick;
         activity.fuellevel = stop.fuelStation;
         activity.otherActivity = stop.opensFuelStation;
+        activity.arrivalClip = AudioClip::make("stop-bell", 0.9f);
         if (stop.opensFuelStation) opensFuel.push_back(&activity);
         for (size_t p = 0; p < stop.waitingPassengers.size(); ++p)
             buildPassenger(scene, waiting, "Passenger" + std::to_string(p + 1), stop.waitingPassengers[p],
@@ -294,7 +296,8 @@ void buildVolumes(Scene& scene, SceneObject& level, const LevelData& data) {
     for (size_t i = 0; i < data.obstacles.size(); ++i) {
         SceneObject& o = SceneKit::volume(scene, &root, "Obstacle" + std::to_string(i + 1), data.obstacles[i],
                                           false, LevelBuilder::kGameOverTag);
-        SceneKit::named(o, "barrier", looks().barrier, data.obstacles[i].size);
+        // Striped and lamp-lit: a player sees what ends the level before touching it.
+        SceneKit::named(o, "hazard", looks().hazard, data.obstacles[i].size);
     }
     if (data.cutScene && data.cutScene->trigger)
         SceneKit::volume(scene, &root, "CutSceneTrigger", *data.cutScene->trigger, true,

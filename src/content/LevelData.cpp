@@ -87,8 +87,8 @@ float roadLength(const Road& road) {
     return length;
 }
 
-bool boxTouchesRoad(const Road& road, const Box& box) {
-    const float halfX = box.size.x / 2, halfZ = box.size.z / 2, halfRoad = road.width / 2;
+float boxDistanceToRoad(const Road& road, const Box& box) {
+    const float halfX = box.size.x / 2, halfZ = box.size.z / 2;
     const float yaw = box.yawDegrees * Mathf::kDeg2Rad;
     const float c = std::cos(yaw), s = std::sin(yaw);
     // Corners in world space: local x maps to (cos, -sin), local z to (sin, cos).
@@ -98,16 +98,40 @@ bool boxTouchesRoad(const Road& road, const Box& box) {
         const float lx = signs[i][0] * halfX, lz = signs[i][1] * halfZ;
         corners[i] = {box.center.x + lx * c + lz * s, box.center.z - lx * s + lz * c};
     }
+    float best = std::numeric_limits<float>::infinity();
+    // A segment and a rectangle that do not cross are nearest at an end of the one or a corner of
+    // the other.
     for (std::size_t i = 0; i + 1 < road.points.size(); ++i) {
         const Point2 a = flat(road.points[i]), b = flat(road.points[i + 1]);
         const Point2 la = toBoxFrame(box, a), lb = toBoxFrame(box, b);
-        if (segmentCrossesRect(la, lb, halfX, halfZ)) return true;
-        float gap = std::min(distanceToRect(la, halfX, halfZ), distanceToRect(lb, halfX, halfZ));
+        if (segmentCrossesRect(la, lb, halfX, halfZ)) return 0;
+        best = std::min({best, distanceToRect(la, halfX, halfZ), distanceToRect(lb, halfX, halfZ)});
         for (const Point2& corner : corners)
-            gap = std::min(gap, distanceToSegment(corner, a, b));
-        if (gap < halfRoad) return true;
+            best = std::min(best, distanceToSegment(corner, a, b));
     }
-    return false;
+    return best;
+}
+
+bool boxTouchesRoad(const Road& road, const Box& box) {
+    return boxDistanceToRoad(road, box) < road.width / 2;
+}
+
+float vergeWidth(const Road& road) {
+    return road.width / 2;
+}
+
+std::vector<HazardInVerge> hazardsInVerge(const LevelData& level) {
+    std::vector<HazardInVerge> found;
+    const auto check = [&](const std::vector<Box>& boxes, const char* field) {
+        for (std::size_t i = 0; i < boxes.size(); ++i) {
+            const float beyondKerb = boxDistanceToRoad(level.road, boxes[i]) - level.road.width / 2;
+            if (beyondKerb < vergeWidth(level.road))
+                found.push_back({std::string(field) + "[" + std::to_string(i) + "]", beyondKerb});
+        }
+    };
+    check(level.water, "water");
+    check(level.obstacles, "obstacles");
+    return found;
 }
 
 }  // namespace br

@@ -187,4 +187,21 @@ float roadLength(const Road& road);
 /// True when the horizontal footprint of `box` overlaps the road surface (kerb to kerb).
 bool boxTouchesRoad(const Road& road, const Box& box);
 
+/// Horizontal (XZ) distance in metres from the footprint of `box` to the road's centre line;
+/// 0 when the centre line crosses it.
+float boxDistanceToRoad(const Road& road, const Box& box);
+
+/// The clear ground a fail trigger keeps beyond the kerb: one lane, half the road's width, metres.
+/// A bus that wobbles out of its lane lands on this verge, not in the water.
+float vergeWidth(const Road& road);
+
+/// A fail trigger (water or a game-over obstacle) standing within the verge of the road.
+struct HazardInVerge {
+    std::string field;  ///< the level file's field that places it: "water[1]", "obstacles[0]"
+    float beyondKerb;   ///< metres from the kerb to its nearest edge; below vergeWidth(road)
+};
+
+/// The level's fail triggers closer to the road than its kerb plus the verge, water first, in file order.
+std::vector<HazardInVerge> hazardsInVerge(const LevelData& level);
+
 }  // namespace br

@@ -424,8 +424,24 @@ class LevelParser {
     JsonReader& m_reader;
 };
 
-ContentResult<LevelData> finish(JsonReader& reader, LevelData level) {
+// A fail trigger at the roadside is legal but unkind: one wobble out of the lane ends the level.
+void warnOfHazardsInVerge(const LevelData& level, const std::string& fileName) {
+    char verge[16];
+    std::snprintf(verge, sizeof verge, "%.1f", static_cast<double>(vergeWidth(level.road)));
+    for (const HazardInVerge& hazard : hazardsInVerge(level)) {
+        char beyond[16];
+        std::snprintf(beyond, sizeof beyond, "%.1f", static_cast<double>(hazard.beyondKerb));
+        const bool onRoad = hazard.beyondKerb < 0;
+        Log::warning(printable(fileName, kMaxShownMessage) + ": " + hazard.field + ": a fail trigger " +
+                     (onRoad ? std::string("on the road") : std::string(beyond) + " m past the kerb") +
+                     "; expected at least " + verge +
+                     " m (a lane's width) of clear verge between it and the road");
+    }
+}
+
+ContentResult<LevelData> finish(JsonReader& reader, LevelData level, const std::string& fileName) {
     if (reader.hasErrors()) return ContentResult<LevelData>::failure(std::move(reader.errors()));
+    warnOfHazardsInVerge(level, fileName);
     return ContentResult<LevelData>::success(std::move(level));
 }
 
@@ -436,7 +452,7 @@ ContentResult<LevelData> loadLevel(const std::filesystem::path& path) {
     const std::optional<Json> document = reader.parseFile(path, kMaxLevelFileBytes);
     if (!document) return ContentResult<LevelData>::failure(std::move(reader.errors()));
     LevelData level = LevelParser(reader).parse(*document);
-    return finish(reader, std::move(level));
+    return finish(reader, std::move(level), path.string());
 }
 
 ContentResult<LevelData> parseLevel(std::string_view text, const std::string& fileName) {
@@ -444,7 +460,7 @@ ContentResult<LevelData> parseLevel(std::string_view text, const std::string& fi
     const std::optional<Json> document = reader.parseText(text);
     if (!document) return ContentResult<LevelData>::failure(std::move(reader.errors()));
     LevelData level = LevelParser(reader).parse(*document);
-    return finish(reader, std::move(level));
+    return finish(reader, std::move(level), fileName);
 }
 
 std::filesystem::path levelFilePath(const std::filesystem::path& assetsDir, int number) {

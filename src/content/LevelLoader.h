@@ -14,7 +14,9 @@ namespace br {
 inline constexpr std::size_t kMaxLevelFileBytes = 1024 * 1024;
 
 /// Reads one level file. Any problem (unreadable file, bad JSON, a missing, unknown or out-of-range
-/// field, a value that contradicts the level number's rules) fails the whole level.
+/// field, a value that contradicts the level number's rules) fails the whole level. A level read
+/// whole whose water or obstacles stand within the road's verge (hazardsInVerge) is kept, and each
+/// such trigger is named, with its file and field, in a warning.
 ContentResult<LevelData> loadLevel(const std::filesystem::path& path);
 
 /// Reads a level from JSON text; `fileName` names it in the errors.

@@ -10,6 +10,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/physics/BoxCollider.h"
+#include "platform/physics/Rigidbody.h"
 #include "platform/render/SceneWalk.h"
 #include "platform/ui/OnScreenJoystick.h"
 #include "platform/ui/Slider.h"
@@ -42,8 +43,6 @@ constexpr float kLookForStation = 60;
 constexpr float kIntoWaterSpeed = 7;
 // Metres before the water's place along the road where the bus turns off.
 constexpr float kTurnOffBefore = 15;
-// Metres the bus's nose comes to rest inside a passenger stop or a fuel station.
-constexpr float kNoseIn = 3;
 // Metres the bus may seem to stand outside a zone it touches.
 constexpr float kZoneSlack = 0.5f;
 // Game seconds in the water without the level failing before the run gives up.
@@ -141,11 +140,9 @@ void Autopilot::begin(GameManager& gm) {
     // A stop takes hold of the bus as it drives in, so the bus rolls in gently and comes to rest
     // with its nose well inside; the final stop does not hold it, so it stops in the middle.
     m_stopAt.clear();
-    for (const AutopilotStop& stop : m_plan->stops) {
-        const float centre = m_route.locate(stop.position).s;
-        const float noseIn = (stop.size.z + m_busSize.y) * 0.5f - kNoseIn;
-        m_stopAt.push_back(stop.finalStop ? centre : centre - std::max(noseIn, 0.0f));
-    }
+    // A stop serves a bus standing wholly inside its marking: come to rest with the middles level.
+    for (const AutopilotStop& stop : m_plan->stops)
+        m_stopAt.push_back(m_route.locate(stop.position).s);
     m_result.stops.assign(m_plan->stops.size(), {});
     m_result.routeLength = m_route.length();
 
@@ -443,10 +440,10 @@ void Autopilot::driveOn(GameManager& gm) {
     }
     checkStuck(m_driver.wantedSpeed());
 
-    // Came to rest touching the zone, or the stop took the bus (its bar shows, the controls went).
-    const bool taken =
-        (shown(gm.progressSlider ? &gm.progressSlider->object() : nullptr) || !shown(m_buttons.race)) &&
-        glm::length(bus.position - stop.position) < (stop.size.z + m_busSize.y) * 0.5f + 3;
+    // Came to rest in the zone, or the stop took the bus (it holds it, the controls went).
+    const Rigidbody* body = vehicle(gm) ? vehicle(gm)->getComponent<Rigidbody>() : nullptr;
+    const bool taken = ((body && body->isKinematic()) || !shown(m_buttons.race)) &&
+                       glm::length(bus.position - stop.position) < (stop.size.z + m_busSize.y) * 0.5f + 3;
     if (!taken && (std::fabs(bus.speed) > 0.3f || !inZone(bus, stop))) {
         if (m_driver.arrived()) {
             char where[64];

@@ -4,9 +4,11 @@
 #include "gameplay/GameManager.h"
 #include "gameplay/PassengerController.h"
 #include "gameplay/SavedKeys.h"
+#include "gameplay/ZoneFootprint.h"
 #include "platform/animation/Animator.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
+#include "platform/physics/BoxCollider.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Contact.h"
 #include "platform/physics/Rigidbody.h"
@@ -62,6 +64,10 @@ void EnvironmentInterectorController::onTriggerStayed(Collider& other) {
     if (!volume.compareTag(kFinalPointTag)) return;
     Slider* bar = progressBar();
     if (!bar) return;
+    // The bar fills while the bus stands wholly inside the marking, as at a passenger stop.
+    const BoxCollider* zone = volume.getComponent<BoxCollider>();
+    const BoxCollider* hull = hullOf(object());
+    if (zone && hull && !standsInside(*hull, *zone)) return;
     bar->setValue(bar->value() + time().fixedDeltaTime);
     if (bar->value() >= bar->maxValue() && !isEntered) finalStopReached(volume);
 }

@@ -1,5 +1,6 @@
 #include "gameplay/PointActivityController.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "driving/CameraController.h"
@@ -8,8 +9,11 @@
 #include "gameplay/GameManager.h"
 #include "gameplay/PassengerController.h"
 #include "gameplay/SavedKeys.h"
+#include "gameplay/ZoneFootprint.h"
 #include "platform/animation/PathMover.h"
+#include "platform/audio/AudioSource.h"
 #include "platform/core/Engine.h"
+#include "platform/physics/BoxCollider.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/ui/FilledImage.h"
@@ -49,6 +53,27 @@ bool PointActivityController::facesTheWay(const SceneObject& bus) const {
     return glm::dot(transform().right(), bus.transform().forward()) > 0;
 }
 
+bool PointActivityController::standsInZone(const SceneObject& bus) const {
+    const BoxCollider* zone = object().getComponent<BoxCollider>();
+    const BoxCollider* hull = hullOf(bus);
+    return zone && hull && standsInside(*hull, *zone);
+}
+
+float PointActivityController::roomAhead(const SceneObject& bus) const {
+    const BoxCollider* zone = object().getComponent<BoxCollider>();
+    const BoxCollider* hull = hullOf(bus);
+    if (!zone || !hull) return 0;
+    // The zone's local x is the heading: the nose is the hull corner furthest along it.
+    const Vector3 half = hull->size() * 0.5f;
+    float nose = -1e9f;
+    for (float x : {-half.x, half.x})
+        for (float z : {-half.z, half.z}) {
+            const Vector3 corner = bus.transform().transformPoint(hull->center() + Vector3{x, 0, z});
+            nose = std::max(nose, transform().inverseTransformPoint(corner).x - zone->center().x);
+        }
+    return zone->size().x * 0.5f - kNoseClearance - nose;
+}
+
 void PointActivityController::onTriggerEntered(Collider& other) {
     SceneObject* bus = busOf(other);
     if (!bus) return;
@@ -60,20 +85,55 @@ void PointActivityController::onTriggerEntered(Collider& other) {
         ProgressSlider->setValue(0);
         ProgressSlider->object().setActive(true);
     }
-    if (Rigidbody* body = bus->getComponent<Rigidbody>()) body->setKinematic(true);
+    if (Rigidbody* body = bus->getComponent<Rigidbody>()) take(*bus, *body);
+}
+
+void PointActivityController::take(SceneObject& bus, Rigidbody& body) {
+    m_taken = true;
+    m_held = false;
+    // The braking that brings the bus from its speed now to rest with its nose short of the far end.
+    const float speed = std::max(glm::dot(body.velocity(), transform().right()), 0.0f);
+    const float room = roomAhead(bus);
+    m_deceleration = room > 0.1f ? speed * speed / (2 * room) : kMaxBringInDeceleration;
+    m_deceleration = std::clamp(m_deceleration, kMinBringInDeceleration, kMaxBringInDeceleration);
+    GameManager* gm = GameManager::instance.get();
+    if (gm && gm->thisSource && arrivalClip) gm->thisSource->playOneShot(arrivalClip);
+}
+
+void PointActivityController::bringIn(SceneObject& bus, Rigidbody& body) {
+    const Vector3 heading = transform().right();
+    Vector3 velocity = body.velocity();
+    const float forward = glm::dot(velocity, heading);
+    // Only forward motion is braked: the player may still back out.
+    const float allowed = std::sqrt(2 * m_deceleration * std::max(roomAhead(bus), 0.0f));
+    if (forward > allowed) {
+        const float keep = allowed / forward;
+        velocity.x *= keep;
+        velocity.z *= keep;
+        body.setVelocity(velocity);
+    }
+    const float speed = std::hypot(velocity.x, velocity.z);
+    if (speed < kHoldSpeed && standsInZone(bus)) {
+        body.setKinematic(true);
+        m_held = true;
+    }
 }
 
 void PointActivityController::onTriggerStayed(Collider& other) {
     SceneObject* bus = busOf(other);
     if (!bus) return;
     Rigidbody* body = bus->getComponent<Rigidbody>();
+    if (m_taken && !m_held && body) bringIn(*bus, *body);
     if (fuellevel) {
-        if (body) refuel(*body);
+        if (body && m_held) refuel(*body);
         return;
     }
     if (repairlevel || washlevel) return;
     if (!facesTheWay(*bus)) return;
     if (!ProgressSlider) return;
+    // The bar fills only while the bus stands inside the marking: held there, or (come in the
+    // wrong way and turned round) standing there on its own.
+    if (m_taken ? !m_held : !standsInZone(*bus)) return;
     ProgressSlider->setValue(ProgressSlider->value() + time().fixedDeltaTime);
     if (ProgressSlider->value() >= ProgressSlider->maxValue() && !isEntered && body) completeDwell(*body);
 }
@@ -160,7 +220,8 @@ void PointActivityController::giveSeat(PathMover& passenger) {
         controller->setEnabled(true);
 }
 
-void PointActivityController::onTriggerLeft(Collider& /*other*/) {
+void PointActivityController::onTriggerLeft(Collider& other) {
+    if (busOf(other)) m_taken = m_held = false;
     if (!ProgressSlider) return;
     ProgressSlider->setValue(0);
     ProgressSlider->object().setActive(false);

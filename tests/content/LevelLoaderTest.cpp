@@ -313,6 +313,48 @@ TEST(LevelLoader, ListsHaveAGenerousCap) {
     }
 }
 
+// A fail trigger needs a lane's width (half the road) of clear ground beyond the kerb: the 9 m road
+// of the minimal level runs along x = 0, so its kerbs are at x = +-4.5 and the verge ends at +-9.
+TEST(LevelLoader, WarnsOfAFailTriggerWithinTheRoadsVerge) {
+    struct Case {
+        const char* name;
+        const char* field;
+        const char* boxes;
+        const char* warning;  // nullptr: no warning
+    };
+    const Case cases[] = {
+        {"water well clear", "water", R"([{"center": [-30, 0, 50], "size": [20, 2, 40]}])", nullptr},
+        {"water just past the verge", "water", R"([{"center": [-19.2, 0, 50], "size": [20, 2, 40]}])",
+         nullptr},
+        {"water 3.5 m past the kerb", "water", R"([{"center": [-18, 0, 50], "size": [20, 2, 40]}])",
+         "water[0]: a fail trigger 3.5 m past the kerb; expected at least 4.5 m"},
+        {"second water, turned towards the road", "water",
+         R"([{"center": [-30, 0, 50], "size": [20, 2, 40]},
+             {"center": [12, 0, 20], "size": [4, 2, 20], "yaw": 30}])",
+         "water[1]: a fail trigger"},
+        {"obstacle on the road", "obstacles", R"([{"center": [1, 1, 70], "size": [3, 2, 3]}])",
+         "obstacles[0]: a fail trigger on the road"},
+        {"obstacle on the verge", "obstacles", R"([{"center": [9.6, 1, 70], "size": [3, 2, 3]}])",
+         "obstacles[0]: a fail trigger 3.6 m past the kerb"},
+        {"obstacle beyond the verge", "obstacles", R"([{"center": [11, 1, 70], "size": [3, 2, 3]}])",
+         nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        json level = busLevel();
+        level[c.field] = json::parse(c.boxes);
+        LogCapture log;
+        const ContentResult<LevelData> result = parse(level);
+        // Unkind to the player, but still a level: it loads.
+        ASSERT_TRUE(result.ok()) << result.errorText();
+        if (c.warning) {
+            EXPECT_TRUE(log.contains(LogLevel::Warning, std::string(kFile) + ": " + c.warning));
+        } else {
+            EXPECT_EQ(log.count("past the kerb") + log.count("on the road"), 0);
+        }
+    }
+}
+
 TEST(LevelLoader, SyntaxErrorSaysWhere) {
     const ContentResult<LevelData> result = parseLevel("{\n  \"number\": 2,\n  \"kind\" \"bus\"\n}", kFile);
     ASSERT_FALSE(result.ok());

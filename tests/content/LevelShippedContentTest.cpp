@@ -4,6 +4,7 @@
 
 #include "content/GameContent.h"
 #include "content/LevelLoader.h"
+#include "platform/core/Log.h"
 
 namespace br {
 namespace {
@@ -140,6 +141,20 @@ TEST_F(LevelShippedContent, FirstLevelIsAFullDesertRoute) {
     EXPECT_FALSE(level.pedestrians.empty());
     EXPECT_TRUE(level.weather.empty());
     EXPECT_TRUE(level.desertProps);
+}
+
+// One wobble out of the lane must not end a level: every level keeps its water and obstacles a
+// lane's width past the kerb, so the loader has nothing to warn of.
+TEST(LevelShippedContentAll, NoFailTriggerStandsWithinTheVergeOfTheRoad) {
+    LogCapture log;
+    const auto result = loadAllLevels(defaultAssetsDir());
+    ASSERT_TRUE(result.ok()) << result.errorText();
+    for (const LogEntry& line : log.entries())
+        EXPECT_NE(line.level, LogLevel::Warning) << line.text;
+    for (const LevelData& level : result.value())
+        for (const HazardInVerge& hazard : hazardsInVerge(level))
+            ADD_FAILURE() << "level " << level.number << " " << hazard.field << " is " << hazard.beyondKerb
+                          << " m past the kerb";
 }
 
 TEST(LevelShippedContentAll, LevelsAndFleetLoadTogether) {

@@ -85,6 +85,9 @@ void expectPlayed(const AutopilotResult& r, int level) {
         // driven into still turning) and within its marking across.
         EXPECT_LT(std::fabs(s.headingError), 45) << "stop " << i + 1;
         EXPECT_LT(std::fabs(s.across), zone.size.x * 0.5f) << "stop " << i + 1;
+        // Served standing wholly inside the marking along its length (bus 0 is played).
+        const float busLength = shippedContent().fleet.buses[0].tuning.lengthM;
+        EXPECT_LT(std::fabs(s.along), (zone.size.z - busLength) * 0.5f) << "stop " << i + 1;
         if (zone.finalStop) continue;
         EXPECT_TRUE(s.served) << "stop " << i + 1;
         // Exactly the passengers handed seats got on, and they stay seated.
@@ -257,7 +260,8 @@ TEST(AutoplayWater, DrivingTheTruckIntoTheWaterFailsTheLevel) {
 TEST(AutoplayRules, ItDrivesOnlyThroughTheHud) {
     // With a driving button dead, a driver who can only press buttons cannot play the level, and
     // says where it went wrong: no GO and the bus stands; no steering and it leaves the road at the
-    // first bend, or misses the first stop when that comes first.
+    // first bend, on level 1 after the first stop on the straight, on level 2 before it reaches the
+    // middle of the first stop, which stands in the bend.
     ASSERT_TRUE(test::shippedContentLoads()) << test::shippedContentResult().errorText();
     const struct {
         int level;
@@ -265,7 +269,7 @@ TEST(AutoplayRules, ItDrivesOnlyThroughTheHud) {
         const char* reason;
     } cases[] = {{2, {GamePlayScene::kRaceButton}, "stuck"},
                  {1, {GamePlayScene::kLeftButton, GamePlayScene::kRightButton}, "left the road"},
-                 {2, {GamePlayScene::kLeftButton, GamePlayScene::kRightButton}, "stop 1 outside its zone"}};
+                 {2, {GamePlayScene::kLeftButton, GamePlayScene::kRightButton}, "left the road"}};
     for (const auto& c : cases) {
         Autoplay play(c.level, AutopilotGoal::Complete);
         for (int frame = 0; frame < test::framesFor(30, play.frameStep) && !play.pilot->result().boarded;

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "driving/GameControl.h"
 #include "driving/LeftJoystickPlayerController.h"
 #include "gameplay/CheckPointController.h"
 #include "gameplay/EnvironmentInterectorController.h"
@@ -11,9 +12,12 @@
 #include "gameplay/PassengerController.h"
 #include "gameplay/PointActivityController.h"
 #include "gameplay/SavedKeys.h"
+#include "gameplay/ZoneFootprint.h"
 #include "platform/animation/Animator.h"
 #include "platform/animation/PathMover.h"
+#include "platform/audio/AudioSource.h"
 #include "platform/core/Log.h"
+#include "platform/physics/BoxCollider.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/ui/FilledImage.h"
 #include "platform/ui/Slider.h"
@@ -63,6 +67,23 @@ struct BusLevel : ::testing::Test, test::SceneFixture {
         body().setVelocity({0, 0, 0});
         bus().transform().setPositionAndRotation(zone.transform().position() + Vector3(0, 0.3f, 0),
                                                  Quat::euler(0, yaw, 0));
+    }
+    // Puts the bus at rest `along` and `across` metres from a zone's middle (along its heading and to
+    // its right), turned `turn` degrees to the right of the heading.
+    void placeIn(SceneObject& zone, float along, float across, float turn) {
+        const Vector3 heading = zone.transform().right(), right{heading.z, 0, -heading.x};
+        body().setVelocity({0, 0, 0});
+        bus().transform().setPositionAndRotation(
+            zone.transform().position() + heading * along + right * across + Vector3(0, 0.3f, 0),
+            Quat::euler(0, headingOf(zone) + turn, 0));
+    }
+    bool standsInMarking(SceneObject& zone) const {
+        return standsInside(*hullOf(bus()), *zone.getComponent<BoxCollider>());
+    }
+    bool bellRang() const {
+        for (const OneShot& shot : gm->thisSource->oneShots())
+            if (shot.clip && shot.clip->name() == "stop-bell") return true;
+        return false;
     }
     void driveAway() { bus().transform().setPosition(bus().transform().position() + Vector3(0, 0, -60)); }
     std::vector<SceneObject*> figures(const std::string& name) const {
@@ -145,6 +166,88 @@ TEST_F(BusLevel, ARightWayEntryHoldsTheBusWhileTheBarFillsThenRunsTheDoorSequenc
     advance(4.0);
     EXPECT_FALSE(body().isKinematic());
     EXPECT_TRUE(on(gm->BusControlObjects[0]));
+}
+
+// The painted zone is the volume that serves: a bus touching it, or standing in it askew, is not
+// served; a bus wholly inside it is, wherever inside. The 12 m bus in the 16 m by 4 m zone has 2 m
+// to spare at each end and about 0.7 m at each side.
+TEST_F(BusLevel, OnlyABusStandingWhollyInsideTheMarkingIsServed) {
+    struct Case {
+        const char* pose;
+        float along, across, turn;
+        bool served;
+    };
+    const Case cases[] = {
+        {"in the middle", 0, 0, 0, true},
+        {"forward and to the side, still inside", 1.5f, 0.5f, 0, true},
+        {"only the nose in, 13.9 m short of the middle", -13.9f, 0, 0, false},
+        {"half its length short", -6, 0, 0, false},
+        {"in the middle, angled towards the shelter", 0, 0, 12, false},
+        {"wheels over the kerb-side edge", 0, 1.2f, 0, false},
+    };
+    for (const char* name : {"Stop1", "FinalStop"})
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(name) + ": " + c.pose);
+            start(1);
+            SceneObject& zone = zoneOf(name);
+            placeIn(zone, c.along, c.across, c.turn);
+            advance(1.0);
+            ASSERT_EQ(standsInMarking(zone), c.served);
+            EXPECT_EQ(bar().value() > 0, c.served) << bar().value();
+            // A passenger stop holds only the bus it serves; the final stop holds none while it fills.
+            EXPECT_EQ(body().isKinematic(), c.served && std::string(name) != "FinalStop");
+        }
+}
+
+// Arriving at 40-48 km/h, GO held or not, the bus is braked in over a short distance instead of
+// stopping dead; the stop says so at once with its bar and its bell, and holds the bus once it
+// stands inside the marking.
+TEST_F(BusLevel, AStopBrakesAFastBusInAndHoldsItInsideTheMarking) {
+    struct Case {
+        float kmh;
+        bool goHeld;
+    };
+    for (Case c : {Case{40, false}, Case{48, false}, Case{48, true}}) {
+        SCOPED_TRACE(std::to_string(c.kmh) + " km/h" + (c.goHeld ? ", GO held" : ""));
+        start(1);
+        SceneObject& zone = zoneOf("Stop1");
+        const Vector3 heading = zone.transform().right();
+        // The nose 3 m short of the zone: the 12 m bus's middle is 6 m behind it, the zone's 8 m in.
+        placeIn(zone, -17, 0, 0);
+        body().setVelocity(heading * (c.kmh / 3.6f));
+        if (c.goHeld) GameControl::instance->RaceButtonPressed();
+
+        double t = 0, takenAt = -1, heldAt = -1;
+        float speedAtTake = 0, previous = c.kmh / 3.6f, hardest = 0;
+        Vector3 takenHere{0, 0, 0};
+        for (int f = 0; f < 600 && heldAt < 0; ++f) {
+            advanceFrames(1);
+            t += frameStep;
+            const float speed = body().isKinematic() ? 0.0f : glm::dot(body().velocity(), heading);
+            if (takenAt < 0 && on(bar().object())) {
+                takenAt = t;
+                speedAtTake = speed;
+                takenHere = bus().transform().position();
+                EXPECT_TRUE(bellRang());
+                EXPECT_EQ(bar().value(), 0.0f);
+            }
+            if (takenAt >= 0 && !body().isKinematic())
+                hardest = std::max(hardest, (previous - speed) / static_cast<float>(frameStep));
+            if (body().isKinematic()) heldAt = t;
+            previous = speed;
+        }
+        if (c.goHeld) GameControl::instance->RaceButtonReleased();
+        ASSERT_GE(takenAt, 0);
+        ASSERT_GE(heldAt, 0);
+        EXPECT_GT(speedAtTake, c.kmh / 3.6f - 1.5f);
+        // A firm brake: well over a second and several metres, never near a wall's jolt.
+        EXPECT_GT(heldAt - takenAt, speedAtTake / 7.0);
+        EXPECT_GT(glm::length(bus().transform().position() - takenHere), 8.0f);
+        EXPECT_LT(hardest, 9.0f);
+        EXPECT_TRUE(standsInMarking(zone));
+        advance(1.0);
+        EXPECT_GT(bar().value(), 0.5f);
+    }
 }
 
 TEST_F(BusLevel, StopsHandOutSeatsByTheirCount) {

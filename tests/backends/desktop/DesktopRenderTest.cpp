@@ -290,6 +290,40 @@ TEST(DesktopRender, RainFogGreysTheFarDesertButNotTheNearSand) {
     EXPECT_LT(farDesert, nearSand * 0.4f) << "the far desert in the fog";
 }
 
+// A game-over obstacle seen from the road a few metres off: red and white bands and lit amber
+// lamps fill the middle of the picture, so it reads as a hazard, not as another roadside box.
+TEST(DesktopRender, AGameOverObstacleIsStripedAndLampLit) {
+    test::SceneFixture game;
+    game.settings().setInt(SavedKeys::kLevelNo, 2);
+    game.engine.loadScene(SceneName::kGamePlay);
+    const Shot shot = render(game.engine, "level2-obstacle", 30, false, [&](Engine& e, int64_t n) {
+        if (n != 2) return;
+        GameManager& gm = *GameManager::instance;
+        gm.ObjectiveOkBtnClick();
+        SceneObject* obstacle = gm.LevelsParent->child(1)->findDescendant("Obstacle1");
+        ASSERT_NE(obstacle, nullptr);
+        const Vector3 at = obstacle->transform().position();
+        SceneObject& eye = e.activeScene().createObject("HazardCamera");
+        Camera& camera = eye.addComponent<Camera>();
+        camera.setDepth(1000);
+        eye.transform().setPosition(at + Vector3{-7, 1.5f, -7});
+        eye.transform().setEulerAngles({8, 45, 0});
+    });
+    if (shot.code == DesktopRunner::kNoVideo) GTEST_SKIP() << "no offscreen video on this machine";
+    ASSERT_EQ(shot.code, 0);
+    int red = 0, white = 0, amber = 0;
+    for (int y = 200; y < 520; y += 2)
+        for (int x = 440; x < 840; x += 2) {
+            const Color c = shot.image.get(x, y);
+            red += c.r > 0.5f && c.r > c.g + 0.35f && c.r > c.b + 0.35f;
+            white += c.r > 0.75f && c.g > 0.75f && c.b > 0.75f;
+            amber += c.r > 0.8f && c.g > 0.55f && c.g < 0.95f && c.b < 0.3f;
+        }
+    EXPECT_GT(red, 800) << "red bands";
+    EXPECT_GT(white, 800) << "white bands";
+    EXPECT_GT(amber, 15) << "warning lamps";
+}
+
 // Where desktop OpenGL 3.3 core cannot be had (here: the driver told to offer 3.1 at most), the
 // game takes OpenGL ES 3.0 by itself and draws.
 TEST(DesktopRender, TheGameFallsBackToOpenGlEsWithoutOpenGl33) {
