@@ -10,16 +10,11 @@
 #include "backends/desktop/ui/AdOverlay.h"
 #include "content/GamePlayScene.h"
 #include "content/SceneCatalog.h"
-#include "driving/CockpitView.h"
 #include "driving/StartAtTheWheel.h"
 #include "gameplay/GameManager.h"
 #include "gameplay/SavedKeys.h"
 #include "platform/ads/AdsSdk.h"
 #include "platform/core/Engine.h"
-#include "platform/core/Transform.h"
-#include "platform/render/Camera.h"
-#include "platform/render/MeshRenderer.h"
-#include "platform/render/RenderSettings.h"
 #include "platform/render/SceneWalk.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/OnScreenJoystick.h"
@@ -27,6 +22,7 @@
 #include "platform/ui/Toggle.h"
 #include "platform/ui/UiLayout.h"
 #include "platform/ui/UiText.h"
+#include "support/CockpitOnScreen.h"
 #include "support/SceneFixture.h"
 
 namespace br {
@@ -139,59 +135,17 @@ void checkLayout(Engine& engine, const std::vector<std::string>& wrapped, const 
     }
 }
 
-// Where a box-shaped part of the cockpit shows on the screen, screen units.
-ScreenRect seenRect(const Camera& eye, const MeshRenderer& part, const Vector2& screen) {
-    const Vector3 half = part.size() * 0.5f * Vector3(1, part.meshKind() == MeshKind::Plane ? 0 : 1, 1);
-    const Matrix4 world = part.transform().localToWorldMatrix();
-    Vector2 lo{1e9f, 1e9f}, hi{-1e9f, -1e9f};
-    for (int corner = 0; corner < 8; ++corner) {
-        const Vector3 local{corner & 1 ? half.x : -half.x, corner & 2 ? half.y : -half.y,
-                            corner & 4 ? half.z : -half.z};
-        const Vector3 v = eye.worldToViewportPoint(Vector3(world * Vector4(local, 1)), screen.x / screen.y);
-        EXPECT_GT(v.z, 0) << part.object().name() << " is behind the eye";
-        const Vector2 p = Vector2(v) * screen;
-        lo = glm::min(lo, p);
-        hi = glm::max(hi, p);
-    }
-    return {lo, hi - lo};
-}
-
 // From the driver's seat the mirrors and the dashboard's speedometer are on the screen, clear of
 // every control and gauge of the HUD and of the top banner.
 void checkCockpit(Engine& engine, const std::string& moment) {
     SCOPED_TRACE(moment);
-    UiSystem& ui = *UiSystem::of(engine);
-    ui.layout();
-    const Camera* eye = RenderSettings::of(engine)->activeCamera();
-    ASSERT_TRUE(eye);
-    const CockpitView* seat = eye->object().getComponentInParent<CockpitView>();
-    ASSERT_TRUE(seat && seat->cockpit) << "the view is not the driver's seat";
-    const ScreenRect screen{{0, 0}, ui.screenSize()};
-    std::vector<std::pair<std::string, ScreenRect>> seen;
-    for (const char* name : {"MirrorLeft", "MirrorRight", "Speedometer"}) {
-        const SceneObject* part = seat->cockpit->findChild(name);
-        ASSERT_TRUE(part) << name;
-        const MeshRenderer* face = nullptr;
-        for (const MeshRenderer* r : part->getComponentsInChildren<MeshRenderer>())
-            if (r->object().name() == "Glass" || r->object().name() == "Face") face = r;
-        ASSERT_TRUE(face) << name;
-        const ScreenRect r = seenRect(*eye, *face, ui.screenSize());
-        EXPECT_TRUE(screen.holds(r)) << name << " leaves the screen";
-        seen.emplace_back(name, r);
-    }
-    std::vector<std::pair<std::string, ScreenRect>> hud;
-    for (const UiElement* e : activeComponents<UiElement>(engine))
-        if (!hasElementAbove(*e) && e->anchor() != UiAnchor::Stretch &&
-            UiLayout::infer(e->referenceRect(), {{0, 0}, UiLayout::kReference}) != UiAnchor::Stretch)
-            hud.emplace_back(describe(*e, drawnRect(*e)), drawnRect(*e));
+    std::vector<test::NamedRect> banners;
     if (const AdsSdk* ads = AdsSdk::find(engine))
         for (const BannerState& banner : ads->visibleBanners()) {
-            const UiRect b = AdOverlay::bannerRect(banner, ui.screenSize());
-            hud.emplace_back("the banner", ScreenRect{b.centre - b.size * 0.5f, b.size});
+            const UiRect b = AdOverlay::bannerRect(banner, UiSystem::of(engine)->screenSize());
+            banners.emplace_back("the banner", ScreenRect{b.centre - b.size * 0.5f, b.size});
         }
-    for (const auto& [name, r] : seen)
-        for (const auto& [what, over] : hud)
-            EXPECT_FALSE(r.overlaps(over)) << what << " covers the cockpit's " << name;
+    test::expectCockpitClearOfHud(engine, banners);
 }
 
 void clickButton(Engine& engine, const std::string& name) {
