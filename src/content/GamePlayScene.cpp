@@ -19,6 +19,7 @@
 #include "driving/GameControl.h"
 #include "driving/LeftJoystickPlayerController.h"
 #include "driving/MouseOrbitImproved.h"
+#include "driving/ReverseIndicator.h"
 #include "driving/SmoothFollow1.h"
 #include "driving/SpeedoMeterWorking.h"
 #include "driving/SteeringWheel.h"
@@ -540,17 +541,27 @@ void buildTopHud(Build& b, UiFactory& ui) {
             countdown->TimerText = &timerText;
         }
 
-    SceneObject& speedo = ui.panel(&drive, "Speedometer", {1180, 330}, {150, 150}, kPanel);
-    Image& needle = ui.image(&speedo, "Needle", {1180, 330}, {8, 120}, rgb(240, 60, 40));
-    needle.setPivot({0.5f, 0.08f});
-    needle.setRect({1180, 272}, {8, 120});
-    UiText& readout = ui.text(&speedo, "SpeedText", "0", {1180, 300}, {120, 40}, 30);
-    ui.text(&speedo, "Unit", "KM/H", {1180, 270}, {120, 24}, 16);
-    for (auto& bus : gm.PlayerBusses)
+    // The needle turns about the middle of its dial and is shorter than the dial's radius, so
+    // it stays on the panel at any speed; the read-out sits under the dial, "R" beside it.
+    SceneObject& speedo = ui.panel(&drive, "Speedometer", {1180, 315}, {150, 180}, kPanel);
+    Image& needle = ui.image(&speedo, "Needle", {1180, 350}, {6, 56}, rgb(240, 60, 40));
+    needle.setPivot({0.5f, 0.1f});
+    needle.setRect({1180, 350}, {6, 56});
+    UiText& readout = ui.text(&speedo, "SpeedText", "0", {1180, 268}, {84, 32}, 28);
+    ui.text(&speedo, "Unit", "KM/H", {1180, 240}, {100, 18}, 15);
+    SceneObject& reverseMark =
+        ui.text(&speedo, "ReverseMark", "R", {1238, 268}, {28, 32}, 28, rgb(255, 190, 40)).object();
+    reverseMark.setActive(false);
+    for (auto& bus : gm.PlayerBusses) {
         if (auto* meter = bus->getComponent<SpeedoMeterWorking>()) {
             meter->needleSprite = &needle;
             meter->sppedText = &readout;
         }
+        ReverseIndicator& backwards = bus->addComponent<ReverseIndicator>();
+        backwards.mark = &reverseMark;
+        if (SceneObject* back = drive.findChild(GamePlayScene::kReverseButton))
+            backwards.button = back->getComponent<Button>();
+    }
 
     // Shown by a fuel station while it fills the tank.
     SceneObject& fuel = ui.panel(&top, "FuelPanel", {640, 540}, {320, 56}, kPanel);

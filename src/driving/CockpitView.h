@@ -28,9 +28,12 @@ class CockpitView : public Component {
     /// How quickly the view comes back once let go: the share of the turn left after a second.
     static constexpr float kSpringBack = 0.01f;
 
+    /// How far the driver's eye looks down at the road, degrees.
+    static constexpr float kEyePitch = 8.0f;
+
     /// The inside camera, at the driver's eye; its pitch is kept, its yaw is the look.
     Ref<SceneObject> eye;
-    float eyePitch = 8;
+    float eyePitch = kEyePitch;
     /// What shows only from the seat: the cockpit and the mirror cameras.
     Ref<SceneObject> cockpit;
     /// Turns about its own forward axis: upright at 0 km/h, a degree clockwise per km/h.

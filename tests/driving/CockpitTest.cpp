@@ -14,6 +14,7 @@
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/RenderSettings.h"
 #include "platform/ui/TouchPad.h"
+#include "support/CockpitOnScreen.h"
 #include "support/SceneFixture.h"
 
 using namespace br;
@@ -86,6 +87,37 @@ TEST_F(Cockpit, EveryBusSeatsTheViewAtItsDriversEyeWithMirrorsThatLookBack) {
         EXPECT_TRUE(RenderSettings::of(engine)->textureCameras().empty());
         for (const MeshRenderer* body : view.driver->getComponentsInChildren<MeshRenderer>(true))
             EXPECT_TRUE(body->enabled());
+    }
+}
+
+// Every bus's mirrors and dashboard speedometer show on every screen shape, clear of the route
+// guide, the driving controls and the HUD's gauges; the mirrors and gauge stand where the eye
+// sees them, so a tall coach or a low double-decker's driver sees them in the same places.
+TEST_F(Cockpit, EveryBusShowsItsMirrorsAndSpeedometerClearOfTheHudOnEveryScreenShape) {
+    struct Screen {
+        const char* name;
+        Vector2 canvas;  // screen units, 720 high
+        SafeInsets inset;
+    };
+    // 1280x720, 2400x1080, 2560x1080 with a 130, 0, 90, 50 pixel inset, 1024x768.
+    const float perPixel = 720.0f / 1080.0f;
+    const Screen screens[] = {
+        {"16:9", {1280, 720}, {}},
+        {"20:9", {1600, 720}, {}},
+        {"21:9 with an inset", {2560 * perPixel, 720}, {130 * perPixel, 0, 90 * perPixel, 50 * perPixel}},
+        {"4:3", {960, 720}, {}}};
+    const auto& fleet = test::shippedContent().fleet.buses;
+    for (size_t i = 0; i < fleet.size(); ++i) {
+        start(static_cast<int>(i));
+        toggleView();
+        for (const Screen& s : screens) {
+            SCOPED_TRACE("bus " + std::to_string(i) + " on " + s.name);
+            ui().setScreenSize(s.canvas);
+            ui().setSafeArea(s.inset);
+            test::expectCockpitClearOfHud(engine);
+        }
+        ui().setScreenSize({1280, 720});
+        ui().setSafeArea({});
     }
 }
 

@@ -2,13 +2,19 @@
 
 #include <string>
 
+#include "content/GamePlayScene.h"
+#include "driving/LeftJoystickPlayerController.h"
+#include "driving/ReverseIndicator.h"
 #include "driving/SpeedoMeterWorking.h"
 #include "driving/TimerController.h"
 #include "gameplay/GameManager.h"
 #include "platform/PlatformServices.h"
 #include "platform/core/Engine.h"
+#include "platform/core/Transform.h"
 #include "platform/physics/Rigidbody.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/UiSystem.h"
 #include "platform/ui/UiText.h"
 #include "support/Advance.h"
 #include "support/SceneFixture.h"
@@ -169,5 +175,92 @@ TEST(LevelTimer, OnlyTheTimedLevelsShowTheirCountdown) {
                       std::string(c.firstLabel).substr(0, 3))
                 << c.level;
         }
+    }
+}
+
+namespace {
+
+// Level 1 at the wheel, with the driving HUD up.
+struct DrivingHud : test::SceneFixture {
+    GameManager* gm = nullptr;
+    SceneObject* bus = nullptr;
+    Rigidbody* body = nullptr;
+
+    DrivingHud() {
+        gm = &loadGameplay(1, 0);
+        auto* walker = gm->CharacterObj->getComponent<LeftJoystickPlayerController>();
+        bus = gm->selectedVehicle.get();
+        walker->getIn(*bus->findChild(LeftJoystickPlayerController::kDriveInTag));
+        gm->ObjectiveOkBtnClick();
+        advanceFrames(2);
+        body = bus->getComponent<Rigidbody>();
+    }
+    // Rolls the bus at `metresPerSecond` along its own forward axis (negative: backwards) long
+    // enough for a reading, and lays the HUD out.
+    void roll(float metresPerSecond) {
+        for (int i = 0; i < 4; ++i) {
+            body->setVelocity(bus->transform().forward() * metresPerSecond);
+            advanceFrames(1);
+        }
+        UiSystem::of(engine)->layout();
+    }
+};
+
+ScreenRect drawnRect(const UiElement& e) {
+    const auto c = e.screenCorners();
+    Vector2 lo = c[0], hi = c[0];
+    for (const Vector2& p : c) {
+        lo = glm::min(lo, p);
+        hi = glm::max(hi, p);
+    }
+    return {lo, hi - lo};
+}
+
+}  // namespace
+
+// The HUD needle turns a degree per km/h without bound; however far round it has gone it stays
+// on its panel and off the read-out under the dial.
+TEST(Speedometer, TheHudNeedleStaysOnItsPanelAtEverySpeed) {
+    DrivingHud hud;
+    SpeedoMeterWorking& meter = *hud.bus->getComponent<SpeedoMeterWorking>();
+    ASSERT_TRUE(meter.needleSprite && meter.sppedText);
+    const UiElement& needle = *meter.needleSprite;
+    const UiElement& readout = *meter.sppedText;
+    const UiElement& panel = *needle.object().parent()->getComponent<UiElement>();
+    for (float kph : {0.0f, 20.0f, 45.0f, 60.0f, 90.0f, 120.0f, 180.0f, 225.0f, 270.0f, 330.0f, 400.0f}) {
+        SCOPED_TRACE(kph);
+        hud.roll(kph / 3.6f);
+        ASSERT_NEAR(meter.kph, kph, 3.0f) << "the bus did not keep its speed";
+        const ScreenRect drawn = drawnRect(needle);
+        EXPECT_TRUE(drawnRect(panel).holds(drawn)) << "the needle sticks out of the panel";
+        EXPECT_FALSE(drawn.overlaps(drawnRect(readout))) << "the needle crosses the read-out";
+    }
+}
+
+// Going backwards the speedometer shows "R" beside the speed and the reverse button is lit;
+// forwards, or standing, neither.
+TEST(Speedometer, ReversingShowsRAndLightsTheReverseButton) {
+    DrivingHud hud;
+    SceneObject& mark = *hud.find("ReverseMark");
+    const Button& reverse = *hud.find(GamePlayScene::kReverseButton)->getComponent<Button>();
+    const Color unlit = reverse.color();
+    struct Case {
+        float metresPerSecond;
+        bool reversing;
+    };
+    for (const Case c : {Case{0, false}, Case{-3, true}, Case{8, false}, Case{-0.1f, false}, Case{-6, true},
+                         Case{0, false}}) {
+        SCOPED_TRACE(c.metresPerSecond);
+        hud.roll(c.metresPerSecond);
+        EXPECT_EQ(mark.activeInHierarchy(), c.reversing);
+        EXPECT_EQ(mark.getComponent<UiText>()->text(), "R");
+        const Color shown = reverse.color();
+        const Color wanted = c.reversing ? ReverseIndicator::kLit : unlit;
+        EXPECT_NEAR(shown.r, wanted.r, 1e-3f);
+        EXPECT_NEAR(shown.g, wanted.g, 1e-3f);
+        EXPECT_NEAR(shown.b, wanted.b, 1e-3f);
+        // The read-out stays the speed itself.
+        EXPECT_EQ(hud.find("SpeedText")->getComponent<UiText>()->text(),
+                  std::to_string(static_cast<int>(std::abs(c.metresPerSecond) * 3.6f + 0.01f)));
     }
 }

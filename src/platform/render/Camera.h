@@ -45,6 +45,14 @@ class Camera : public Component {
     bool mirrored() const { return m_mirrored; }
     void setMirrored(bool mirrored) { m_mirrored = mirrored; }
 
+    /// The view from the camera's place and turn (world to view space, left-handed).
+    Matrix4 viewMatrix() const;
+    /// The lens for a picture `aspect` wide per unit of height, flipped when mirrored.
+    Matrix4 projectionMatrix(float aspect) const;
+    /// Where a world point shows on a picture `aspect` wide per unit of height: x and y from 0
+    /// (left, bottom) to 1 (right, top), z the distance ahead of the camera (negative: behind it).
+    Vector3 worldToViewportPoint(const Vector3& world, float aspect) const;
+
   private:
     Color m_backgroundColor{0.19f, 0.3f, 0.47f, 1};
     CameraClearMode m_clearMode = CameraClearMode::Sky;

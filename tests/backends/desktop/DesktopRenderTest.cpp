@@ -16,6 +16,7 @@
 #include "content/LevelData.h"
 #include "content/SceneCatalog.h"
 #include "driving/CameraController.h"
+#include "driving/CockpitView.h"
 #include "driving/StartAtTheWheel.h"
 #include "gameplay/GameManager.h"
 #include "gameplay/SavedKeys.h"
@@ -173,8 +174,23 @@ TEST(DesktopRender, GamePlaySceneShowsSkyRoadAndHud) {
     expectLevelOneLayers(shot.image);
 }
 
+// Where the middle of a mirror's glass shows in the picture, pixels from the top-left.
+std::pair<int, int> glassOnScreen(Engine& engine, const char* mirror, int width, int height) {
+    const Camera* eye = RenderSettings::of(engine)->activeCamera();
+    const SceneObject* glass = nullptr;
+    if (const CockpitView* seat = eye ? eye->object().getComponentInParent<CockpitView>() : nullptr)
+        if (const SceneObject* m = seat->cockpit ? seat->cockpit->findChild(mirror) : nullptr)
+            glass = m->findChild("Glass");
+    if (!glass) return {-1, -1};
+    const Vector3 v = eye->worldToViewportPoint(glass->transform().position(),
+                                                static_cast<float>(width) / static_cast<float>(height));
+    return {static_cast<int>(v.x * static_cast<float>(width)),
+            static_cast<int>((1 - v.y) * static_cast<float>(height))};
+}
+
 // From the driver's seat the screen shows the road through the windscreen while both mirror
-// cameras paint their pictures first, through desktop OpenGL and OpenGL ES alike.
+// cameras paint their pictures first, through desktop OpenGL and OpenGL ES alike; each mirror's
+// glass shows its own picture (the sky and road behind), never a stand-in texture.
 TEST(DesktopRender, TheDriversSeatDrawsWithItsMirrors) {
     for (bool gles : {false, true}) {
         SCOPED_TRACE(gles ? "OpenGL ES" : "OpenGL");
@@ -182,13 +198,19 @@ TEST(DesktopRender, TheDriversSeatDrawsWithItsMirrors) {
         game.settings().setInt(SavedKeys::kLevelNo, 1);
         game.engine.loadScene(SceneName::kGamePlay);
         int mirrors = 0;
+        std::pair<int, int> left, right;
+        LogLines log;
         const Shot shot = render(
             game.engine, gles ? "drivers-seat-gles" : "drivers-seat", 60, false,
             [&](Engine& engine, int64_t n) {
                 if (n == 3) engine.createObject("StartAtTheWheel").addComponent<StartAtTheWheel>();
                 if (n == 10 && GameManager::instance) GameManager::instance->ObjectiveOkBtnClick();
                 if (n == 15 && CameraController::instance) CameraController::instance->CamBtnClick();
-                if (n == 50) mirrors = static_cast<int>(RenderSettings::of(engine)->textureCameras().size());
+                if (n == 50) {
+                    mirrors = static_cast<int>(RenderSettings::of(engine)->textureCameras().size());
+                    left = glassOnScreen(engine, "MirrorLeft", 1280, 720);
+                    right = glassOnScreen(engine, "MirrorRight", 1280, 720);
+                }
             },
             [&](DesktopRunner& r) { r.gles = gles; });
         if (shot.code == DesktopRunner::kNoVideo) GTEST_SKIP() << "no offscreen video on this machine";
@@ -196,6 +218,15 @@ TEST(DesktopRender, TheDriversSeatDrawsWithItsMirrors) {
         EXPECT_EQ(mirrors, 2) << "the view is not the driver's seat";
         expectRealPicture(shot.image);
         EXPECT_TRUE(near(shot.image, 640, 300, skyBlue, 60)) << "sky through the windscreen";
+        EXPECT_FALSE(log.has("no texture is made")) << log.text;
+        for (auto [name, at] : {std::pair{"left", left}, std::pair{"right", right}}) {
+            SCOPED_TRACE(std::string(name) + " mirror");
+            ASSERT_GE(at.first, 0) << "no glass in the cockpit";
+            // The sky behind fills the top of the glass; the road and sand its middle.
+            EXPECT_TRUE(near(shot.image, at.first, at.second - 40, skyBlue, 15)) << "no sky in the mirror";
+            EXPECT_FALSE(near(shot.image, at.first, at.second + 20, skyBlue, 8))
+                << "the mirror shows only sky";
+        }
     }
 }
 

@@ -22,6 +22,7 @@
 #include "platform/ui/Toggle.h"
 #include "platform/ui/UiLayout.h"
 #include "platform/ui/UiText.h"
+#include "support/CockpitOnScreen.h"
 #include "support/SceneFixture.h"
 
 namespace br {
@@ -134,6 +135,19 @@ void checkLayout(Engine& engine, const std::vector<std::string>& wrapped, const 
     }
 }
 
+// From the driver's seat the mirrors and the dashboard's speedometer are on the screen, clear of
+// every control and gauge of the HUD and of the top banner.
+void checkCockpit(Engine& engine, const std::string& moment) {
+    SCOPED_TRACE(moment);
+    std::vector<test::NamedRect> banners;
+    if (const AdsSdk* ads = AdsSdk::find(engine))
+        for (const BannerState& banner : ads->visibleBanners()) {
+            const UiRect b = AdOverlay::bannerRect(banner, UiSystem::of(engine)->screenSize());
+            banners.emplace_back("the banner", ScreenRect{b.centre - b.size * 0.5f, b.size});
+        }
+    test::expectCockpitClearOfHud(engine, banners);
+}
+
 void clickButton(Engine& engine, const std::string& name) {
     for (Button* b : activeComponents<Button>(engine))
         if (b->object().name() == name) {
@@ -158,7 +172,7 @@ TEST_P(ScreenLayout, HudAndPanelsStayOnScreenClearOfTheInsetAndOfEachOther) {
     runner.width = c.width;
     runner.height = c.height;
     runner.safeArea = c.insetPixels;
-    runner.frames = 57;
+    runner.frames = 65;
     runner.vsync = false;
     runner.fpsCap = 0;
     runner.fixedStep = 1.0 / 60;
@@ -175,21 +189,28 @@ TEST_P(ScreenLayout, HudAndPanelsStayOnScreenClearOfTheInsetAndOfEachOther) {
             quick.addComponent<StartAtTheWheel>();
         }
         if (n == 24) checkLayout(engine, runner.wrappedTexts, "driving");
+        // The driver's seat, then back to the follow view.
+        if (n == 25) clickButton(engine, GamePlayScene::kCameraButton);
+        if (n == 30) {
+            checkLayout(engine, runner.wrappedTexts, "from the driver's seat");
+            checkCockpit(engine, "from the driver's seat");
+        }
+        if (n == 31) clickButton(engine, GamePlayScene::kCameraButton);
         // The result panels, each on its own over the driving HUD.
-        if (n == 25 && gm->MissioncompletePanel) gm->MissioncompletePanel->setActive(true);
-        if (n == 30) checkLayout(engine, runner.wrappedTexts, "mission complete");
-        if (n == 31 && gm->MissioncompletePanel && gm->MissionFailPanel) {
+        if (n == 33 && gm->MissioncompletePanel) gm->MissioncompletePanel->setActive(true);
+        if (n == 38) checkLayout(engine, runner.wrappedTexts, "mission complete");
+        if (n == 39 && gm->MissioncompletePanel && gm->MissionFailPanel) {
             gm->MissioncompletePanel->setActive(false);
             gm->MissionFailPanel->setActive(true);
         }
-        if (n == 36) checkLayout(engine, runner.wrappedTexts, "mission failed");
-        if (n == 37 && gm->MissionFailPanel) gm->MissionFailPanel->setActive(false);
-        if (n == 38) {
+        if (n == 44) checkLayout(engine, runner.wrappedTexts, "mission failed");
+        if (n == 45 && gm->MissionFailPanel) gm->MissionFailPanel->setActive(false);
+        if (n == 46) {
             clickButton(engine, GamePlayScene::kPauseButton);
             // The pause panel shows however the button reaches it.
             if (gm->PausePanel) gm->PausePanel->setActive(true);
         }
-        if (n == 47) checkLayout(engine, runner.wrappedTexts, "paused");
+        if (n == 55) checkLayout(engine, runner.wrappedTexts, "paused");
     };
     const int code = runner.run(game.engine);
     if (code == DesktopRunner::kNoVideo) GTEST_SKIP() << "no offscreen video on this machine";

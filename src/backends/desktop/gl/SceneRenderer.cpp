@@ -556,11 +556,17 @@ void SceneRenderer::render(const Engine& engine, int width, int height) {
     glGetIntegerv(GL_FRAMEBUFFER_BINDING, &screen);
     // They take turns, one a frame, each painted afresh every few frames: a mirror's small
     // picture keeps up with the road at a fraction of the cost of drawing them all every frame.
+    // Every picture is made before any is drawn: one mirror sees the other's glass, and a glass
+    // whose picture did not exist yet would be painted as a plain texture of that name.
     const std::vector<Camera*> mirrors = settings->textureCameras();
+    std::vector<bool> fresh(mirrors.size());
     for (size_t i = 0; i < mirrors.size(); ++i) {
-        const bool fresh = !m_targets.contains(mirrors[i]->targetTexture());
+        fresh[i] = !m_targets.contains(mirrors[i]->targetTexture());
+        renderTarget(*mirrors[i]);
+    }
+    for (size_t i = 0; i < mirrors.size(); ++i) {
         const RenderTarget& target = renderTarget(*mirrors[i]);
-        if (!fresh && static_cast<size_t>(engine.time().frameCount) % mirrors.size() != i) continue;
+        if (!fresh[i] && static_cast<size_t>(engine.time().frameCount) % mirrors.size() != i) continue;
         glBindFramebuffer(GL_FRAMEBUFFER, target.framebuffer);
         drawView(engine, *settings, *mirrors[i], target.texture->width(), target.texture->height(), 0,
                  target.texture.get());
@@ -606,14 +612,9 @@ void SceneRenderer::drawView(const Engine& engine, const RenderSettings& setting
     glDepthMask(GL_TRUE);
     const Transform& ct = camera->transform();
     const Vector3 cameraPosition = ct.position();
-    const Matrix4 view =
-        glm::inverse(glm::translate(Matrix4(1.0f), cameraPosition) * glm::mat4_cast(ct.rotation()));
     const float aspect = height > 0 ? static_cast<float>(width) / static_cast<float>(height) : 1.0f;
-    Matrix4 proj = glm::perspectiveLH_NO(camera->fieldOfView() * Mathf::kDeg2Rad, aspect,
-                                         camera->nearClipPlane(), camera->farClipPlane());
-    // A mirror shows the world flipped left to right, which also turns every face's winding.
-    if (camera->mirrored()) proj = glm::scale(Matrix4(1.0f), {-1, 1, 1}) * proj;
-    const Matrix4 viewProj = proj * view;
+    // A mirror's lens flips the world left to right, which also turns every face's winding.
+    const Matrix4 viewProj = camera->projectionMatrix(aspect) * camera->viewMatrix();
     m_pixelsPerUnitAtOneMetre =
         0.5f * static_cast<float>(height) / std::tan(0.5f * camera->fieldOfView() * Mathf::kDeg2Rad);
 
