@@ -530,9 +530,10 @@ void buildTopHud(Build& b, UiFactory& ui) {
     progress.object().setActive(false);
     gm.progressSlider = &progress;
 
-    // At the top middle, clear of the top-right banner.
-    SceneObject& timer = ui.panel(&top, "TimerPanel", {640, 648}, {150, 46}, kPanel);
-    UiText& timerText = ui.text(&timer, "TimerText", "00:00", {640, 648}, {140, 42}, 30, rgb(255, 220, 80));
+    // Beside the level caption: clear of the top-right banner, and of the top middle, where the
+    // on-foot hint and the arrow over the bus door show.
+    SceneObject& timer = ui.panel(&top, "TimerPanel", {330, 600}, {150, 46}, kPanel);
+    UiText& timerText = ui.text(&timer, "TimerText", "00:00", {330, 600}, {140, 42}, 30, rgb(255, 220, 80));
     timer.setActive(false);
     for (size_t i = 0; gm.LevelsParent && i < gm.LevelsParent->childCount(); ++i)
         if (auto* countdown = gm.LevelsParent->child(i)->getComponent<TimerController>()) {
@@ -675,6 +676,9 @@ void buildPanels(Build& b, UiFactory& ui) {
     });
     objective.setActive(false);
     gm.objectivePanel = &objective;
+    for (size_t i = 0; gm.LevelsParent && i < gm.LevelsParent->childCount(); ++i)
+        if (auto* countdown = gm.LevelsParent->child(i)->getComponent<TimerController>())
+            countdown->holdWhileShown = &objective;
     gm.okBtnObjective = &ok.object();
 
     SceneObject& loading = ui.panel(b.canvas, "LoadingPanel", {640, 360}, {1280, 720}, rgb(10, 14, 20));
