@@ -103,11 +103,14 @@ struct Build {
 void buildControllers(Build& b) {
     SceneObject& root = b.scene.createObject("GameManager");
     b.gm = &root.addComponent<GameManager>();
-    // Entry 0 plays the level music, entry 1 one-shot effects.
-    AudioSource& music = root.addComponent<AudioSource>();
+    // Entry 0 is the level's own music (the levels have none beyond the radio), entry 1 one-shot
+    // effects. The music player (the radio) has its own source, so stopping it for a cut scene is
+    // not undone by the level music starting.
+    root.addComponent<AudioSource>().setLoop(true);
+    root.addComponent<AudioSource>();
+    AudioSource& music = b.scene.createObject("MusicPlayer", &root).addComponent<AudioSource>();
     music.setClip(clip("music-radio1", 24));
     music.setLoop(true);
-    root.addComponent<AudioSource>();
     b.gm->gp = &music;
 
     b.scene.createObject("Constants").addComponent<Constants>();
@@ -650,6 +653,7 @@ void buildPanels(Build& b, UiFactory& ui) {
     SceneObject& fail = panel("MissionFailPanel", "MISSION FAILED");
     ui.text(&fail, "CashCaption", "CASH EARNED", {730, 470}, {400, 30}, 22);
     gm.totalCashLFText = &ui.text(&fail, "Reward", "0", {730, 425}, {400, 60}, 44, rgb(255, 220, 80));
+    gm.failReasonText = &ui.text(&fail, "Reason", "", {730, 345}, {540, 44}, 30, rgb(255, 120, 100));
     actionButton(ui, b, &fail, "restart", "RESTART", {630, 260}, {180, 70}, kGood);
     homeButton(ui, b, &fail, {830, 260}, {180, 70});
     gm.MissionFailPanel = &fail;
