@@ -262,12 +262,15 @@ void GameManager::coverPlay(bool cover) {
         m_covered.clear();
         return;
     }
-    // The help panel waits on game time and would hide the panel's buttons: it closes for good.
-    if (ObjectivePanelController* help = ObjectivePanelController::instance.get()) help->close();
+    // The help panel waits on game time and would hide the panel's buttons: it closes for good,
+    // and its button goes while play is frozen.
+    ObjectivePanelController* help = ObjectivePanelController::instance.get();
+    if (help) help->close();
+    const Ref<SceneObject> helpButton = help ? help->helpButton : Ref<SceneObject>();
     const Ref<SceneObject> driving = BusControlObjects.empty() ? Ref<SceneObject>() : BusControlObjects[0];
     for (const Ref<SceneObject>* o : std::initializer_list<const Ref<SceneObject>*>{
              &driving, &truckControls, &DoorOpenBtn, &DoorCloseBtn, &FastForwardBtn, &alert, &rainAlert,
-             &snowAlert, &reverse, &objectivePanel})
+             &snowAlert, &reverse, &objectivePanel, &helpButton})
         if (*o && (*o)->activeSelf()) {
             (*o)->setActive(false);
             m_covered.push_back(*o);
@@ -507,6 +510,10 @@ void GameManager::HornPlayEnter(bool enter) {
 
 void GameManager::FastForwardTrigger(bool trigger) {
     if (playFrozen()) return;
+    // Only a running game speeds up, and letting go undoes only the fast-forward: a stop the
+    // help panel made meanwhile stays.
+    const float now = engine().time().timeScale;
+    if (trigger ? now == 0 : now != kFastForwardTimeScale) return;
     setTimeScale(trigger ? kFastForwardTimeScale : 1.0f);
 }
 

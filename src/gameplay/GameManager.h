@@ -184,7 +184,8 @@ class GameManager : public Component {
     void CompleteMethod(bool completed, const std::string& advertiser);
     void PlayClick();
     void HornPlayEnter(bool enter);
-    /// Time scale 2 while held, 1 when let go; nothing while a panel has frozen play.
+    /// Time scale 2 while held, 1 when let go; nothing while a panel has frozen play or the game
+    /// stands still.
     void FastForwardTrigger(bool trigger);
     /// Cycles the radio: second track, off, first track.
     void RadioButton();

@@ -21,6 +21,8 @@ class ObjectivePanelController : public Component {
     Ref<SceneObject> ObjPanel;
     /// Its click calls OK.
     Ref<SceneObject> OKButton;
+    /// The on-screen button that opens the panel (the gameplay scene's "?"); may be absent.
+    Ref<SceneObject> helpButton;
     /// The controller switched on last.
     static inline Ref<ObjectivePanelController> instance;
 

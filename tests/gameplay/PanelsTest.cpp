@@ -152,6 +152,18 @@ TEST_F(Panels, FastForwardNeverUnfreezesAFrozenGame) {
         world.advance(2);
         EXPECT_EQ(scale(), 0.0f);
     }
+    // The help panel's own stop holds as well: only its OK lets the game run again.
+    start(1);
+    gm->FastForwardBtn->setActive(true);
+    hold(GamePlayScene::kFastForwardButton, 1);
+    ASSERT_TRUE(world.tap(ObjectivePanelBuilder::kHelpButton));
+    ASSERT_TRUE(world.runUntil([&] { return world.on("OKButton"); }, 5));
+    EXPECT_EQ(scale(), 0.0f);
+    lift(GamePlayScene::kFastForwardButton, 1);
+    EXPECT_EQ(scale(), 0.0f);
+    ASSERT_TRUE(world.tap("OKButton"));
+    EXPECT_EQ(scale(), 1.0f);
+
     // Resume is what lets the game run again.
     start(1);
     gm->BUttonAction("pause");
@@ -166,7 +178,8 @@ TEST_F(Panels, TheHelpPanelNeverCoversAFrozenPanelsButtons) {
         // Asked for over the frozen panel: it does not open.
         start(1);
         f.freeze(*gm);
-        world.tap(ObjectivePanelBuilder::kHelpButton);
+        EXPECT_FALSE(world.on(ObjectivePanelBuilder::kHelpButton)) << "the ? goes with the controls";
+        ObjectivePanelController::instance->ShowObjectivePanel(ObjectivePanelBuilder::kHelpText);
         world.advance(3);
         EXPECT_FALSE(world.on("MessagePanel"));
         EXPECT_TRUE(reachable(f.way_out));
@@ -197,6 +210,7 @@ TEST_F(Panels, PausingWhileTheHelpPanelWaitsForOkLeavesOnlyResumeToUnfreeze) {
     EXPECT_TRUE(on(gm->PausePanel));
     ASSERT_TRUE(world.tap("PausePanel/resume"));
     EXPECT_EQ(scale(), 1.0f);
+    EXPECT_TRUE(reachable(ObjectivePanelBuilder::kHelpButton)) << "back with play";
 }
 
 TEST_F(Panels, ThePanelsThatFreezePlayTakeTheDrivingControlsAndAlertsBeneathThem) {
