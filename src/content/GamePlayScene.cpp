@@ -491,6 +491,7 @@ void buildTopHud(Build& b, UiFactory& ui) {
     for (auto& bus : gm.PlayerBusses)
         if (auto* seat = bus->getComponent<CockpitView>()) seat->lookPad = &lookPad;
     Button& pause = ui.button(&top, GamePlayScene::kPauseButton, "II", {50, 670}, {70, 70});
+    gm.pauseButton = &pause.object();
     Ref<GameManager> manager(b.gm);
     pause.onClick.add([manager] {
         if (manager) manager->BUttonAction("pause");

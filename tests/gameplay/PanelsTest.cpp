@@ -224,6 +224,7 @@ TEST_F(Panels, ThePanelsThatFreezePlayTakeTheDrivingControlsAndAlertsBeneathThem
         EXPECT_FALSE(world.on(GamePlayScene::kRaceButton));
         EXPECT_FALSE(world.on(GamePlayScene::kBrakeButton));
         EXPECT_FALSE(on(gm->rainAlert)) << "no alert shows through the panel";
+        EXPECT_FALSE(world.on(GamePlayScene::kPauseButton)) << "II has nothing left to pause";
         EXPECT_TRUE(reachable(f.way_out));
         world.advance(2);
         EXPECT_FALSE(world.on(GamePlayScene::kRaceButton));
@@ -235,6 +236,7 @@ TEST_F(Panels, ThePanelsThatFreezePlayTakeTheDrivingControlsAndAlertsBeneathThem
     gm->BUttonAction("pause");
     ASSERT_TRUE(world.tap("PausePanel/resume"));
     EXPECT_TRUE(reachable(GamePlayScene::kRaceButton));
+    EXPECT_TRUE(reachable(GamePlayScene::kPauseButton));
     EXPECT_TRUE(on(gm->rainAlert));
 
     // The truck's controls go the same way.
