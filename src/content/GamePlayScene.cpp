@@ -623,6 +623,7 @@ void buildOnFootHud(Build& b, UiFactory& ui) {
     pad.setDrawOrder(-1);
     ui.text(&foot, "Hint", "WALK TO THE BUS", {640, 620}, {420, 40}, 26);
     b.gm->CharacterPlayerObjects.push_back(&foot);
+    b.gm->onFootControls = &foot;
 }
 
 void buildPanels(Build& b, UiFactory& ui) {

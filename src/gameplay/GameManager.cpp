@@ -270,7 +270,7 @@ void GameManager::coverPlay(bool cover) {
     const Ref<SceneObject> driving = BusControlObjects.empty() ? Ref<SceneObject>() : BusControlObjects[0];
     for (const Ref<SceneObject>* o : std::initializer_list<const Ref<SceneObject>*>{
              &driving, &truckControls, &DoorOpenBtn, &DoorCloseBtn, &FastForwardBtn, &alert, &rainAlert,
-             &snowAlert, &reverse, &objectivePanel, &helpButton, &pauseButton})
+             &snowAlert, &reverse, &objectivePanel, &helpButton, &pauseButton, &onFootControls})
         if (*o && (*o)->activeSelf()) {
             (*o)->setActive(false);
             m_covered.push_back(*o);

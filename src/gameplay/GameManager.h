@@ -57,6 +57,8 @@ class GameManager : public Component {
     Ref<SceneObject> FastForwardBtn;
     /// The HUD's pause button (II); it has nothing to do while a panel has frozen play.
     Ref<SceneObject> pauseButton;
+    /// The on-foot controls (the joystick and the look pad).
+    Ref<SceneObject> onFootControls;
     /// The on-foot phase's objects; entry 0 carries a camera.
     std::vector<Ref<SceneObject>> CharacterPlayerObjects;
     /// Driving UI groups: 0 the driving controls, 1 shown at level start.

@@ -239,6 +239,16 @@ TEST_F(Panels, ThePanelsThatFreezePlayTakeTheDrivingControlsAndAlertsBeneathThem
     EXPECT_TRUE(reachable(GamePlayScene::kPauseButton));
     EXPECT_TRUE(on(gm->rainAlert));
 
+    // On foot, the joystick goes and comes back the same way.
+    gm = &world.loadGameplay(1, 0);
+    gm->ObjectiveOkBtnClick();
+    world.advanceFrames(1);
+    ASSERT_TRUE(world.on("Joystick"));
+    gm->BUttonAction("pause");
+    EXPECT_FALSE(world.on("Joystick"));
+    ASSERT_TRUE(world.tap("PausePanel/resume"));
+    EXPECT_TRUE(world.on("Joystick"));
+
     // The truck's controls go the same way.
     start(4);
     ASSERT_TRUE(on(gm->truckControls));
