@@ -104,11 +104,14 @@ struct Build {
 void buildControllers(Build& b) {
     SceneObject& root = b.scene.createObject("GameManager");
     b.gm = &root.addComponent<GameManager>();
-    // Entry 0 plays the level music, entry 1 one-shot effects.
-    AudioSource& music = root.addComponent<AudioSource>();
+    // Entry 0 is the level's own music (the levels have none beyond the radio), entry 1 one-shot
+    // effects. The music player (the radio) has its own source, so stopping it for a cut scene is
+    // not undone by the level music starting.
+    root.addComponent<AudioSource>().setLoop(true);
+    root.addComponent<AudioSource>();
+    AudioSource& music = b.scene.createObject("MusicPlayer", &root).addComponent<AudioSource>();
     music.setClip(clip("music-radio1", 24));
     music.setLoop(true);
-    root.addComponent<AudioSource>();
     b.gm->gp = &music;
 
     b.scene.createObject("Constants").addComponent<Constants>();
@@ -489,6 +492,7 @@ void buildTopHud(Build& b, UiFactory& ui) {
     for (auto& bus : gm.PlayerBusses)
         if (auto* seat = bus->getComponent<CockpitView>()) seat->lookPad = &lookPad;
     Button& pause = ui.button(&top, GamePlayScene::kPauseButton, "II", {50, 670}, {70, 70});
+    gm.pauseButton = &pause.object();
     Ref<GameManager> manager(b.gm);
     pause.onClick.add([manager] {
         if (manager) manager->BUttonAction("pause");
@@ -531,9 +535,10 @@ void buildTopHud(Build& b, UiFactory& ui) {
     progress.object().setActive(false);
     gm.progressSlider = &progress;
 
-    // At the top middle, clear of the top-right banner.
-    SceneObject& timer = ui.panel(&top, "TimerPanel", {640, 648}, {150, 46}, kPanel);
-    UiText& timerText = ui.text(&timer, "TimerText", "00:00", {640, 648}, {140, 42}, 30, rgb(255, 220, 80));
+    // Beside the level caption: clear of the top-right banner, and of the top middle, where the
+    // on-foot hint and the arrow over the bus door show.
+    SceneObject& timer = ui.panel(&top, "TimerPanel", {330, 600}, {150, 46}, kPanel);
+    UiText& timerText = ui.text(&timer, "TimerText", "00:00", {330, 600}, {140, 42}, 30, rgb(255, 220, 80));
     timer.setActive(false);
     for (size_t i = 0; gm.LevelsParent && i < gm.LevelsParent->childCount(); ++i)
         if (auto* countdown = gm.LevelsParent->child(i)->getComponent<TimerController>()) {
@@ -629,6 +634,7 @@ void buildOnFootHud(Build& b, UiFactory& ui) {
     pad.setDrawOrder(-1);
     ui.text(&foot, "Hint", "WALK TO THE BUS", {640, 620}, {420, 40}, 26);
     b.gm->CharacterPlayerObjects.push_back(&foot);
+    b.gm->onFootControls = &foot;
 }
 
 void buildPanels(Build& b, UiFactory& ui) {
@@ -660,6 +666,7 @@ void buildPanels(Build& b, UiFactory& ui) {
     SceneObject& fail = panel("MissionFailPanel", "MISSION FAILED");
     ui.text(&fail, "CashCaption", "CASH EARNED", {730, 470}, {400, 30}, 22);
     gm.totalCashLFText = &ui.text(&fail, "Reward", "0", {730, 425}, {400, 60}, 44, rgb(255, 220, 80));
+    gm.failReasonText = &ui.text(&fail, "Reason", "", {730, 345}, {540, 44}, 30, rgb(255, 120, 100));
     actionButton(ui, b, &fail, "restart", "RESTART", {630, 260}, {180, 70}, kGood);
     homeButton(ui, b, &fail, {830, 260}, {180, 70});
     gm.MissionFailPanel = &fail;
@@ -686,6 +693,9 @@ void buildPanels(Build& b, UiFactory& ui) {
     });
     objective.setActive(false);
     gm.objectivePanel = &objective;
+    for (size_t i = 0; gm.LevelsParent && i < gm.LevelsParent->childCount(); ++i)
+        if (auto* countdown = gm.LevelsParent->child(i)->getComponent<TimerController>())
+            countdown->holdWhileShown = &objective;
     gm.okBtnObjective = &ok.object();
 
     SceneObject& loading = ui.panel(b.canvas, "LoadingPanel", {640, 360}, {1280, 720}, rgb(10, 14, 20));

@@ -32,6 +32,7 @@ void ObjectivePanelBuilder::build(Scene& scene, UiFactory& ui, SceneObject* canv
     help.onClick.add([target] {
         if (target) target->ShowObjectivePanel(kHelpText);
     });
+    controller.helpButton = &help.object();
 }
 
 }  // namespace br

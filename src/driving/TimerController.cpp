@@ -1,6 +1,6 @@
 #include "driving/TimerController.h"
 
-#include <cmath>
+#include <algorithm>
 #include <cstdio>
 
 #include "platform/ui/UiText.h"
@@ -13,6 +13,11 @@ std::string TimerController::format(int32_t minutes, int32_t seconds) {
     return text;
 }
 
+std::string TimerController::label(float secondsLeft) {
+    const int32_t total = std::max(Mathf::roundToInt(secondsLeft), 0);
+    return format(total / 60, total % 60);
+}
+
 void TimerController::onFrame() {
     if (!isTime) {
         if (TimerObject) TimerObject->setActive(false);
@@ -23,11 +28,13 @@ void TimerController::onFrame() {
         if (TimerObject) TimerObject->setActive(false);
         return;
     }
-    time -= Component::time().deltaTime;
-    minutes = static_cast<int32_t>(std::trunc(time)) / 60;
-    seconds = Mathf::roundToInt(std::fmod(time, 60.0f));
+    // The countdown starts once the player has read the objective.
+    if (!(holdWhileShown && holdWhileShown->activeInHierarchy())) time -= Component::time().deltaTime;
+    const int32_t total = std::max(Mathf::roundToInt(time), 0);
+    minutes = total / 60;
+    seconds = total % 60;
     // Running out of time does not end the level: the next frame only hides the panel for good.
-    if (TimerText) TimerText->setText(format(minutes, seconds));
+    if (TimerText) TimerText->setText(label(time));
 }
 
 }  // namespace br

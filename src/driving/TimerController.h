@@ -23,14 +23,18 @@ class TimerController : public Component {
     bool isTime = false;
     /// Seconds left (game time).
     float time = 10;
+    /// While this panel is up (the level's objective) the countdown stands still.
+    Ref<SceneObject> holdWhileShown;
     int32_t minutes = 0;
     int32_t seconds = 0;
 
     static inline Ref<TimerController> instance;
 
-    /// "MM:SS" with at least two digits each: minutes are not capped, seconds are rounded
-    /// (halves to even) so 59.7 s shows "00:60".
+    /// "MM:SS" with at least two digits each; minutes are not capped.
     static std::string format(int32_t minutes, int32_t seconds);
+    /// The label for `secondsLeft`: the whole time is rounded to the second (halves to even)
+    /// before it is split, so 59.7 s reads "01:00" and the seconds never read 60.
+    static std::string label(float secondsLeft);
 
     void onSwitchOn() override { instance = this; }
     void onFrame() override;

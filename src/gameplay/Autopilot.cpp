@@ -88,7 +88,10 @@ int AutopilotResult::stopsServed() const {
 
 void Autopilot::onFrame() {
     if (finished()) {
-        if (quitAfter >= 0 && time().realTime - m_doneAtReal >= quitAfter) engine().app().quit();
+        // The run ends once the result panel has paid what it announced, so the save holds it.
+        const GameManager* game = m_game.get();
+        const bool paying = game && game->rewardPending();
+        if (quitAfter >= 0 && !paying && time().realTime - m_doneAtReal >= quitAfter) engine().app().quit();
         return;
     }
     GameManager* gm = GameManager::instance.get();

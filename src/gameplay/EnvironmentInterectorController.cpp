@@ -56,7 +56,7 @@ void EnvironmentInterectorController::onTriggerEntered(Collider& other) {
         volume.setActive(false);
         if (gm) gm->CutSceneOnTriggerFunc(object().getComponent<Rigidbody>());
     }
-    if (volume.compareTag(kWaterTag) && gm) gm->GameFail();
+    if (volume.compareTag(kWaterTag) && gm) gm->GameFailFor(GameManager::FailReason::Water);
 }
 
 void EnvironmentInterectorController::onTriggerStayed(Collider& other) {
@@ -106,7 +106,7 @@ void EnvironmentInterectorController::onTriggerLeft(Collider& other) {
 
 void EnvironmentInterectorController::onContact(const Contact& contact) {
     if (contact.otherTag() != kGameOverTag) return;
-    if (GameManager* gm = GameManager::instance.get()) gm->GameFail();
+    if (GameManager* gm = GameManager::instance.get()) gm->GameFailFor(GameManager::FailReason::Barrier);
 }
 
 void EnvironmentInterectorController::ParticleOff() {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <initializer_list>
 
 #include "ads/AdShowInterstitial.h"
 #include "ads/AdsWrapper.h"
@@ -12,6 +13,7 @@
 #include "gameplay/CheckPointController.h"
 #include "gameplay/EnvironmentInterectorController.h"
 #include "gameplay/SavedKeys.h"
+#include "menus/ObjectivePanelController.h"
 #include "platform/animation/Animator.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Engine.h"
@@ -74,6 +76,7 @@ void GameManager::onSwitchOn() {
 
 void GameManager::levelSetup() {
     if (levelRules(levelNo).sandstorm) applySandstormLook();
+    m_openingHoldsMusic = isTruckLevel(levelNo);
 
     startRoutine(CutSceneWork());
 
@@ -135,6 +138,14 @@ void GameManager::onFirstFrame() {
             thisSources[0]->play();
         else
             thisSources[0]->stop();
+    }
+    // The music player has its own source: it starts with the level, except on the truck levels,
+    // whose opening is silent and starts it when it hands the truck over.
+    if (gp && gp.get() != (thisSources.empty() ? nullptr : thisSources[0]) && !m_openingHoldsMusic) {
+        if (musicOn)
+            gp->play();
+        else
+            gp->stop();
     }
     // Music switched back on (after a pause) plays again only when the player has it on.
     if (gp) gp->setPlayOnWake(musicOn);
@@ -232,14 +243,44 @@ bool GameManager::soundOn() {
     return engine().settings().getInt(SavedKeys::kSound, kSoundDefault) == 1;
 }
 
+bool GameManager::playFrozen() const {
+    return adShow || (PausePanel && PausePanel->activeSelf());
+}
+
+// While a panel has frozen play nothing but freezing goes through: a fast-forward let go or a
+// door sequence would otherwise run the game on behind the panel. Leaving the panel (resume,
+// next, restart, home) sets the scale itself.
 void GameManager::setTimeScale(float scale) {
+    if (playFrozen() && scale != 0) return;
     engine().setTimeScale(scale);
 }
 
+void GameManager::coverPlay(bool cover) {
+    if (!cover) {
+        for (auto& o : m_covered)
+            setActive(o, true);
+        m_covered.clear();
+        return;
+    }
+    // The help panel waits on game time and would hide the panel's buttons: it closes for good,
+    // and its button goes while play is frozen.
+    ObjectivePanelController* help = ObjectivePanelController::instance.get();
+    if (help) help->close();
+    const Ref<SceneObject> helpButton = help ? help->helpButton : Ref<SceneObject>();
+    const Ref<SceneObject> driving = BusControlObjects.empty() ? Ref<SceneObject>() : BusControlObjects[0];
+    for (const Ref<SceneObject>* o : std::initializer_list<const Ref<SceneObject>*>{
+             &driving, &truckControls, &DoorOpenBtn, &DoorCloseBtn, &FastForwardBtn, &alert, &rainAlert,
+             &snowAlert, &reverse, &objectivePanel, &helpButton, &pauseButton, &onFootControls})
+        if (*o && (*o)->activeSelf()) {
+            (*o)->setActive(false);
+            m_covered.push_back(*o);
+        }
+}
+
 void GameManager::clearHudForResult() {
-    // A result panel takes over: no door buttons, no objective left under it.
-    for (const Ref<SceneObject>* o : {&DoorOpenBtn, &DoorCloseBtn, &FastForwardBtn, &objectivePanel})
-        setActive(*o, false);
+    // A result panel takes over for good: nothing it covers comes back.
+    coverPlay(true);
+    m_covered.clear();
 }
 
 void GameManager::GameComplete() {
@@ -256,11 +297,29 @@ void GameManager::GameComplete() {
 
     SettingsStore& store = engine().settings();
     unlockAfterCompleting(store, levelNo);
-    if (store.getInt(SavedKeys::kRated, kRatedDefault) == 0 && levelNo % 2 == 0) setActive(RateUsPanel, true);
 
+    // The rate request follows the complete panel once its count is paid (LevelRewardCounter).
     startRoutine(LevelRewardCounter(totalCashLCText, kCompleteReward));
     showMrec();
     setTimeScale(0);
+}
+
+std::string_view GameManager::failReasonLine(FailReason reason) {
+    switch (reason) {
+        case FailReason::Water:
+            return "YOU DROVE INTO THE WATER";
+        case FailReason::Barrier:
+            return "YOU HIT A BARRIER";
+        case FailReason::Unknown:
+            break;
+    }
+    return "";
+}
+
+void GameManager::GameFailFor(FailReason reason) {
+    if (adShow) return;
+    if (failReasonText) failReasonText->setText(std::string(failReasonLine(reason)));
+    GameFail();
 }
 
 void GameManager::GameFail() {
@@ -282,6 +341,7 @@ Routine GameManager::LevelRewardCounter(Ref<UiText> levelTxt, int rewardAmount) 
     const UiText* label = levelTxt.get();
     std::erase_if(m_counting, [label](const auto& c) { return c.first == label; });
     m_counting.emplace_back(label, serial);
+    m_unpaid.emplace_back(serial, rewardAmount);
     auto owns = [this, label, serial] {
         return std::any_of(m_counting.begin(), m_counting.end(),
                            [&](const auto& c) { return c.first == label && c.second == serial; });
@@ -301,7 +361,20 @@ Routine GameManager::LevelRewardCounter(Ref<UiText> levelTxt, int rewardAmount) 
     }
     if (levelTxt && owns()) levelTxt->setText(std::to_string(rewardAmount));
     if (typingSource && owns()) typingSource->stop();
-    addCash(engine().settings(), rewardAmount);
+    // Paid once: a player who left early was paid the whole reward then.
+    if (std::erase_if(m_unpaid, [serial](const auto& r) { return r.first == serial; }) == 0) co_return;
+    SettingsStore& store = engine().settings();
+    addCash(store, rewardAmount);
+    // A completed even level asks for a rating once the player has seen the complete panel's count.
+    if (rewardAmount == kCompleteReward && label == totalCashLCText.get() && levelNo % 2 == 0 &&
+        store.getInt(SavedKeys::kRated, kRatedDefault) == 0)
+        setActive(RateUsPanel, true);
+}
+
+void GameManager::payUnpaidRewards() {
+    for (const auto& [serial, amount] : m_unpaid)
+        addCash(engine().settings(), amount);
+    m_unpaid.clear();
 }
 
 void GameManager::RewardedVideo() {
@@ -346,17 +419,25 @@ void GameManager::pause() {
     if (SceneObject* group = soundGroup()) group->setActive(false);
     enableSource(gp, false);
     setActive(PausePanel, true);
+    coverPlay(true);
     showInterstitial(true);
     setTimeScale(0);
 }
 
 void GameManager::resume() {
+    // Only the pause panel resumes: a result panel stays frozen.
+    if (adShow) {
+        setActive(PausePanel, false);
+        return;
+    }
     PlayClick();
-    setTimeScale(1);
+    engine().setTimeScale(1);
     // The sound group comes back only for a player who has sound on; it was never on otherwise.
     if (SceneObject* group = soundGroup()) group->setActive(soundOn());
     setActive(PausePanel, false);
-    enableSource(gp, true);
+    coverPlay(false);
+    // A radio the player switched off stays off.
+    if (indexMusic != 2) enableSource(gp, true);
     hideMrec();
 }
 
@@ -366,7 +447,8 @@ void GameManager::leaveScene(std::string_view scene) {
 
 void GameManager::next() {
     PlayClick();
-    setTimeScale(1);
+    payUnpaidRewards();
+    engine().setTimeScale(1);
     levelNo = storeNextLevel(engine().settings(), levelNo);
     setActive(loadingpnl, true);
     startRoutine(loadingOn());
@@ -382,7 +464,8 @@ Routine GameManager::loadingOn() {
 
 void GameManager::restart() {
     PlayClick();
-    setTimeScale(1);
+    payUnpaidRewards();
+    engine().setTimeScale(1);
     hideMrec();
     leaveScene(kRestartScene);
 }
@@ -401,7 +484,8 @@ void GameManager::later() {
 
 void GameManager::Homebutton() {
     PlayClick();
-    setTimeScale(1);
+    payUnpaidRewards();
+    engine().setTimeScale(1);
     hideMrec();
     // Until a main menu is part of the build, home plays the stored level again.
     leaveScene(engine().hasScene(kMainMenuScene) ? kMainMenuScene : kGamePlayScene);
@@ -425,6 +509,11 @@ void GameManager::HornPlayEnter(bool enter) {
 }
 
 void GameManager::FastForwardTrigger(bool trigger) {
+    if (playFrozen()) return;
+    // Only a running game speeds up, and letting go undoes only the fast-forward: a stop the
+    // help panel made meanwhile stays.
+    const float now = engine().time().timeScale;
+    if (trigger ? now == 0 : now != kFastForwardTimeScale) return;
     setTimeScale(trigger ? kFastForwardTimeScale : 1.0f);
 }
 

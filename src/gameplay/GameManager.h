@@ -55,6 +55,10 @@ class GameManager : public Component {
     Ref<SceneObject> DoorOpenBtn;
     Ref<SceneObject> DoorCloseBtn;
     Ref<SceneObject> FastForwardBtn;
+    /// The HUD's pause button (II); it has nothing to do while a panel has frozen play.
+    Ref<SceneObject> pauseButton;
+    /// The on-foot controls (the joystick and the look pad).
+    Ref<SceneObject> onFootControls;
     /// The on-foot phase's objects; entry 0 carries a camera.
     std::vector<Ref<SceneObject>> CharacterPlayerObjects;
     /// Driving UI groups: 0 the driving controls, 1 shown at level start.
@@ -63,6 +67,8 @@ class GameManager : public Component {
     Ref<UiText> totalCashLCText;
     Ref<UiText> objectiveTxt;
     Ref<UiText> totalCashLFText;
+    /// The fail panel's line that says why the level failed.
+    Ref<UiText> failReasonText;
     Ref<AudioSource> thisSource;
     Ref<AudioSource> walking;
     Ref<AudioSource> gp;
@@ -162,6 +168,16 @@ class GameManager : public Component {
     void GameComplete();
     /// Ends the level as failed: freezes the game, shows the fail panel and counts 100..149 cash.
     void GameFail();
+    /// What failed a level, as the fail panel tells the player.
+    enum class FailReason { Unknown, Water, Barrier };
+    /// GameFail, with the fail panel saying why.
+    void GameFailFor(FailReason reason);
+    /// The fail panel's line for a reason (empty when the reason is not known).
+    static std::string_view failReasonLine(FailReason reason);
+    /// A panel has frozen play: the pause panel or a result panel is up.
+    bool playFrozen() const;
+    /// A reward announced on a result panel is still counting and not yet paid.
+    bool rewardPending() const { return !m_unpaid.empty(); }
     /// The panel buttons: "pause", "resume", "next", "restart", "rateNow", "later"; any other
     /// name does nothing.
     void BUttonAction(std::string_view name);
@@ -172,7 +188,8 @@ class GameManager : public Component {
     void CompleteMethod(bool completed, const std::string& advertiser);
     void PlayClick();
     void HornPlayEnter(bool enter);
-    /// Time scale 2 while held, 1 when let go.
+    /// Time scale 2 while held, 1 when let go; nothing while a panel has frozen play or the game
+    /// stands still.
     void FastForwardTrigger(bool trigger);
     /// Cycles the radio: second track, off, first track.
     void RadioButton();
@@ -261,6 +278,11 @@ class GameManager : public Component {
     void setTimeScale(float scale);
     void setDoorsOpen(bool open);
     void clearHudForResult();
+    /// A freezing panel takes the screen: the driving controls, door buttons, alerts and the help
+    /// panel beneath it go; `coverPlay(false)` brings back what it took.
+    void coverPlay(bool cover);
+    /// Pays every announced reward still counting, at once (the player leaves the scene).
+    void payUnpaidRewards();
     void leaveScene(std::string_view scene);
     void pause();
     void resume();
@@ -272,6 +294,12 @@ class GameManager : public Component {
     // count still pays but stops writing once a newer one took the label over.
     std::vector<std::pair<const UiText*, int>> m_counting;
     int m_countSerial = 0;
+    // Rewards a running count has announced but not yet paid, by count serial.
+    std::vector<std::pair<int, int>> m_unpaid;
+    // What a freezing panel hid, to bring back when play goes on.
+    std::vector<Ref<SceneObject>> m_covered;
+    // The truck levels' opening holds the music until it hands the truck over.
+    bool m_openingHoldsMusic = false;
     bool m_doorsOpen = false;
 };
 

@@ -41,6 +41,7 @@ Routine GameManager::CutSceneWork() {
         if (Animator* slider = truck->sliderAnim.get()) slider->setTrigger("SliderClose");
     }
     setActive(truckControls, true);
+    m_openingHoldsMusic = false;
     // The music comes back only for a player who has it on.
     if (AudioSource* music = gp.get();
         music && engine().settings().getInt(SavedKeys::kMusic, kMusicDefault) == 1)

@@ -21,7 +21,17 @@ void ObjectivePanelController::onFirstFrame() {
     setActive(OKButton, false);
 }
 
+namespace {
+
+bool playFrozen() {
+    const GameManager* game = GameManager::instance.get();
+    return game && game->playFrozen();
+}
+
+}  // namespace
+
 void ObjectivePanelController::ShowObjectivePanel(const std::string& message) {
+    if (playFrozen()) return;
     setActive(ObjPanel, true);
     startRoutine(MessageWait(message));
 }
@@ -40,8 +50,14 @@ Routine ObjectivePanelController::MessageWait(std::string message) {
 }
 
 void ObjectivePanelController::OK() {
-    engine().setTimeScale(1);
+    if (!playFrozen()) engine().setTimeScale(1);
     if (GameManager* game = GameManager::instance.get()) game->PlayClick();
+    setActive(ObjPanel, false);
+    setActive(OKButton, false);
+}
+
+void ObjectivePanelController::close() {
+    stopAllRoutines();
     setActive(ObjPanel, false);
     setActive(OKButton, false);
 }

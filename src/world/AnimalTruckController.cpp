@@ -40,7 +40,7 @@ void AnimalTruckController::onTriggerEntered(Collider& other) {
         if (gm) setActive(gm->checkpointSound.get(), true);
         invoke("ParticleOff", kCheckpointSoundSeconds);
     }
-    if (volume.compareTag(kWaterTag) && gm) gm->GameFail();
+    if (volume.compareTag(kWaterTag) && gm) gm->GameFailFor(GameManager::FailReason::Water);
     if (volume.compareTag(kAnimalPointTag)) animalPoint(volume);
 }
 

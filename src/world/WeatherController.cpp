@@ -28,6 +28,16 @@ void WeatherController::onTriggerEntered(Collider& other) {
     if (!gm) return;
     if (object().compareTag(kSnowTag)) setActive(gm->snowAlert, true);
     if (object().compareTag(kRainTag)) setActive(gm->rainAlert, true);
+    // An alert the player did not answer goes once the zone is behind the bus.
+    cancelInvoke("HideAlert");
+    invoke("HideAlert", kAlertSeconds);
+}
+
+void WeatherController::HideAlert() {
+    GameManager* gm = GameManager::instance.get();
+    if (!gm) return;
+    if (object().compareTag(kSnowTag)) setActive(gm->snowAlert, false);
+    if (object().compareTag(kRainTag)) setActive(gm->rainAlert, false);
 }
 
 void WeatherController::SnowFallEnabler() {

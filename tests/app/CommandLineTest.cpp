@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 
 #include "app/CommandLine.h"
@@ -132,13 +134,15 @@ namespace {
 struct GameRun {
     int exitCode;
     std::string output;
+    /// The settings file the run left behind.
+    std::string save;
 };
 
 // Runs the game with `args` in a fresh data directory; its standard output is kept.
 GameRun runGame(const std::string& args) {
     auto dir = std::filesystem::temp_directory_path() / ("busride-autoplay-" + std::to_string(::getpid()));
     std::string cmd = std::string(BUSRIDE_EXE) + " " + args + " --data-dir " + dir.string() + " 2>/dev/null";
-    GameRun run{-1, ""};
+    GameRun run{-1, "", ""};
     if (FILE* pipe = ::popen(cmd.c_str(), "r")) {
         char buffer[4096];
         size_t n;
@@ -147,6 +151,8 @@ GameRun runGame(const std::string& args) {
         const int status = ::pclose(pipe);
         run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     }
+    if (std::ifstream file(dir / "settings.txt"); file)
+        run.save.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
     std::filesystem::remove_all(dir);
     return run;
 }
@@ -175,6 +181,26 @@ TEST(HeadlessRun, AutoplayIntoTheWaterExitsZeroOnlyWhenTheLevelFailed) {
     const GameRun run = runGame("--headless --autoplay-fail water --level 1");
     EXPECT_EQ(run.exitCode, 0) << run.output;
     EXPECT_NE(run.output.find("level failed in the water"), std::string::npos) << run.output;
+}
+
+TEST(HeadlessRun, AnAutoplayRunEndsOnlyOnceTheResultPanelPaidAndSaved) {
+    // The save holds what a player would have: the count of the result panel paid in full.
+    struct Case {
+        const char* args;
+        int minCash, maxCash;
+    };
+    const Case cases[] = {{"--headless --autoplay --level 1", 200 + 500, 200 + 500},
+                          {"--headless --autoplay-fail water --level 1", 200 + 100, 200 + 149}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args);
+        const GameRun run = runGame(c.args);
+        EXPECT_EQ(run.exitCode, 0) << run.output;
+        const size_t at = run.save.find("TotalCash=");
+        ASSERT_NE(at, std::string::npos) << run.save;
+        const int saved = std::atoi(run.save.c_str() + at + 10);
+        EXPECT_GE(saved, c.minCash) << run.save;
+        EXPECT_LE(saved, c.maxCash) << run.save;
+    }
 }
 
 TEST(HeadlessRun, APlainHeadlessStartIsPlayedByTheAutopilot) {

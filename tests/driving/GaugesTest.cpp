@@ -14,6 +14,7 @@
 #include "platform/physics/Rigidbody.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/UiElement.h"
 #include "platform/ui/UiSystem.h"
 #include "platform/ui/UiText.h"
 #include "support/Advance.h"
@@ -110,13 +111,15 @@ TEST(Speedometer, ReadsTwentyTimesASecondOfGameTimeAndHoldsWhileFrozen) {
     EXPECT_EQ(s.text->text(), "72");
 }
 
-TEST(LevelTimer, LabelsMinutesAndRoundedSeconds) {
+TEST(LevelTimer, LabelsMinutesAndRoundedSecondsNeverSixty) {
+    // The whole time is rounded before it is split: the seconds never read 60.
     struct Case {
         float start;  // seconds; the first frame takes 0.02 off
         const char* label;
     };
-    const Case cases[] = {{10.0f, "00:10"},     {59.72f, "00:60"}, {119.62f, "01:60"},
-                          {7530.02f, "125:30"}, {61.02f, "01:01"}, {0.5f, "00:00"}};
+    const Case cases[] = {{10.0f, "00:10"},  {59.72f, "01:00"}, {119.62f, "02:00"}, {59.42f, "00:59"},
+                          {60.52f, "01:00"}, {180.3f, "03:00"}, {179.6f, "03:00"},  {7530.02f, "125:30"},
+                          {61.02f, "01:01"}, {0.5f, "00:00"}};
     for (const Case& c : cases) {
         Countdown t(true, c.start);
         test::advanceFrames(t.engine, 1);
@@ -140,6 +143,7 @@ TEST(LevelTimer, RunningOutShowsZeroOnceThenHidesAndTheLevelGoesOn) {
     ASSERT_NE(timer, nullptr);
     ASSERT_TRUE(timer->isTime);
     EXPECT_TRUE(timer->TimerObject->activeInHierarchy());
+    gm.ObjectiveOkBtnClick();  // the countdown runs once the objective is read
     timer->time = 0.03f;
     game.advanceFrames(1);
     EXPECT_EQ(timer->TimerText->text(), "00:00");
@@ -163,7 +167,7 @@ TEST(LevelTimer, OnlyTheTimedLevelsShowTheirCountdown) {
         const char* firstLabel;
     };
     const Case cases[] = {
-        {1, false, ""}, {2, true, "04:60"}, {3, false, ""}, {5, true, "05:60"}, {8, true, "06:60"}};
+        {1, false, ""}, {2, true, "05:00"}, {3, false, ""}, {5, true, "06:00"}, {8, true, "07:00"}};
     for (const Case& c : cases) {
         test::SceneFixture game;
         game.loadGameplay(c.level, 0);
@@ -171,9 +175,7 @@ TEST(LevelTimer, OnlyTheTimedLevelsShowTheirCountdown) {
         ASSERT_NE(panel, nullptr);
         EXPECT_EQ(panel->activeInHierarchy(), c.timed) << c.level;
         if (c.timed) {
-            EXPECT_EQ(game.find("TimerText")->getComponent<UiText>()->text().substr(0, 3),
-                      std::string(c.firstLabel).substr(0, 3))
-                << c.level;
+            EXPECT_EQ(game.find("TimerText")->getComponent<UiText>()->text(), c.firstLabel) << c.level;
         }
     }
 }
@@ -263,4 +265,33 @@ TEST(Speedometer, ReversingShowsRAndLightsTheReverseButton) {
         EXPECT_EQ(hud.find("SpeedText")->getComponent<UiText>()->text(),
                   std::to_string(static_cast<int>(std::abs(c.metresPerSecond) * 3.6f + 0.01f)));
     }
+}
+
+TEST(LevelTimer, StandsStillWhileTheObjectiveIsUpAndSitsClearOfTheTopOfTheScreen) {
+    test::SceneFixture game;
+    GameManager& gm = game.loadGameplay(2, 0);
+    TimerController* timer = TimerController::instance.get();
+    ASSERT_NE(timer, nullptr);
+    const float full = timer->time;
+    game.advance(3);
+    ASSERT_TRUE(gm.objectivePanel->activeInHierarchy());
+    EXPECT_FLOAT_EQ(timer->time, full) << "the countdown waits for the objective's OK";
+    EXPECT_EQ(timer->TimerText->text(), TimerController::label(full));
+    gm.ObjectiveOkBtnClick();
+    game.advance(1);
+    EXPECT_NEAR(timer->time, full - 1, 0.05f);
+
+    // Its box keeps off the on-foot hint, the top middle where the arrow over the bus door shows,
+    // and the controls of the top-left corner.
+    auto rect = [&](std::string_view name) {
+        SceneObject* o = game.find(name);
+        EXPECT_NE(o, nullptr) << name;
+        return o ? o->getComponent<UiElement>()->laidOutRect() : ScreenRect{};
+    };
+    const ScreenRect box = rect("TimerPanel");
+    ASSERT_GT(box.size.x, 0) << "laid out";
+    for (const char* other : {"Hint", "LevelNo", "PauseBtn", "HelpBtn", "CameraBtn", "HornBtn", "RadioBtn"})
+        EXPECT_FALSE(box.overlaps(rect(other))) << other;
+    const float middle = 640;
+    EXPECT_TRUE(box.max().x < middle - 150 || box.min.x > middle + 150) << "out of the top middle";
 }

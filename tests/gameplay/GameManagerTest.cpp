@@ -115,12 +115,16 @@ TEST_F(GamePlay, SoundAndMusicSettingsSilenceTheLevelFromTheStart) {
     EXPECT_FALSE(gm->thisSource->enabled());
     EXPECT_FALSE(gm->typingSource->enabled());
     EXPECT_FALSE(gm->thisSources[0]->isPlaying());
+    EXPECT_FALSE(gm->gp->isPlaying());
 }
 
 TEST_F(GamePlay, MusicPlaysWhenOn) {
     start(2);
     ASSERT_EQ(gm->thisSources.size(), 2u);
-    EXPECT_TRUE(gm->thisSources[0]->isPlaying());
+    // The music player is a source of its own, apart from the level music and the effects.
+    EXPECT_NE(gm->gp.get(), gm->thisSources[0]);
+    EXPECT_NE(gm->gp.get(), gm->thisSources[1]);
+    EXPECT_TRUE(gm->gp->isPlaying());
     EXPECT_TRUE(gm->walking->enabled());
 }
 

@@ -213,6 +213,10 @@ TEST_F(Outcome, TheRatePanelFollowsEvenLevelsUntilRated) {
             settings().setInt(SavedKeys::kRated, rated);
             start(level);
             gm->GameComplete();
+            // The complete panel comes first: the rate request follows once its count is paid.
+            EXPECT_FALSE(on(gm->RateUsPanel));
+            advance(1.0);
+            ASSERT_FALSE(gm->rewardPending());
             EXPECT_EQ(on(gm->RateUsPanel), rated == 0 && level % 2 == 0);
             gm->BUttonAction("restart");
             advanceFrames(2);
@@ -222,6 +226,8 @@ TEST_F(Outcome, TheRatePanelFollowsEvenLevelsUntilRated) {
 TEST_F(Outcome, RateNowStoresRatedAndOpensTheStorePageLaterOnlyCloses) {
     start(2);
     gm->GameComplete();
+    advance(1.0);
+    ASSERT_TRUE(on(gm->RateUsPanel));
     gm->BUttonAction("later");
     EXPECT_FALSE(on(gm->RateUsPanel));
     EXPECT_EQ(settings().getInt(SavedKeys::kRated, 0), 0);
@@ -231,6 +237,7 @@ TEST_F(Outcome, RateNowStoresRatedAndOpensTheStorePageLaterOnlyCloses) {
     advanceFrames(2);
     start(2);
     gm->GameComplete();
+    advance(1.0);
     gm->BUttonAction("rateNow");
     EXPECT_FALSE(on(gm->RateUsPanel));
     EXPECT_EQ(settings().getInt(SavedKeys::kRated, 0), 1);

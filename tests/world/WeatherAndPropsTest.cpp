@@ -197,3 +197,27 @@ TEST(Props, AGlidingPropChasesItsMovingTargetAndStopsOnIt) {
     test::advance(engine, 10);
     EXPECT_EQ(camel.transform().position(), target.transform().position());
 }
+
+TEST_F(Weather, AnAlertThePlayerDoesNotAnswerGoesAfterAFewSeconds) {
+    struct Case {
+        int level;
+        const char* zoneName;
+        Ref<SceneObject> GameManager::*alert;
+    };
+    for (const Case& c :
+         {Case{2, "RainZone1", &GameManager::rainAlert}, Case{5, "SnowZone1", &GameManager::snowAlert}}) {
+        SCOPED_TRACE(c.zoneName);
+        start(c.level);
+        SceneObject* zoneObject = zone(c.zoneName);
+        ASSERT_NE(zoneObject, nullptr);
+        SceneObject& bus = engine.createObject("Bus");
+        bus.setTag("Player");
+        BoxCollider& hull = bus.addComponent<BoxCollider>();
+        zoneObject->getComponent<WeatherController>()->onTriggerEntered(hull);
+        EXPECT_TRUE(on(gm->*c.alert));
+        advance(WeatherController::kAlertSeconds - 0.5);
+        EXPECT_TRUE(on(gm->*c.alert)) << "long enough to read and tap";
+        advance(1.0);
+        EXPECT_FALSE(on(gm->*c.alert)) << "not left mid-screen after the zone";
+    }
+}

@@ -4,7 +4,7 @@ namespace br {
 
 void Button::setInteractable(bool interactable) {
     m_interactable = interactable;
-    if (!interactable) m_pressed = false;
+    if (!interactable) letGo();
 }
 
 void Button::click() {
@@ -30,9 +30,18 @@ void Button::onPointerClick(const PointerEvent&) {
     m_clickArmed = false;
 }
 
-// A button hidden while held lets go; its release handlers do not run, as it is no longer there.
-void Button::onSwitchOff() {
+// A held button that hides or stops taking presses lets go as the finger lifting would: its
+// release handlers run (a horn stops, a pedal comes up), but it never clicks, and the finger's
+// real release later finds nothing held.
+void Button::letGo() {
+    m_clickArmed = false;
+    if (!m_pressed) return;
     m_pressed = false;
+    onRelease.invoke();
+}
+
+void Button::onSwitchOff() {
+    letGo();
 }
 
 }  // namespace br

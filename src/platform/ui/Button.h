@@ -9,7 +9,8 @@ namespace br {
 
 /// A push button. A press runs onPress, the release runs onRelease, and a release still over
 /// the button runs onClick. A button that is not interactable still blocks pointers but runs
-/// nothing.
+/// nothing. A held button that is hidden or made not interactable is let go: onRelease runs,
+/// onClick does not.
 class Button : public UiElement, public PointerHandler {
   public:
     UiEvent<> onClick;
@@ -17,7 +18,7 @@ class Button : public UiElement, public PointerHandler {
     UiEvent<> onRelease;
 
     bool interactable() const { return m_interactable; }
-    /// Making a held button not interactable lets it go (without its release handlers).
+    /// Making a held button not interactable lets it go: its release handlers run, it never clicks.
     void setInteractable(bool interactable);
     /// Held down by a pointer (the pressed look).
     bool pressed() const { return m_pressed; }
@@ -33,6 +34,7 @@ class Button : public UiElement, public PointerHandler {
     void onSwitchOff() override;
 
   private:
+    void letGo();
     bool m_interactable = true;
     bool m_pressed = false;
     bool m_clickArmed = false;

@@ -133,19 +133,42 @@ TEST(UiSystem, NotInteractableButtonBlocksButRunsNothing) {
     EXPECT_FALSE(over.pressed());
 }
 
-TEST(UiSystem, ButtonHiddenWhileHeldLetsGoWithoutReleaseOrClick) {
-    Screen s;
-    Button& b = s.button("race", {100, 100}, {100, 100});
-    Counts c;
-    c.watch(b);
-    s.ui.pointerDown(0, {100, 100});
-    b.object().setActive(false);
-    EXPECT_FALSE(b.pressed());
-    b.object().setActive(true);
-    s.ui.pointerUp(0, {100, 100});
-    EXPECT_EQ(c.press, 1);
-    EXPECT_EQ(c.release, 0);
-    EXPECT_EQ(c.click, 0);
+TEST(UiSystem, AButtonThatHidesOrLocksWhileHeldIsReleasedOnceAndNeverClicks) {
+    // A horn or a pedal held while its controls go away must come up, as if the finger lifted.
+    struct Case {
+        const char* how;
+        void (*away)(Button&, SceneObject&);
+        void (*back)(Button&, SceneObject&);
+    };
+    const Case cases[] = {
+        {"hidden", [](Button& b, SceneObject&) { b.object().setActive(false); },
+         [](Button& b, SceneObject&) { b.object().setActive(true); }},
+        {"its group hidden", [](Button&, SceneObject& group) { group.setActive(false); },
+         [](Button&, SceneObject& group) { group.setActive(true); }},
+        {"made not interactable", [](Button& b, SceneObject&) { b.setInteractable(false); },
+         [](Button& b, SceneObject&) { b.setInteractable(true); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.how);
+        Screen s;
+        SceneObject& group = s.engine.createObject("controls");
+        Button& b = s.button("horn", {100, 100}, {100, 100}, &group);
+        Counts n;
+        n.watch(b);
+        s.ui.pointerDown(0, {100, 100});
+        c.away(b, group);
+        EXPECT_FALSE(b.pressed());
+        EXPECT_EQ(n.release, 1) << "let go the moment it went away";
+        c.back(b, group);
+        s.ui.pointerUp(0, {100, 100});
+        EXPECT_EQ(n.press, 1);
+        EXPECT_EQ(n.release, 1) << "the finger's own release finds nothing held";
+        EXPECT_EQ(n.click, 0);
+        // A button hidden while not held runs nothing.
+        c.away(b, group);
+        c.back(b, group);
+        EXPECT_EQ(n.release, 1);
+    }
 }
 
 TEST(UiSystem, SecondPressWithoutReleaseLetsGoOfTheFirstWithoutAClick) {
