@@ -7,6 +7,7 @@
 #include "content/JsonReader.h"
 #include "platform/core/Log.h"
 #include "platform/render/MeshNames.h"
+#include "platform/render/TextureNames.h"
 
 namespace br {
 
@@ -355,6 +356,18 @@ class LevelParser {
         return mesh;
     }
 
+    // Texture names are lower-case words the art library paints ("grass", "sand", "snow").
+    std::string readTexture(Object& item, std::string_view key) {
+        std::string texture = readWord(item, key, "a texture name of lower-case letters");
+        if (!texture.empty() && isWord(texture) && !TextureNames::isName(texture))
+            m_reader.failWith(
+                item.pathOf(key),
+                "expected the name of a texture the game paints (\"grass\", \"sand\", \"snow\", "
+                "\"concrete\", ...), got \"" +
+                    texture + "\"");
+        return texture;
+    }
+
     static bool isWord(const std::string& text) {
         return !text.empty() && text.size() <= 24 &&
                std::all_of(text.begin(), text.end(), [](char c) { return c >= 'a' && c <= 'z'; });
@@ -394,7 +407,7 @@ class LevelParser {
         Object item(m_reader, root.optional("scenery"), "scenery");
         if (!item.valid()) return scenery;
         scenery.ground = item.colour("ground");
-        scenery.groundTexture = readWord(item, "groundTexture", "a texture name of lower-case letters");
+        scenery.groundTexture = readTexture(item, "groundTexture");
         scenery.roadside = readList<RoadsideRow>(item, "roadside", [this](Object& row) {
             RoadsideRow r;
             r.mesh = readMesh(row, "mesh");

@@ -222,6 +222,8 @@ const BrokenLevel kBrokenLevels[] = {
      R"({"ground": "#808080", "groundTexture": "grass",
          "roadside": [{"mesh": "lamppost", "every": 20, "offset": 3, "size": [1, 6, 1], "colour": "#00ff00"}]})",
      "scenery.roadside[0].mesh", R"(got "lamppost")"},
+    {"ground texture the game does not paint", false, "/scenery",
+     R"({"ground": "#808080", "groundTexture": "lava"})", "scenery.groundTexture", R"(got "lava")"},
     {"herd the game does not build", true, "/animals",
      R"({"herd": "dragon", "cowboy": {"position": [0, 0, 0], "yaw": 0}})", "animals.herd", R"(got "dragon")"},
     {"roaming animal the game does not build", true, "/animals",
