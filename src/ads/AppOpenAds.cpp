@@ -95,9 +95,21 @@ void AppOpenAds::show(Tier tier) {
                                                 "Low app open chala"};
     const std::shared_ptr<AppOpenAd> ad = held(tier);
     if (!ad || isShowingAd) return;
+    if (nearAnotherFullScreenAd()) {
+        Log::debug("ADS: no app open ad right after another full-screen ad");
+        return;
+    }
     subscribeOnce(ad);
     ad->show();
     Log::debug(kShowLine[tier]);
+}
+
+bool AppOpenAds::nearAnotherFullScreenAd() const {
+    const AdsSdk* sdk = AdsSdk::find(engine());
+    if (!sdk) return false;
+    if (sdk->fullScreenAd()) return true;
+    const std::optional<double> since = sdk->secondsSinceFullScreenAdClosed();
+    return since && *since < kQuietSecondsAfterFullScreenAd;
 }
 
 void AppOpenAds::subscribeOnce(const std::shared_ptr<AppOpenAd>& ad) {

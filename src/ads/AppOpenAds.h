@@ -17,8 +17,16 @@ class AppOpenAd;
 /// Keeps up to three app-open ads ready, one per ad-unit tier (high, medium, low), and shows one
 /// on request. The tiers load on their own, one second after start and again after every app-open
 /// ad closed or failed to show; the order of fallback is the order in which callers ask.
+///
+/// An app-open ad greets a player coming back to the game, so none is shown while another
+/// full-screen ad is up or within kQuietSecondsAfterFullScreenAd after an interstitial or a reward
+/// video closed: coming back from an ad is not coming back to the game, and a second ad there
+/// would take the tap meant for the screen behind it.
 class AppOpenAds : public Component {
   public:
+    /// Real seconds after an interstitial or reward video closed in which no app-open ad shows.
+    static constexpr double kQuietSecondsAfterFullScreenAd = 5;
+
     /// `adUnitId` is the configured unit every tier starts with.
     explicit AppOpenAds(const std::string& adUnitId = {});
 
@@ -52,7 +60,8 @@ class AppOpenAds : public Component {
     bool IsOpenAppAdAvailableMed() const { return admobOpenAppAdMed != nullptr; }
     bool IsOpenAppAdAvailableLow() const { return admobOpenAppAdLow != nullptr; }
 
-    /// Shows that tier's ad unless it holds none or an app-open ad is on screen.
+    /// Shows that tier's ad unless it holds none, an app-open ad is on screen, or another
+    /// full-screen ad is up or closed less than kQuietSecondsAfterFullScreenAd ago.
     void ShowOpenAppAdIfAvailable();
     void ShowOpenAppAdIfAvailableMed();
     void ShowOpenAppAdIfAvailableLow();
@@ -81,6 +90,7 @@ class AppOpenAds : public Component {
     void show(Tier tier);
     void loadAll();
     void subscribeOnce(const std::shared_ptr<AppOpenAd>& ad);
+    bool nearAnotherFullScreenAd() const;
     std::shared_ptr<AppOpenAd>& held(Tier tier);
 };
 

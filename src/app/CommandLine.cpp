@@ -7,10 +7,19 @@
 #include <string>
 #include <string_view>
 
+#include "content/ContentError.h"
 #include "gameplay/LevelRules.h"
 
 namespace br {
 namespace {
+
+// Longest refused value quoted back, in bytes: as long as a data file's error shows a field.
+constexpr std::size_t kMaxShownValue = 160;
+
+// A refused value is quoted back cut short and made printable, as the data files' errors are.
+std::string shown(std::string_view value) {
+    return printable(value, kMaxShownValue);
+}
 
 // The usage text spells the level range out.
 static_assert(kFirstLevel == 1 && kLastLevel == 10, "update the --level line of the usage text");
@@ -83,7 +92,7 @@ std::optional<CommandLine> CommandLine::parse(int argc, const char* const* argv,
         if (arg == "-v") arg = "--verbose";
         // A second value would silently win over the first: say so instead.
         if (arg.starts_with("--") && !seen.insert(arg).second) {
-            error = std::string(arg) + " is given twice; give each option once";
+            error = shown(arg) + " is given twice; give each option once";
             return std::nullopt;
         }
         auto value = [&](std::string_view& out) {
@@ -109,14 +118,13 @@ std::optional<CommandLine> CommandLine::parse(int argc, const char* const* argv,
         } else if (arg == "--frames") {
             if (!value(v)) return std::nullopt;
             if (!parseNumber(v, cl.frames) || cl.frames < 0) {
-                error =
-                    "--frames expects a whole number of frames, 0 or more, not \"" + std::string(v) + "\"";
+                error = "--frames expects a whole number of frames, 0 or more, not \"" + shown(v) + "\"";
                 return std::nullopt;
             }
         } else if (arg == "--seed") {
             if (!value(v)) return std::nullopt;
             if (!parseNumber(v, cl.seed)) {
-                error = "--seed expects a whole number, 0 or more, not \"" + std::string(v) + "\"";
+                error = "--seed expects a whole number, 0 or more, not \"" + shown(v) + "\"";
                 return std::nullopt;
             }
         } else if (arg == "--data-dir") {
@@ -131,7 +139,7 @@ std::optional<CommandLine> CommandLine::parse(int argc, const char* const* argv,
             int level = 0;
             if (!parseNumber(v, level) || !isLevel(level)) {
                 error = "--level expects a level from " + std::to_string(kFirstLevel) + " to " +
-                        std::to_string(kLastLevel) + ", not \"" + std::string(v) + "\"";
+                        std::to_string(kLastLevel) + ", not \"" + shown(v) + "\"";
                 return std::nullopt;
             }
             cl.level = level;
@@ -139,7 +147,7 @@ std::optional<CommandLine> CommandLine::parse(int argc, const char* const* argv,
             if (!value(v)) return std::nullopt;
             int bus = 0;
             if (!parseNumber(v, bus) || bus < 0) {
-                error = "--bus expects a bus number, 0 or more, not \"" + std::string(v) + "\"";
+                error = "--bus expects a bus number, 0 or more, not \"" + shown(v) + "\"";
                 return std::nullopt;
             }
             cl.bus = bus;
@@ -173,8 +181,7 @@ std::optional<CommandLine> CommandLine::parse(int argc, const char* const* argv,
             if (!value(v)) return std::nullopt;
             if (!parseList(v, 'x', cl.windowSize) || cl.windowSize[0] < 64 || cl.windowSize[1] < 64 ||
                 cl.windowSize[0] > 16384 || cl.windowSize[1] > 16384) {
-                error =
-                    "--size expects WIDTHxHEIGHT in pixels, each 64 to 16384, not \"" + std::string(v) + "\"";
+                error = "--size expects WIDTHxHEIGHT in pixels, each 64 to 16384, not \"" + shown(v) + "\"";
                 return std::nullopt;
             }
         } else if (arg == "--safe-area") {
@@ -183,7 +190,7 @@ std::optional<CommandLine> CommandLine::parse(int argc, const char* const* argv,
             if (!parseList(v, ',', edges) || *std::min_element(edges.begin(), edges.end()) < 0 ||
                 *std::max_element(edges.begin(), edges.end()) > 4096) {
                 error = "--safe-area expects LEFT,TOP,RIGHT,BOTTOM in pixels, each 0 to 4096, not \"" +
-                        std::string(v) + "\"";
+                        shown(v) + "\"";
                 return std::nullopt;
             }
             cl.safeArea = edges;
@@ -194,7 +201,7 @@ std::optional<CommandLine> CommandLine::parse(int argc, const char* const* argv,
         } else if (arg == "--autoplay-fail") {
             if (!value(v)) return std::nullopt;
             if (v != "water") {
-                error = "--autoplay-fail expects \"water\", not \"" + std::string(v) + "\"";
+                error = "--autoplay-fail expects \"water\", not \"" + shown(v) + "\"";
                 return std::nullopt;
             }
             cl.autoplay = true;
@@ -212,17 +219,17 @@ std::optional<CommandLine> CommandLine::parse(int argc, const char* const* argv,
             if (!value(v)) return std::nullopt;
             uint64_t seed = 0;
             if (!parseNumber(v, seed)) {
-                error = "--monkey expects a seed, a whole number 0 or more, not \"" + std::string(v) + "\"";
+                error = "--monkey expects a seed, a whole number 0 or more, not \"" + shown(v) + "\"";
                 return std::nullopt;
             }
             cl.monkey = seed;
         } else {
-            error = (arg.starts_with("-") ? "unknown option \"" : "unexpected argument \"") +
-                    std::string(arg) + "\"";
+            error =
+                (arg.starts_with("-") ? "unknown option \"" : "unexpected argument \"") + shown(arg) + "\"";
             return std::nullopt;
         }
         if (inlineValue && !valueTaken) {
-            error = std::string(arg) + " takes no value, not \"" + std::string(*inlineValue) + "\"";
+            error = std::string(arg) + " takes no value, not \"" + shown(*inlineValue) + "\"";
             return std::nullopt;
         }
     }

@@ -4,6 +4,7 @@
 #include "backends/desktop/DesktopRunner.h"
 #include "backends/headless/HeadlessRunner.h"
 #include "content/AutopilotSetup.h"
+#include "content/ContentError.h"
 #include "content/GameContent.h"
 #include "content/GamePlayScene.h"
 #include "content/SceneCatalog.h"
@@ -152,6 +153,7 @@ int GameRun::runHeadless() {
     runner.beforeFrame = [this](Engine&) { beforeFrame(); };
     SteadyClock wall;
     const double started = wall.now();
+    m_ranHeadless = true;
     const int code = runner.run(*m_engine, m_options.realClock ? &wall : nullptr);
     m_wallSeconds = wall.now() - started;
     return code;
@@ -190,7 +192,24 @@ int GameRun::finish(int code, std::FILE* out) {
         }
     }
     std::fflush(out);
+    if (!saveAtExit(stderr) && m_ranHeadless && code == 0) code = kSaveFailed;
     return code;
+}
+
+bool GameRun::saveAtExit(std::FILE* err) {
+    SettingsStore& store = m_engine->settings();
+    if (store.flush()) return true;
+    // The last chance to keep the run's progress is gone: say what the player loses, by key and
+    // value, so it can be put back by hand.
+    std::string lost;
+    for (const std::string& key : store.unsavedKeys())
+        lost += (lost.empty() ? "" : ", ") + printable(key, 80) + "=" + std::to_string(store.getInt(key));
+    const std::string reason = store.lastFailure().empty() ? "saving is blocked" : store.lastFailure();
+    std::fprintf(err, "busride: error: progress could not be saved to %s at exit (%s); lost: %s\n",
+                 printable(store.file().string(), 320).c_str(), reason.c_str(),
+                 lost.empty() ? "changes of this run" : lost.c_str());
+    std::fflush(err);
+    return false;
 }
 
 }  // namespace br

@@ -50,7 +50,14 @@ class GameRun {
     /// Prints what the options asked to be told at the end (state hash, soak counts, how the
     /// autopilot did) and returns the exit code: `code`, or 1 when the soak saw counts grow across
     /// reloads; with the autopilot, 0 when it met its goal and 1 when not.
+    /// A save that cannot be written at the end is an error on stderr naming what was lost; a
+    /// headless run that would have ended well then ends with kSaveFailed.
     int finish(int code, std::FILE* out = stdout);
+    /// Exit code of a headless run whose progress could not be saved at exit.
+    static constexpr int kSaveFailed = 4;
+    /// Saves what is pending; when that fails, writes to `err` why, and every key and value lost.
+    /// Returns whether everything is saved.
+    bool saveAtExit(std::FILE* err);
 
   private:
     void beforeFrame();
@@ -67,6 +74,7 @@ class GameRun {
     /// Wall seconds the headless loop ran (negative until it has).
     double m_wallSeconds = -1;
     int m_errorSink = -1;
+    bool m_ranHeadless = false;
     int m_errors = 0;
 };
 

@@ -7,6 +7,7 @@
 #include "content/GameContent.h"
 #include "platform/ads/FillSchedule.h"
 #include "platform/core/DataDir.h"
+#include "platform/core/DataDirLock.h"
 #include "platform/core/Log.h"
 #include "platform/replay/InputScript.h"
 
@@ -48,6 +49,18 @@ int main(int argc, char** argv) {
                     std::to_string(content.value().fleet.buses.size() - 1) + ")");
 
     const std::filesystem::path dataDir = cl->dataDir.empty() ? br::defaultDataDir() : cl->dataDir;
+    // A second copy on the same folder would write its progress over the first one's: it stops
+    // before it reads or writes anything there.
+    const br::DataDirLock lock(dataDir);
+    if (lock.takenByAnother()) {
+        const std::string message = "the game is already running (its data folder " + dataDir.string() +
+                                    " is in use); close the other copy first";
+        if (!cl->headless)
+            br::DesktopRunner::showMessage("Busride is already running", "Busride " + message + ".");
+        return fail(message);
+    }
+    if (!lock.held()) br::Log::warning("busride: " + lock.problem() + "; a second copy would not be noticed");
+
     br::GameRun run(*cl, content.value(), dataDir);
     run.setScript(std::move(script));
 

@@ -9,6 +9,7 @@
 
 #include "art/MeshBuilder.h"
 #include "platform/core/Log.h"
+#include "platform/render/MeshNames.h"
 
 namespace br {
 
@@ -926,7 +927,7 @@ struct BuildArgs {
 using Builder = Model (*)(const BuildArgs&);
 
 /// Every word a named mesh may start with, and what it builds.
-const std::array<std::pair<std::string_view, Builder>, 58> kBuilders{{
+constexpr std::array<std::pair<std::string_view, Builder>, MeshNames::kWords.size()> kBuilders{{
     {"sky", [](const BuildArgs&) { return skyModel(); }},
     {"skybox", [](const BuildArgs&) { return skyModel(); }},
     {"bus", [](const BuildArgs& a) { return buildBus(a.look); }},
@@ -986,6 +987,14 @@ const std::array<std::pair<std::string_view, Builder>, 58> kBuilders{{
     {"steeringwheel", [](const BuildArgs&) { return buildSteeringWheel(); }},
     {"wheel", [](const BuildArgs&) { return buildWheel(); }},
 }};
+
+// The builders cover the shared list of mesh names exactly, in its order.
+constexpr bool buildsEveryMeshName() {
+    for (std::size_t i = 0; i < kBuilders.size(); ++i)
+        if (kBuilders[i].first != MeshNames::kWords[i]) return false;
+    return true;
+}
+static_assert(buildsEveryMeshName(), "kBuilders must list the words of MeshNames::kWords, in order");
 
 Builder builderFor(std::string_view word) {
     for (const auto& [w, build] : kBuilders)

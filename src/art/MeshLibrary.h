@@ -22,10 +22,10 @@ namespace br {
 /// Named meshes stand on y = 0 at the object's origin and face +Z. A name is matched by its
 /// leading word, ignoring case, and a trailing number picks a variant: "building3" a building
 /// style, "tree2" a kind of tree. A bus is shaped and painted by the VehicleLook it is given (its
-/// fleet entry), never by its number. The words are one table of name to builder (knownWords()
-/// lists them): vehicles, figures and animals, plants and rocks, buildings and stop furniture,
-/// route markers, water, road and ground, and the sky backdrop ("sky", "sky_rain", "sky_snow",
-/// "sky_sandstorm"). An unknown name draws a plain box.
+/// fleet entry), never by its number. The words are one table of name to builder, checked when it
+/// compiles to cover the shared list MeshNames::kWords exactly (knownWords() lists them): vehicles, figures
+/// and animals, plants and rocks, buildings and stop furniture, route markers, water, road and ground, and
+/// the sky backdrop ("sky", "sky_rain", "sky_snow", "sky_sandstorm"). An unknown name draws a plain box.
 class MeshLibrary {
   public:
     /// The model of a primitive of the given size (metres).

@@ -6,6 +6,8 @@
 #include <functional>
 #include <string>
 
+#include "platform/render/TextureNames.h"
+
 namespace br {
 
 namespace {
@@ -224,25 +226,33 @@ struct Entry {
     Pixmap (*make)();
 };
 
-const std::array<Entry, 20> kTextures{{{"road", road},
-                                       {"asphalt", asphalt},
-                                       {"dashes", dashes},
-                                       {"windows", windows},
-                                       {"bus", panels},
-                                       {"truck", panels},
-                                       {"grass", grass},
-                                       {"sand", sand},
-                                       {"desert", sand},
-                                       {"waves", waves},
-                                       {"water", waves},
-                                       {"concrete", concrete},
-                                       {"pavement", concrete},
-                                       {"brick", brick},
-                                       {"dirt", dirt},
-                                       {"snow", snow},
-                                       {"checker", checker},
-                                       {"stripes", stripes},
-                                       {"zone", hatch}}};
+constexpr std::array<Entry, TextureNames::kNames.size()> kTextures{{{"road", road},
+                                                                    {"asphalt", asphalt},
+                                                                    {"dashes", dashes},
+                                                                    {"windows", windows},
+                                                                    {"bus", panels},
+                                                                    {"truck", panels},
+                                                                    {"grass", grass},
+                                                                    {"sand", sand},
+                                                                    {"desert", sand},
+                                                                    {"waves", waves},
+                                                                    {"water", waves},
+                                                                    {"concrete", concrete},
+                                                                    {"pavement", concrete},
+                                                                    {"brick", brick},
+                                                                    {"dirt", dirt},
+                                                                    {"snow", snow},
+                                                                    {"checker", checker},
+                                                                    {"stripes", stripes},
+                                                                    {"zone", hatch}}};
+
+// The painters cover the shared list of texture names exactly, in its order.
+constexpr bool paintsEveryTextureName() {
+    for (std::size_t i = 0; i < kTextures.size(); ++i)
+        if (kTextures[i].name != TextureNames::kNames[i]) return false;
+    return true;
+}
+static_assert(paintsEveryTextureName(), "kTextures must list the names of TextureNames::kNames, in order");
 
 }  // namespace
 

@@ -10,8 +10,8 @@ namespace br {
 /// ribbons), "asphalt" (plain), "dashes" (a dashed line, gaps cut away), "zone" (parking
 /// hatching, gaps cut away), "windows" (a facade), "bus" and "truck" (vehicle panels), "grass",
 /// "sand", "waves" (also "water"), "concrete" (also "pavement"), "brick", "dirt", "snow",
-/// "checker" and "stripes". Each tiles seamlessly and is light, so the material's colour tints
-/// it. Unknown names give a neutral grey noise.
+/// "checker" and "stripes" (the shared list TextureNames::kNames). Each tiles seamlessly and is light, so the
+/// material's colour tints it. Unknown names give a neutral grey noise.
 class TextureFactory {
   public:
     /// Side of every generated texture, pixels.

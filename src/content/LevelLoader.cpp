@@ -1,10 +1,13 @@
 #include "content/LevelLoader.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 
 #include "content/JsonReader.h"
 #include "platform/core/Log.h"
+#include "platform/render/MeshNames.h"
+#include "platform/render/TextureNames.h"
 
 namespace br {
 
@@ -340,14 +343,42 @@ class LevelParser {
         return scene;
     }
 
-    // Mesh names are short lower-case words ("palm", "house", "cow"): the art library's names.
+    // Mesh names are short lower-case words ("palm", "house", "cow"), each one the art library
+    // builds: a name it does not know would be drawn as a plain box.
     std::string readMesh(Object& item, std::string_view key) {
-        constexpr std::string_view kExpected = "a mesh name of lower-case letters";
-        std::string mesh = item.string(key, kExpected);
-        const bool word = !mesh.empty() && mesh.size() <= 24 &&
-                          std::all_of(mesh.begin(), mesh.end(), [](char c) { return c >= 'a' && c <= 'z'; });
-        if (!word && !mesh.empty()) m_reader.failWith(item.pathOf(key), "expected " + std::string(kExpected));
+        std::string mesh = readWord(item, key, "a mesh name of lower-case letters");
+        if (!mesh.empty() && isWord(mesh) && !MeshNames::isWord(mesh))
+            m_reader.failWith(
+                item.pathOf(key),
+                "expected the name of a mesh the game builds (\"palm\", \"house\", \"rock\", \"cow\", "
+                "...), got \"" +
+                    mesh + "\"");
         return mesh;
+    }
+
+    // Texture names are lower-case words the art library paints ("grass", "sand", "snow").
+    std::string readTexture(Object& item, std::string_view key) {
+        std::string texture = readWord(item, key, "a texture name of lower-case letters");
+        if (!texture.empty() && isWord(texture) && !TextureNames::isName(texture))
+            m_reader.failWith(
+                item.pathOf(key),
+                "expected the name of a texture the game paints (\"grass\", \"sand\", \"snow\", "
+                "\"concrete\", ...), got \"" +
+                    texture + "\"");
+        return texture;
+    }
+
+    static bool isWord(const std::string& text) {
+        return !text.empty() && text.size() <= 24 &&
+               std::all_of(text.begin(), text.end(), [](char c) { return c >= 'a' && c <= 'z'; });
+    }
+
+    // A short lower-case word: a texture's or a mesh's name.
+    std::string readWord(Object& item, std::string_view key, std::string_view expected) {
+        std::string word = item.string(key, expected);
+        if (!isWord(word) && !word.empty())
+            m_reader.failWith(item.pathOf(key), "expected " + std::string(expected));
+        return word;
     }
 
     PropMotion readMotion(Object& item) {
@@ -376,7 +407,7 @@ class LevelParser {
         Object item(m_reader, root.optional("scenery"), "scenery");
         if (!item.valid()) return scenery;
         scenery.ground = item.colour("ground");
-        scenery.groundTexture = readMesh(item, "groundTexture");
+        scenery.groundTexture = readTexture(item, "groundTexture");
         scenery.roadside = readList<RoadsideRow>(item, "roadside", [this](Object& row) {
             RoadsideRow r;
             r.mesh = readMesh(row, "mesh");
@@ -439,13 +470,116 @@ void warnOfHazardsInVerge(const LevelData& level, const std::string& fileName) {
     }
 }
 
+// Roadside props one row places: at most one per `every` metres of each road segment, per side.
+std::size_t roadsideCount(const Road& road, const RoadsideRow& row) {
+    const std::size_t sides = row.side == 0 ? 2 : 1;
+    double places = 0;
+    for (std::size_t i = 0; i + 1 < road.points.size(); ++i)
+        places += std::ceil(static_cast<double>(distance(road.points[i], road.points[i + 1])) / row.every);
+    // Held as a double so a hostile file cannot overflow the count before it is refused.
+    return static_cast<std::size_t>(std::min(places * static_cast<double>(sides), 1e15));
+}
+
+// Objects of one roaming animal or pedestrian: the figure and a waypoint per point.
+template <class Walker>
+std::size_t walkerObjects(const std::vector<Walker>& walkers) {
+    std::size_t objects = 0;
+    for (const Walker& walker : walkers)
+        objects += 1 + walker.points.size();
+    return objects;
+}
+
+// The list that builds the most roadside props, to point the refusal at it.
+std::size_t busiestRow(const LevelData& level) {
+    std::size_t busiest = 0, most = 0;
+    const std::vector<RoadsideRow>& rows = level.scenery->roadside;
+    for (std::size_t r = 0; r < rows.size(); ++r) {
+        const std::size_t count = roadsideCount(level.road, rows[r]);
+        if (count > most) most = count, busiest = r;
+    }
+    return busiest;
+}
+
+// The list of trigger volumes with the most entries, to point the refusal at it.
+std::string busiestTriggerList(const LevelData& level) {
+    const std::pair<const char*, std::size_t> lists[] = {
+        {"checkpoints", level.checkpoints.size()},
+        {"water", level.water.size()},
+        {"obstacles", level.obstacles.size()},
+        {"weather", level.weather.size()},
+        {"stops", level.stops.size()},
+        {"animals.roaming", level.animals ? level.animals->roaming.size() : 0}};
+    return std::max_element(std::begin(lists), std::end(lists),
+                            [](const auto& a, const auto& b) { return a.second < b.second; })
+        ->first;
+}
+
+// Refuses a level that would build past the budget, naming the field that makes it so.
+void checkBudget(JsonReader& reader, const LevelData& level) {
+    const LevelCost cost = levelCost(level);
+    if (cost.weatherZones > kMaxLevelWeatherZones)
+        reader.failWith("weather", "expected at most " + std::to_string(kMaxLevelWeatherZones) +
+                                       " weather zones, got " + std::to_string(cost.weatherZones));
+    if (cost.triggers > kMaxLevelTriggers)
+        reader.failWith(
+            busiestTriggerList(level),
+            "expected a level with at most " + std::to_string(kMaxLevelTriggers) +
+                " trigger volumes (stops, checkpoints, water, obstacles, weather, animals), got " +
+                std::to_string(cost.triggers));
+    if (cost.objects <= kMaxLevelObjects) return;
+    std::string field;
+    if (level.scenery && !level.scenery->roadside.empty()) {
+        const std::size_t r = busiestRow(level);
+        const RoadsideRow& row = level.scenery->roadside[r];
+        field = indexPath("scenery.roadside", r) + ".every";
+        char along[96];
+        std::snprintf(along, sizeof along, " (one every %g m along %.0f m of road)", row.every,
+                      roadLength(level.road));
+        reader.failWith(field, "expected a level that builds at most " + std::to_string(kMaxLevelObjects) +
+                                   " objects, got about " + std::to_string(cost.objects) +
+                                   "; this row alone builds " +
+                                   std::to_string(roadsideCount(level.road, row)) + along);
+        return;
+    }
+    reader.failWith(field, "expected a level that builds at most " + std::to_string(kMaxLevelObjects) +
+                               " objects, got about " + std::to_string(cost.objects));
+}
+
 ContentResult<LevelData> finish(JsonReader& reader, LevelData level, const std::string& fileName) {
+    if (!reader.hasErrors()) checkBudget(reader, level);
     if (reader.hasErrors()) return ContentResult<LevelData>::failure(std::move(reader.errors()));
     warnOfHazardsInVerge(level, fileName);
     return ContentResult<LevelData>::success(std::move(level));
 }
 
 }  // namespace
+
+LevelCost levelCost(const LevelData& level) {
+    LevelCost cost;
+    std::size_t figures = 0;
+    for (const StopData& stop : level.stops)
+        figures += stop.waitingPassengers.size();
+    cost.weatherZones = level.weather.size();
+    const std::size_t boxes = level.checkpoints.size() + level.water.size() + level.obstacles.size();
+    const std::size_t stops = level.stops.size() + (level.finalStop ? 1 : 0);
+    const std::size_t cutScene = level.cutScene ? 2 : 0;
+    const std::size_t truck = level.truck ? 2 : 0;
+    cost.triggers = boxes + stops + cost.weatherZones + cutScene + truck;
+    cost.objects =
+        boxes + stops + cost.weatherZones + cutScene + truck + figures + walkerObjects(level.pedestrians);
+    if (level.animals) {
+        cost.triggers += level.animals->roaming.size();
+        cost.objects += walkerObjects(level.animals->roaming);
+    }
+    if (level.scenery) {
+        for (const RoadsideRow& row : level.scenery->roadside)
+            cost.objects += roadsideCount(level.road, row);
+        // A moving prop has a holder or a goal beside it.
+        for (const PropData& prop : level.scenery->props)
+            cost.objects += prop.motion.kind == PropMotion::Kind::None ? 1 : 2;
+    }
+    return cost;
+}
 
 ContentResult<LevelData> loadLevel(const std::filesystem::path& path) {
     JsonReader reader(path.string());

@@ -13,10 +13,30 @@ namespace br {
 /// Largest level file the loader accepts, in bytes; anything bigger is not a hand-made level.
 inline constexpr std::size_t kMaxLevelFileBytes = 1024 * 1024;
 
+/// What a level will build, worked out from its data before anything is built: scene objects (an
+/// upper bound: a roadside prop that would stand on the road is left out when built), weather
+/// zones and trigger volumes.
+struct LevelCost {
+    std::size_t objects = 0;
+    std::size_t weatherZones = 0;
+    std::size_t triggers = 0;
+};
+
+/// The budget a level must fit, as a level file must fit kMaxLevelFileBytes: the busiest shipped
+/// level builds about 200 objects, 2 weather zones and 14 triggers; the budget leaves room for far
+/// bigger levels (and for any one list at its length cap) while keeping a level's load to moments
+/// and its frames at full rate.
+inline constexpr std::size_t kMaxLevelObjects = 20000;
+inline constexpr std::size_t kMaxLevelWeatherZones = 32;
+inline constexpr std::size_t kMaxLevelTriggers = 1200;
+
+/// What `level` will build.
+LevelCost levelCost(const LevelData& level);
+
 /// Reads one level file. Any problem (unreadable file, bad JSON, a missing, unknown or out-of-range
-/// field, a value that contradicts the level number's rules) fails the whole level. A level read
-/// whole whose water or obstacles stand within the road's verge (hazardsInVerge) is kept, and each
-/// such trigger is named, with its file and field, in a warning.
+/// field, a value that contradicts the level number's rules, a level past the budget above) fails
+/// the whole level. A level read whole whose water or obstacles stand within the road's verge
+/// (hazardsInVerge) is kept, and each such trigger is named, with its file and field, in a warning.
 ContentResult<LevelData> loadLevel(const std::filesystem::path& path);
 
 /// Reads a level from JSON text; `fileName` names it in the errors.

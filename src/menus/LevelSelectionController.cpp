@@ -67,7 +67,7 @@ void LevelSelectionController::WatchLevelVideo(int ID) {
     LockLevel(ID);
     Ref<LevelSelectionController> self(this);
     showRewardVideoOrToast(engine(), kToastPlace, [self](bool completed, const std::string& advertiser) {
-        Log::info(rewardClosedLine(advertiser, completed));
+        Log::debug(rewardClosedLine(advertiser, completed));
         if (completed && self) self->LockedVideoComplete();
     });
 }

@@ -58,7 +58,7 @@ Routine LoadingSecne::LoadSceneCoroutine() {
     asyncOperation = engine().loadSceneAsync(sceneName);
     if (!asyncOperation) co_return;  // an unknown scene; the engine logged it
     asyncOperation->allowSceneActivation = false;
-    Log::info(progressText(asyncOperation->progress()));
+    Log::debug(progressText(asyncOperation->progress()));
     // The object outlives the start scene, so this keeps polling into the next scene until the
     // load counts as done; the tap button is gone with the start scene by then.
     for (;;) {

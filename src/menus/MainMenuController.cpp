@@ -81,9 +81,9 @@ void MainMenuController::maybeStartAppOpenAds() {
 
 Routine MainMenuController::ShowBanner() {
     for (int pass = 0; pass < kBannerPasses; ++pass) {
-        Log::info("loop bahr");
+        Log::debug("loop bahr");
         if (bannercounter <= 2) {
-            Log::info("loop ander");
+            Log::debug("loop ander");
             AdsWrapper::get(engine()).showBanner(BannerPosition::TOPRIGHT, BannerType::Banner);
             ++bannercounter;
         }

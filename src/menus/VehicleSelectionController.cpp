@@ -241,7 +241,7 @@ void VehicleSelectionController::WatchVideo() {
 }
 
 void VehicleSelectionController::CompleteMethod(bool completed, const std::string& advertiser) {
-    Log::info(rewardClosedLine(advertiser, completed));
+    Log::debug(rewardClosedLine(advertiser, completed));
     if (!completed) return;
     addCash(engine().settings(), kVideoReward);
     UpdateTotalCashText();
@@ -255,7 +255,7 @@ void VehicleSelectionController::WatchUnlockVideo() {
     WatchVideoVehicle();
     Ref<VehicleSelectionController> self(this);
     showRewardVideoOrToast(engine(), kToastPlace, [self](bool completed, const std::string& advertiser) {
-        Log::info(rewardClosedLine(advertiser, completed));
+        Log::debug(rewardClosedLine(advertiser, completed));
         if (!completed || !self) return;
         const bool wasLocked = !self->isUnlocked(self->pointer);
         self->CompleteMethodVeh();

@@ -62,6 +62,32 @@ TEST(CommandLine, RefusesBadValuesWithASentence) {
     }
 }
 
+TEST(CommandLine, QuotesARefusedValueCutShortAndPrintable) {
+    // A 100 KB value (or option name) is not echoed whole, and cannot put a line break into it.
+    const std::string huge(100 * 1024, '7');
+    const std::string hugeOption = "--" + std::string(100 * 1024, 'x');
+    const std::string hugeWord = huge + "x";
+    const std::string broken = "1\n\x1b[2Jx";
+    const std::string inlineFrames = "--frames=" + huge + "x";
+    const std::string inlineHelp = "--help=" + huge;
+    const std::vector<std::vector<const char*>> cases = {
+        {"--frames", huge.c_str()},    {"--seed", hugeWord.c_str()},
+        {"--level", huge.c_str()},     {"--size", huge.c_str()},
+        {"--safe-area", huge.c_str()}, {"--autoplay-fail", huge.c_str()},
+        {hugeOption.c_str()},          {huge.c_str()},
+        {inlineFrames.c_str()},        {inlineHelp.c_str()},
+        {"--monkey", broken.c_str()},  {hugeOption.c_str(), hugeOption.c_str()}};
+    for (const auto& args : cases) {
+        SCOPED_TRACE(std::string(args.front()).substr(0, 20));
+        std::string error;
+        EXPECT_FALSE(parse(args, error));
+        EXPECT_FALSE(error.empty());
+        EXPECT_LT(error.size(), 400u) << error.substr(0, 400);
+        EXPECT_EQ(error.find('\n'), std::string::npos) << error;
+        EXPECT_EQ(error.find('\x1b'), std::string::npos) << error;
+    }
+}
+
 TEST(CommandLine, AHeadlessStartWithNoEndIsPlayedByTheAutopilot) {
     struct Case {
         std::vector<const char*> args;

@@ -37,6 +37,9 @@ TEST(TextureFactory, CutOutTexturesHaveHolesAndSolidOnesNone) {
     EXPECT_EQ(transparentShare(TextureFactory::make("asphalt")), 0.0);
     EXPECT_EQ(transparentShare(TextureFactory::make("no-such-texture")), 0.0);
     EXPECT_FALSE(TextureFactory::knows("no-such-texture"));
+    // No name at all is no texture either, not an empty slot of the table.
+    EXPECT_FALSE(TextureFactory::knows(""));
+    EXPECT_EQ(TextureFactory::make("").width, TextureFactory::make("no-such-texture").width);
 }
 
 TEST(Pixmap, HalfSizeAveragesEachTwoByTwoBlock) {

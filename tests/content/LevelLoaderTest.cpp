@@ -212,6 +212,24 @@ const BrokenLevel kBrokenLevels[] = {
      "scenery.roadside[0].every", "from 2 to 500"},
     {"ground without a colour", false, "/scenery", R"({"groundTexture": "grass"})", "scenery.ground",
      "missing"},
+    // A name the art library does not build would only show as a plain box.
+    {"prop mesh the game does not build", false, "/scenery",
+     R"({"ground": "#808080", "groundTexture": "grass",
+         "props": [{"mesh": "spaceship", "position": [9, 0, 9], "size": [1, 5, 1], "colour": "#00ff00"}]})",
+     "scenery.props[0].mesh",
+     R"(a mesh the game builds ("palm", "house", "rock", "cow", ...), got "spaceship")"},
+    {"roadside mesh the game does not build", false, "/scenery",
+     R"({"ground": "#808080", "groundTexture": "grass",
+         "roadside": [{"mesh": "lamppost", "every": 20, "offset": 3, "size": [1, 6, 1], "colour": "#00ff00"}]})",
+     "scenery.roadside[0].mesh", R"(got "lamppost")"},
+    {"ground texture the game does not paint", false, "/scenery",
+     R"({"ground": "#808080", "groundTexture": "lava"})", "scenery.groundTexture", R"(got "lava")"},
+    {"herd the game does not build", true, "/animals",
+     R"({"herd": "dragon", "cowboy": {"position": [0, 0, 0], "yaw": 0}})", "animals.herd", R"(got "dragon")"},
+    {"roaming animal the game does not build", true, "/animals",
+     R"({"herd": "cow", "cowboy": {"position": [0, 0, 0], "yaw": 0},
+         "roaming": [{"kind": "unicorn", "points": [[9, 0, 9], [19, 0, 9]], "radius": 10}]})",
+     "animals.roaming[0].kind", R"(got "unicorn")"},
 };
 
 class LevelLoaderBroken : public ::testing::TestWithParam<BrokenLevel> {};
@@ -353,6 +371,66 @@ TEST(LevelLoader, WarnsOfAFailTriggerWithinTheRoadsVerge) {
             EXPECT_EQ(log.count("past the kerb") + log.count("on the road"), 0);
         }
     }
+}
+
+// A small file that passes every other check but builds far too much: a zig-zag road across the
+// whole level and rows of props every 2 m on both sides.
+json zigZagLevel(int points, int rows) {
+    json document = busLevel();
+    json road = json::array();
+    for (int i = 0; i < points; ++i)
+        road.push_back({i % 2 == 0 ? -4900 : 4900, 0, -4900 + 98 * i});
+    document["road"]["points"] = road;
+    json roadside = json::array();
+    for (int r = 0; r < rows; ++r)
+        roadside.push_back(
+            {{"mesh", "tree"}, {"every", 2}, {"offset", 3 + r}, {"size", {3, 6, 3}}, {"colour", "#00ff00"}});
+    document["scenery"] = {{"ground", "#808080"}, {"groundTexture", "grass"}, {"roadside", roadside}};
+    return document;
+}
+
+TEST(LevelLoader, RefusesALevelThatWouldBuildPastItsBudget) {
+    const json checkpoint = {{"center", {0, 2, 30}}, {"size", {9, 4, 2}}};
+    const json rain = {{"kind", "rain"}, {"center", {0, 4, 80}}, {"size", {20, 8, 12}}};
+    const auto repeated = [](const char* key, const json& entry, int count) {
+        json document = busLevel();
+        document[key] = json::array();
+        for (int i = 0; i < count; ++i)
+            document[key].push_back(entry);
+        return document;
+    };
+    const auto withWater = [](json document) {
+        const json pool = {{"center", {-30, 0, 50}}, {"size", {20, 2, 40}}};
+        document["water"] = json::array();
+        for (int i = 0; i < 1000; ++i)
+            document["water"].push_back(pool);
+        return document;
+    };
+    const struct {
+        const char* name;
+        json document;
+        const char* field;
+        const char* fragment;
+    } cases[] = {
+        {"zig-zag road lined every 2 m", zigZagLevel(101, 30), "scenery.roadside[0].every",
+         "expected a level that builds at most 20000 objects"},
+        {"a thousand weather zones", repeated("weather", rain, 1000), "weather",
+         "expected at most 32 weather zones, got 1000"},
+        {"a thousand checkpoints and a thousand pools", withWater(repeated("checkpoints", checkpoint, 1000)),
+         "checkpoints", "at most 1200 trigger volumes"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string text = c.document.dump();
+        EXPECT_LT(text.size(), kMaxLevelFileBytes);
+        const ContentResult<LevelData> result = parseLevel(text, kFile);
+        ASSERT_FALSE(result.ok());
+        EXPECT_TRUE(hasError(result.errors(), c.field, c.fragment)) << result.errorText().substr(0, 600);
+    }
+    // Just inside the budget is a level like any other.
+    json fits = repeated("weather", rain, static_cast<int>(kMaxLevelWeatherZones));
+    EXPECT_TRUE(parse(fits).ok()) << parse(fits).errorText();
+    EXPECT_TRUE(parse(zigZagLevel(2, 1)).ok()) << parse(zigZagLevel(2, 1)).errorText();
 }
 
 TEST(LevelLoader, SyntaxErrorSaysWhere) {

@@ -363,4 +363,8 @@ int DesktopRunner::run(Engine& engine) {
     return 0;
 }
 
+bool DesktopRunner::showMessage(const std::string& title, const std::string& text) {
+    return SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, title.c_str(), text.c_str(), nullptr) == 0;
+}
+
 }  // namespace br

@@ -64,6 +64,10 @@ class DesktopRunner {
     /// player quits. Returns the process exit code: 0, kNoVideo when there is no display, or
     /// kScreenshotFailed. Screenshots asked for in play (F12) that fail show a toast instead.
     int run(Engine& engine);
+
+    /// Shows `text` in a message window with an OK button and waits for it to close. Returns
+    /// false when no window can be shown (no display).
+    static bool showMessage(const std::string& title, const std::string& text);
 };
 
 }  // namespace br

@@ -245,7 +245,13 @@ void AdsSdk::advanceFullScreen(double realStep) {
     if (m_closeRequested) closeNow();
 }
 
+std::optional<double> AdsSdk::secondsSinceFullScreenAdClosed() const {
+    if (!m_lastFullScreenClose) return std::nullopt;
+    return now() - *m_lastFullScreenClose;
+}
+
 void AdsSdk::closeNow() {
+    if (m_fullScreen && m_fullScreen->format != FullScreenFormat::AppOpen) m_lastFullScreenClose = now();
     FullScreenHooks hooks = std::move(m_fullScreenHooks);
     m_fullScreenHooks = {};
     m_fullScreen.reset();

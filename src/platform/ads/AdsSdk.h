@@ -138,6 +138,9 @@ class AdsSdk : public Component {
     std::vector<BannerState> visibleBanners() const;
     /// The full-screen ad on screen, if any.
     const std::optional<FullScreenAdState>& fullScreenAd() const { return m_fullScreen; }
+    /// Real seconds since the last interstitial or reward video closed, or nothing when none has
+    /// closed yet (app-open ads are not counted).
+    std::optional<double> secondsSinceFullScreenAdClosed() const;
 
     // --- Player actions the backend calls ------------------------------------------------
     /// The player leaves the full-screen ad now (back button); a reward video closed before its
@@ -205,6 +208,7 @@ class AdsSdk : public Component {
     std::optional<FullScreenAdState> m_fullScreen;
     FullScreenHooks m_fullScreenHooks;
     bool m_closeRequested = false;
+    std::optional<double> m_lastFullScreenClose;
 };
 
 }  // namespace br

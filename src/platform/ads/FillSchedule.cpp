@@ -25,6 +25,25 @@ std::optional<int> parseCount(std::string_view text) {
     return value;
 }
 
+// A refused value as a message quotes it: bytes outside printable ASCII as \xHH, cut at 160 bytes.
+std::string shown(std::string_view value) {
+    static constexpr char kDigits[] = "0123456789ABCDEF";
+    constexpr std::size_t kMaxShown = 160;
+    std::string out;
+    for (char ch : value.substr(0, kMaxShown)) {
+        const auto c = static_cast<unsigned char>(ch);
+        if (c >= 0x20 && c <= 0x7E && c != '\\') {
+            out += ch;
+        } else {
+            out += "\\x";
+            out += kDigits[c >> 4];
+            out += kDigits[c & 0xF];
+        }
+    }
+    if (value.size() > kMaxShown) out += "...";
+    return out;
+}
+
 std::string formatNumber(double value) {
     char buffer[32];
     std::snprintf(buffer, sizeof buffer, "%g", value);
@@ -73,7 +92,7 @@ std::string FillSchedule::describe() const {
 std::optional<FillSchedule> parseAdsOption(std::string_view value, std::string& error) {
     const std::string_view whole = value;
     auto fail = [&](const std::string& why) -> std::optional<FillSchedule> {
-        error = "--ads \"" + std::string(whole) + "\": " + why;
+        error = "--ads \"" + shown(whole) + "\": " + why;
         return std::nullopt;
     };
 
@@ -97,7 +116,7 @@ std::optional<FillSchedule> parseAdsOption(std::string_view value, std::string& 
     }
 
     const bool takesArgument = mode == "fail" || mode == "random";
-    if (hasArgument && !takesArgument) return fail("\"" + std::string(mode) + "\" takes no ':' argument");
+    if (hasArgument && !takesArgument) return fail("\"" + shown(mode) + "\" takes no ':' argument");
 
     if (mode == "fill") {
         schedule.mode = FillSchedule::Mode::Fill;

@@ -63,7 +63,10 @@ bool AppServices::isOpenableAddress(std::string_view url) {
 }
 
 void AppServices::openURL(std::string url) {
-    m_openedURLs.push_back(url);
+    ++m_openedURLCount;
+    if (m_openedURLs.size() >= kOpenedURLHistory)
+        m_openedURLs.erase(m_openedURLs.begin(), m_openedURLs.end() - (kOpenedURLHistory - 1));
+    m_openedURLs.push_back(url.substr(0, kMaxAddressLength));
     if (!isOpenableAddress(url)) {
         Log::warning("APP: refused to open the address \"" + printable(url) + "\"");
         return;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -41,8 +42,14 @@ class AppServices {
     /// Records `url` and, when it is an openable address, hands it to the opener; any other address
     /// is refused with a logged warning.
     void openURL(std::string url);
-    /// Every address passed to openURL, refused ones included, oldest first.
+    /// The last kOpenedURLHistory addresses passed to openURL, refused ones included, oldest
+    /// first; each is kept to at most kMaxAddressLength bytes. Older ones are dropped, so a long
+    /// run does not grow.
     const std::vector<std::string>& openedURLs() const { return m_openedURLs; }
+    /// Addresses passed to openURL in the whole run, including those no longer kept.
+    uint64_t openedURLCount() const { return m_openedURLCount; }
+    /// How many recent addresses openedURLs() keeps.
+    static constexpr size_t kOpenedURLHistory = 32;
     /// True for "http://", "https://" and store "market://" addresses with something after the
     /// scheme, made only of characters a URI may hold (no spaces, control or non-ASCII bytes,
     /// well-formed %-escapes), at most kMaxAddressLength bytes.
@@ -73,6 +80,7 @@ class AppServices {
     bool m_isPhone = false;
     Opener m_opener;
     std::vector<std::string> m_openedURLs;
+    uint64_t m_openedURLCount = 0;
 };
 
 }  // namespace br

@@ -278,8 +278,25 @@ struct SaveError {
     std::string reason;
 };
 
-/// Replaces `file` with `text` atomically. Returns the error or nothing.
-std::optional<SaveError> writeAtomically(const fs::path& file, std::string_view text) {
+/// The file a save replaces: `path` itself, or, when it is a symbolic link (a settings file kept
+/// elsewhere and linked in), the file the links lead to, so the link stays a link.
+fs::path saveTarget(const fs::path& path) {
+    fs::path target = path;
+    // A loop of links is not followed for ever; the rename then replaces the last link seen.
+    for (int hop = 0; hop < 40; ++hop) {
+        std::error_code ec;
+        if (!fs::is_symlink(fs::symlink_status(target, ec))) break;
+        const fs::path next = fs::read_symlink(target, ec);
+        if (ec) break;
+        target = next.is_absolute() ? next : directoryOf(target) / next;
+    }
+    return target;
+}
+
+/// Replaces `path` (or the file its links lead to) with `text` atomically. Returns the error or
+/// nothing.
+std::optional<SaveError> writeAtomically(const fs::path& path, std::string_view text) {
+    const fs::path file = saveTarget(path);
     const fs::path dir = directoryOf(file);
     std::error_code ec;
     if (fs::create_directories(dir, ec)) {
@@ -425,6 +442,7 @@ bool SettingsStore::setInt(std::string_view key, int32_t value) {
         it->second = value;
     }
     m_dirty = true;
+    m_unsaved.emplace(key);
     return true;
 }
 
@@ -432,6 +450,7 @@ bool SettingsStore::flush() {
     if (!m_dirty) return true;
     if (m_file.empty()) {
         m_dirty = false;
+        m_unsaved.clear();
         return true;
     }
     if (m_saveBlocked) return false;
@@ -451,6 +470,7 @@ bool SettingsStore::flush() {
         return false;
     }
     m_dirty = false;
+    m_unsaved.clear();
     saveWorked();
     return true;
 }
@@ -494,6 +514,7 @@ void SettingsStore::saveWorked() {
     m_failedSaves = 0;
     m_retryAt = 0;
     m_loggedCause.clear();
+    m_lastReason.clear();
     m_playerTold = false;
 }
 

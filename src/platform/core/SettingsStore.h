@@ -5,6 +5,7 @@
 #include <functional>
 #include <map>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 
@@ -17,6 +18,8 @@ namespace br {
 /// a mix. A damaged or unreadable file, or anything but a regular file in its place (a pipe, a
 /// device), is moved aside (kept for the player) and the store starts empty.
 /// No operation throws; failures are logged with the "SETTINGS:" tag.
+///
+/// A symbolic link in the file's place stays a link: a save replaces the file it leads to.
 ///
 /// A save that cannot be written (the folder is read-only, the disk is full) keeps the values in
 /// memory and is retried by saveIfDue() after a growing delay (kFirstRetrySeconds, doubling up to
@@ -72,6 +75,10 @@ class SettingsStore {
     static constexpr double kMaxRetrySeconds = 60;
     /// True while changes are waiting for flush().
     bool dirty() const { return m_dirty; }
+    /// Keys changed since the last save that worked, sorted: what is lost if no save works again.
+    const std::set<std::string, std::less<>>& unsavedKeys() const { return m_unsaved; }
+    /// Why the last save failed ("No space left on device"); empty after a save worked.
+    const std::string& lastFailure() const { return m_lastReason; }
     /// The file this store saves to; empty for a memory-only store.
     const std::filesystem::path& file() const { return m_file; }
 
@@ -96,6 +103,7 @@ class SettingsStore {
     std::filesystem::path m_file;
     Values m_values;
     bool m_dirty = false;
+    std::set<std::string, std::less<>> m_unsaved;
     /// Set when a damaged file could not be moved aside: saving would destroy it, so nothing is saved.
     bool m_saveBlocked = false;
     int m_failedSaves = 0;

@@ -63,6 +63,17 @@ TEST(AdsOption, ParsesEveryFormAndRefusesBadValuesWithASentence) {
     }
 }
 
+TEST(AdsOption, ARefusedValueIsQuotedCutShortAndPrintable) {
+    for (const std::string& value : {std::string(100 * 1024, 'f'), std::string(100 * 1024, 'x') + ":1",
+                                     "fill\n\x1b[2J" + std::string(1000, '@')}) {
+        std::string error;
+        EXPECT_FALSE(parseAdsOption(value, error));
+        EXPECT_LT(error.size(), 400u) << error.substr(0, 400);
+        EXPECT_EQ(error.find('\n'), std::string::npos) << error;
+        EXPECT_EQ(error.find('\x1b'), std::string::npos) << error;
+    }
+}
+
 TEST(AdsOption, SchedulesAnswerLoadsInTheirOrder) {
     Random random(3);
     using O = FillSchedule::Outcome;

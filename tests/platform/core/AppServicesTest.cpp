@@ -104,6 +104,25 @@ TEST(AppServices, WithoutAnOpenerAddressesAreOnlyRecorded) {
     EXPECT_TRUE(log.contains(LogLevel::Info, "recorded \"https://example.com/privacy\""));
 }
 
+TEST(AppServices, KeepsOnlyARecentHistoryOfOpenedAddresses) {
+    // A long soak taps the rating and privacy links over and over: what is kept stays bounded.
+    Log::setEcho(false);
+    AppServices app;
+    const size_t asked = AppServices::kOpenedURLHistory * 3 + 5;
+    for (size_t i = 0; i < asked; ++i)
+        app.openURL("https://example.com/page" + std::to_string(i));
+    app.openURL("https://example.com/" + std::string(100 * 1024, 'a'));
+    Log::setEcho(true);
+
+    EXPECT_EQ(app.openedURLCount(), asked + 1);
+    ASSERT_EQ(app.openedURLs().size(), AppServices::kOpenedURLHistory);
+    EXPECT_EQ(app.openedURLs().front(),
+              "https://example.com/page" + std::to_string(asked + 1 - AppServices::kOpenedURLHistory));
+    EXPECT_EQ(app.openedURLs()[app.openedURLs().size() - 2],
+              "https://example.com/page" + std::to_string(asked - 1));
+    EXPECT_EQ(app.openedURLs().back().size(), AppServices::kMaxAddressLength);
+}
+
 TEST(AppServices, SystemMemoryMatchesTheKernelsCount) {
     std::ifstream meminfo("/proc/meminfo");
     std::string name;

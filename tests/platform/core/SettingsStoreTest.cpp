@@ -13,6 +13,7 @@
 #include <fstream>
 #include <functional>
 #include <future>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -208,6 +209,68 @@ TEST_F(SettingsStoreTest, MissingDirectoryIsCreatedOnFirstSave) {
     store.setInt("LevelCompleted", 2);
     ASSERT_TRUE(store.flush());
     EXPECT_EQ(SettingsStore(file).getInt("LevelCompleted"), 2);
+}
+
+TEST_F(SettingsStoreTest, ALinkedSettingsFileIsWrittenThroughToItsTarget) {
+    // A player who keeps the save elsewhere and links it in keeps the link and the file it leads to.
+    const fs::path elsewhere = m_dir.path() / "elsewhere";
+    fs::create_directories(elsewhere);
+    const fs::path target = elsewhere / "busride-save.txt";
+    const struct {
+        const char* name;
+        std::function<void(const fs::path& link)> make;
+    } cases[] = {
+        {"absolute link", [&](const fs::path& link) { fs::create_symlink(target, link); }},
+        {"relative link",
+         [&](const fs::path& link) { fs::create_symlink("elsewhere/busride-save.txt", link); }},
+        {"link to a link",
+         [&](const fs::path& link) {
+             fs::create_symlink(target, m_dir.path() / "middle");
+             fs::create_symlink("middle", link);
+         }},
+        {"link to a file not made yet", [&](const fs::path& link) { fs::create_symlink(target, link); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::error_code ec;
+        fs::remove(settingsFile(), ec);
+        fs::remove(m_dir.path() / "middle", ec);
+        fs::remove(target, ec);
+        if (std::string(c.name) != "link to a file not made yet") {
+            SettingsStore first(target);
+            first.setInt("LevelCompleted", 1);
+        }
+        c.make(settingsFile());
+        {
+            SettingsStore store(settingsFile());
+            store.setInt("TotalCash", 1500);
+            EXPECT_TRUE(store.flush());
+        }
+        EXPECT_TRUE(fs::is_symlink(fs::symlink_status(settingsFile())));
+        SettingsStore atTarget(target);
+        EXPECT_EQ(atTarget.getInt("TotalCash"), 1500);
+        EXPECT_EQ(atTarget.getInt("LevelCompleted"),
+                  std::string(c.name) == "link to a file not made yet" ? 0 : 1);
+        EXPECT_TRUE(namesStartingWith(m_dir.path(), "settings.txt.tmp").empty());
+        EXPECT_TRUE(namesStartingWith(elsewhere, "busride-save.txt.tmp").empty());
+    }
+}
+
+TEST_F(SettingsStoreTest, UnsavedKeysListWhatAFailingSaveWouldLose) {
+    const fs::path blocker = m_dir.path() / "blocked";
+    writeText(blocker, "not a directory");
+    SettingsStore store(blocker / "settings.txt");
+    store.setInt("TotalCash", 900);
+    store.setInt("LevelCompleted", 2);
+    store.setInt("LevelCompleted", 3);
+    EXPECT_FALSE(store.flush());
+    EXPECT_FALSE(store.lastFailure().empty());
+    EXPECT_EQ(store.unsavedKeys(), (std::set<std::string, std::less<>>{"LevelCompleted", "TotalCash"}));
+
+    fs::remove(blocker);
+    EXPECT_TRUE(store.flush());
+    EXPECT_TRUE(store.unsavedKeys().empty());
+    EXPECT_TRUE(store.lastFailure().empty());
 }
 
 TEST_F(SettingsStoreTest, FailedSaveIsReportedAndRetried) {
