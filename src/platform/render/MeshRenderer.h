@@ -41,6 +41,14 @@ class MeshRenderer : public Component {
     const std::optional<VehicleLook>& vehicleLook() const { return m_vehicleLook; }
     void setVehicleLook(std::optional<VehicleLook> look) { m_vehicleLook = std::move(look); }
 
+    /// How far the model's doors and booms are to be open: 0 shut, 1 open (kept within 0..1). The
+    /// backend swings them there over a moment. An Animator with an open condition writes it.
+    float openAmount() const { return m_openAmount; }
+    void setOpenAmount(float amount) { m_openAmount = amount < 0 ? 0.0f : (amount > 1 ? 1.0f : amount); }
+    /// Whether the model's own door leaves are drawn; off when the doors are objects of their own.
+    bool drawsModelDoors() const { return m_drawsModelDoors; }
+    void setDrawsModelDoors(bool draws) { m_drawsModelDoors = draws; }
+
   private:
     MeshKind m_kind = MeshKind::None;
     std::string m_meshName;
@@ -48,6 +56,8 @@ class MeshRenderer : public Component {
     std::shared_ptr<Material> m_material;
     bool m_ownsMaterial = false;
     std::optional<VehicleLook> m_vehicleLook;
+    float m_openAmount = 0;
+    bool m_drawsModelDoors = true;
 };
 
 }  // namespace br

@@ -25,6 +25,7 @@
 #include "platform/render/ParticleSystem.h"
 #include "platform/render/RenderSettings.h"
 #include "platform/render/SceneWalk.h"
+#include "platform/render/Sky.h"
 #include "platform/vehicle/Vehicle.h"
 
 namespace br {
@@ -59,15 +60,6 @@ uint32_t hashText(std::string_view s, uint32_t h = 2166136261u) {
     for (char c : s)
         h = (h ^ static_cast<uint8_t>(c)) * 16777619u;
     return h;
-}
-
-bool isDoorOpen(const Animator* a) {
-    if (!a) return false;
-    if (a->getBool("open") || a->getBool("isOpen") || a->getBool("Open")) return true;
-    std::string s;
-    for (char c : a->state())
-        s += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return s.find("open") != std::string::npos && s.find("clos") == std::string::npos;
 }
 
 Vector3 rgb(const Color& c) {
@@ -243,14 +235,7 @@ SceneRenderer::RendererState& SceneRenderer::stateFor(const MeshRenderer& r) {
         variant = static_cast<int>((h >> 8) % 8);
     }
     s.variant = variant;
-    const Vehicle* vehicle = o.getComponentInParent<Vehicle>();
-    s.underVehicle = vehicle != nullptr;
-    if (vehicle) {
-        // The vehicle carries door objects of its own: the body model's leaves stay out of the way.
-        for (MeshRenderer* m : vehicle->object().getComponentsInChildren<MeshRenderer>(true))
-            if (m != &r && m->meshKind() == MeshKind::Named && m->meshName() == "door")
-                s.skipModelDoors = true;
-    }
+    s.underVehicle = o.getComponentInParent<Vehicle>() != nullptr;
     return m_state.insert_or_assign(&r, s).first->second;
 }
 
@@ -306,7 +291,8 @@ void SceneRenderer::collect(const Engine& engine, const Matrix4& viewProj, const
         if (model.figure) {
             // Each figure walks a little out of step with the others.
             const float phase = static_cast<float>(state.variant) * 0.137f;
-            pose = FigurePose::evaluate(FigurePose::actionFor(animator), gameTime + phase);
+            const FigureAction action = animator ? animator->figureAction() : FigureAction::Standing;
+            pose = FigurePose::evaluate(action, gameTime + phase);
         }
         bool hasDoor = false;
         for (const ModelPart& part : model.parts) {
@@ -322,7 +308,7 @@ void SceneRenderer::collect(const Engine& engine, const Matrix4& viewProj, const
                     local = pose.partTransform(part);
                     break;
                 case PartRole::Door: {
-                    if (state.skipModelDoors) continue;
+                    if (!r->drawsModelDoors()) continue;
                     hasDoor = true;
                     const float side = r->transform().localPosition().x < -0.01f ? -1.0f : 1.0f;
                     const float angle = -80.0f * side * state.doorOpen;
@@ -346,7 +332,7 @@ void SceneRenderer::collect(const Engine& engine, const Matrix4& viewProj, const
             addPart(part.mesh, world * local, material, textureName, model.worldUv, cameraPosition, frustum);
         }
         if (hasDoor) {
-            const float target = isDoorOpen(animator) ? 1.0f : 0.0f;
+            const float target = r->openAmount();
             state.doorOpen = Mathf::moveTowards(state.doorOpen, target, realDt / 0.6f);
         }
     }
@@ -633,7 +619,8 @@ void SceneRenderer::drawView(const Engine& engine, const RenderSettings& setting
         if (r->meshKind() != MeshKind::Named) continue;
         if (!m_library.named(r->meshName()).sky) continue;
         const Color base = r->sharedMaterial() ? r->sharedMaterial()->color() : Color{1, 1, 1, 1};
-        sky = SkyLook::make(base, SkyLook::weatherFor(r->object().name(), r->meshName()));
+        const Sky* look = r->object().getComponent<Sky>();
+        sky = SkyLook::make(base, look ? look->weather() : SkyWeather::Clear);
         skyObject = true;
         break;
     }
@@ -641,8 +628,8 @@ void SceneRenderer::drawView(const Engine& engine, const RenderSettings& setting
     Vector3 fogColor = rgb(settings->fogColor());
     float fogStart = settings->fogStart(), fogEnd = settings->fogEnd();
     for (ParticleSystem* p : activeComponents<ParticleSystem>(engine)) {
-        if (!p->isPlaying() || !ParticleField::isWeather(p->emissionKind())) continue;
-        const SkyWeather w = SkyLook::weatherFor("", p->emissionKind());
+        const SkyWeather w = p->weather();
+        if (!p->isPlaying() || w == SkyWeather::Clear) continue;
         const SkyLook weatherSky = SkyLook::make({1, 1, 1, 1}, w);
         const float start = w == SkyWeather::Sandstorm ? 5.0f : 25.0f;
         const float end = w == SkyWeather::Sandstorm ? 110.0f : 260.0f;

@@ -68,7 +68,6 @@ class SceneRenderer {
         std::weak_ptr<const void> life;
         float doorOpen = 0;
         int variant = 0;
-        bool skipModelDoors = false;
         bool underVehicle = false;
     };
 
