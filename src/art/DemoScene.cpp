@@ -15,6 +15,7 @@
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/render/RenderSettings.h"
+#include "platform/render/Sky.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/FilledImage.h"
 #include "platform/ui/Image.h"
@@ -105,7 +106,9 @@ void DemoScene::build(Scene& scene) {
     SceneObject& sun = place(scene, "Sun", {0, 50, 0});
     sun.transform().setEulerAngles({50, -35, 0});
     sun.addComponent<Light>().setIntensity(1.05f);
-    place(scene, "Sky", {0, 0, 0}).addComponent<MeshRenderer>().setNamedMesh("sky");
+    SceneObject& sky = place(scene, "Sky", {0, 0, 0});
+    sky.addComponent<MeshRenderer>().setNamedMesh("sky");
+    sky.addComponent<Sky>();
 
     SceneObject& ground = place(scene, "Ground", {0, 0, 100});
     mesh(ground, MeshKind::Plane, {800, 1, 800}, look("Grass", {0.45f, 0.66f, 0.32f, 1}, "grass"));

@@ -14,6 +14,10 @@ class Sky : public Component {
     SkyWeather weather() const { return m_weather; }
     void setWeather(SkyWeather weather) { m_weather = weather; }
 
+    /// Lists itself with the render settings while on.
+    void onSwitchOn() override;
+    void onSwitchOff() override;
+
   private:
     SkyWeather m_weather = SkyWeather::Clear;
 };

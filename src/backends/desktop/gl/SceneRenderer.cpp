@@ -207,22 +207,31 @@ const std::string& SceneRenderer::textureNameOf(const MeshRenderer& r, const Mod
 
 void SceneRenderer::prepare(const Engine& engine) {
     m_preparedScene = &engine.activeScene();
-    for (MeshRenderer* r : activeComponents<MeshRenderer>(engine)) {
-        if (r->meshKind() == MeshKind::None) continue;
-        const RendererState& state = stateFor(*r);
-        const std::optional<VehicleLook>& look = r->vehicleLook();
-        const Model& model = r->meshKind() == MeshKind::Named
-                                 ? m_library.named(r->meshName(), state.variant, look ? &*look : nullptr)
-                                 : m_library.primitive(r->meshKind(), r->size());
+    const RenderSettings* settings = RenderSettings::of(engine);
+    if (!settings) return;
+    for (MeshRenderer* r : settings->renderers()) {
+        if (r->meshKind() == MeshKind::None || r->object().destroyPending()) continue;
+        const Model& model = modelOf(*r, stateFor(*r));
         if (!model.sky && !model.parts.empty()) texture(textureNameOf(*r, model));
     }
 }
 
+const Model& SceneRenderer::modelOf(const MeshRenderer& r, RendererState& state) {
+    if (!state.model || state.shapeVersion != r.shapeVersion()) {
+        const std::optional<VehicleLook>& look = r.vehicleLook();
+        state.model = r.meshKind() == MeshKind::Named
+                          ? &m_library.named(r.meshName(), state.variant, look ? &*look : nullptr)
+                          : &m_library.primitive(r.meshKind(), r.size());
+        state.shapeVersion = r.shapeVersion();
+    }
+    return *state.model;
+}
+
 SceneRenderer::RendererState& SceneRenderer::stateFor(const MeshRenderer& r) {
     auto it = m_state.find(&r);
-    if (it != m_state.end() && !it->second.life.expired() && it->second.life.lock() == r.lifeToken().lock())
-        return it->second;
+    if (it != m_state.end() && it->second.serial == r.serial()) return it->second;
     RendererState s;
+    s.serial = r.serial();
     s.life = r.lifeToken();
     const SceneObject& o = r.object();
     // A number on the material ("BusBody3") picks the style; otherwise the object's place in the
@@ -275,13 +284,12 @@ void SceneRenderer::collect(const Engine& engine, const Matrix4& viewProj, const
     m_translucent.clear();
     const Frustum frustum = frustumOf(viewProj);
     const float gameTime = static_cast<float>(engine.time().gameTime);
-    for (MeshRenderer* r : activeComponents<MeshRenderer>(engine)) {
-        if (r->meshKind() == MeshKind::None) continue;
+    const RenderSettings* settings = RenderSettings::of(engine);
+    if (!settings) return;
+    for (MeshRenderer* r : settings->renderers()) {
+        if (r->meshKind() == MeshKind::None || r->object().destroyPending()) continue;
         RendererState& state = stateFor(*r);
-        const std::optional<VehicleLook>& look = r->vehicleLook();
-        const Model& model = r->meshKind() == MeshKind::Named
-                                 ? m_library.named(r->meshName(), state.variant, look ? &*look : nullptr)
-                                 : m_library.primitive(r->meshKind(), r->size());
+        const Model& model = modelOf(*r, state);
         if (model.sky) continue;
         const Material* material = r->sharedMaterial().get();
         const std::string& textureName = textureNameOf(*r, model);
@@ -491,11 +499,23 @@ void SceneRenderer::drawBatches(const std::vector<Batch>& batches, GlProgram& pr
     }
 }
 
+void SceneRenderer::sortParticleSystems(const RenderSettings& settings) {
+    m_particleSystems.clear();
+    for (ParticleSystem* p : settings.particleSystems())
+        if (!p->object().destroyPending()) m_particleSystems.push_back(p);
+    std::sort(m_particleSystems.begin(), m_particleSystems.end(),
+              [](const ParticleSystem* a, const ParticleSystem* b) {
+                  return RenderSettings::inHierarchyOrder(*a, *b);
+              });
+}
+
 void SceneRenderer::drawParticles(const Engine& engine, const Matrix4& viewProj,
                                   const ParticleField::View& view) {
     m_particleVertices.clear();
     uint32_t seed = 1;
-    for (ParticleSystem* p : activeComponents<ParticleSystem>(engine)) {
+    // Each effect's seed is its place in hierarchy order (sortParticleSystems), so its particles
+    // fall the same way whatever order the effects were switched on in.
+    for (ParticleSystem* p : m_particleSystems) {
         ++seed;
         if (!p->isPlaying()) continue;
         const float t = p->loop() ? static_cast<float>(engine.time().gameTime) : p->elapsed();
@@ -615,19 +635,17 @@ void SceneRenderer::drawView(const Engine& engine, const RenderSettings& setting
     // Sky: the sky object that is on (its colour and weather), and weather effects that thicken the air.
     SkyLook sky;
     bool skyObject = false;
-    for (MeshRenderer* r : activeComponents<MeshRenderer>(engine)) {
-        if (r->meshKind() != MeshKind::Named) continue;
-        if (!m_library.named(r->meshName()).sky) continue;
-        const Color base = r->sharedMaterial() ? r->sharedMaterial()->color() : Color{1, 1, 1, 1};
-        const Sky* look = r->object().getComponent<Sky>();
-        sky = SkyLook::make(base, look ? look->weather() : SkyWeather::Clear);
+    if (const Sky* look = settings->sky()) {
+        const MeshRenderer* r = look->object().getComponent<MeshRenderer>();
+        const Color base = r && r->sharedMaterial() ? r->sharedMaterial()->color() : Color{1, 1, 1, 1};
+        sky = SkyLook::make(base, look->weather());
         skyObject = true;
-        break;
     }
     bool fog = settings->fogEnabled();
     Vector3 fogColor = rgb(settings->fogColor());
     float fogStart = settings->fogStart(), fogEnd = settings->fogEnd();
-    for (ParticleSystem* p : activeComponents<ParticleSystem>(engine)) {
+    sortParticleSystems(*settings);
+    for (ParticleSystem* p : m_particleSystems) {
         const SkyWeather w = p->weather();
         if (!p->isPlaying() || w == SkyWeather::Clear) continue;
         const SkyLook weatherSky = SkyLook::make({1, 1, 1, 1}, w);

@@ -21,6 +21,7 @@ class Camera;
 class Engine;
 class MeshRenderer;
 class Material;
+class ParticleSystem;
 class RenderSettings;
 
 /// Draws the 3D view of the scene's state: the active camera's view with its clear mode and
@@ -65,10 +66,16 @@ class SceneRenderer {
         float distance;
     };
     struct RendererState {
+        /// The renderer this state is of (addresses are reused after a renderer goes), and its
+        /// life, to forget the state once the renderer is gone.
+        uint64_t serial = 0;
         std::weak_ptr<const void> life;
         float doorOpen = 0;
         int variant = 0;
         bool underVehicle = false;
+        /// The model the renderer draws, resolved once for each version of its shape.
+        const Model* model = nullptr;
+        uint64_t shapeVersion = 0;
     };
 
     // A camera's texture (a mirror) and the framebuffer it is drawn through.
@@ -91,6 +98,10 @@ class SceneRenderer {
     /// Waits for the textures being painted and uploads them; their pictures are then dropped.
     void finishTextures();
     RendererState& stateFor(const MeshRenderer& renderer);
+    /// The model `renderer` draws, resolved through the library when its shape changed.
+    const Model& modelOf(const MeshRenderer& renderer, RendererState& state);
+    /// Puts the particle systems on into m_particleSystems, in hierarchy order.
+    void sortParticleSystems(const RenderSettings& settings);
     void collect(const Engine& engine, const Matrix4& viewProj, const Vector3& cameraPosition, float realDt);
     void addPart(const MeshData& mesh, const Matrix4& model, const Material* material,
                  const std::string& textureName, bool worldUv, const Vector3& cameraPosition,
@@ -140,6 +151,8 @@ class SceneRenderer {
     std::vector<MeshInstance> m_instances;
     unsigned m_instanceVbo = 0;
     std::vector<ParticleVertex> m_particleVertices;
+    /// The particle systems on, in hierarchy order, for the view being drawn.
+    std::vector<ParticleSystem*> m_particleSystems;
     unsigned m_emptyVao = 0;
     /// The sky's cube map and the look it was made for.
     using SkyKey = std::array<float, 16>;
