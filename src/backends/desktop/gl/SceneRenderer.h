@@ -89,6 +89,26 @@ class SceneRenderer {
     // what shows `skip` (the texture being drawn).
     void drawView(const Engine& engine, const RenderSettings& settings, const Camera& camera, int width,
                   int height, float realDt, const GlTexture* skip);
+
+    // The steps of a view, in order: where the camera looks from, the light, the sky and fog,
+    // clearing, gathering and sorting what is to be drawn, the shaders' uniforms, drawing.
+    struct ViewState {
+        Matrix4 viewProj{1.0f};
+        Vector3 cameraPosition{0, 0, 0}, cameraRight{1, 0, 0}, cameraUp{0, 1, 0};
+        Vector3 sunDirection{0, 1, 0}, sunColor{1, 1, 1}, ambient{0, 0, 0};
+        SkyLook sky;
+        bool skyClear = true;
+        bool fog = false;
+        Vector3 fogColor{0, 0, 0};
+        float fogStart = 0, fogEnd = 0;
+    };
+    ViewState viewOf(const Camera& camera, int width, int height);
+    void lightView(const RenderSettings& settings, ViewState& view) const;
+    void skyAndFog(const RenderSettings& settings, ViewState& view);
+    void clearView(const Camera& camera, ViewState& view, int width, int height) const;
+    void gatherDraws(const Engine& engine, const ViewState& view, float realDt, const GlTexture* skip);
+    void setMeshUniforms(const ViewState& view);
+    void drawGathered(const Engine& engine, const Camera& camera, const ViewState& view);
     GpuMesh* gpu(const MeshData& mesh);
     /// The texture of a name; one not made yet is painted on a worker thread and uploaded by
     /// finishTextures(), so the textures a frame first needs are painted side by side.
