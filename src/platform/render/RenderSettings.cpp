@@ -10,6 +10,7 @@
 #include "platform/render/ParticleSystem.h"
 #include "platform/render/SceneWalk.h"
 #include "platform/render/Sky.h"
+#include "platform/vehicle/Vehicle.h"
 
 namespace br {
 
@@ -59,6 +60,8 @@ RenderSettings::RenderSettings(Engine& engine) : m_engine(engine) {
     for (ParticleSystem* c : activeComponents<ParticleSystem>(engine))
         enlist(*c);
     for (Sky* c : activeComponents<Sky>(engine))
+        enlist(*c);
+    for (Vehicle* c : activeComponents<Vehicle>(engine))
         enlist(*c);
 }
 

@@ -17,6 +17,7 @@ class Light;
 class MeshRenderer;
 class ParticleSystem;
 class Sky;
+class Vehicle;
 
 /// Components of one kind that are switched on, for a backend to go through without walking
 /// the tree. Adding and removing take constant time; the order is not the hierarchy's.
@@ -91,8 +92,10 @@ class RenderSettings {
     const std::vector<MeshRenderer*>& renderers() const { return m_renderers.items(); }
     /// Every particle system switched on, in no particular order.
     const std::vector<ParticleSystem*>& particleSystems() const { return m_particles.items(); }
+    /// Every vehicle switched on (their road wheels are drawn from their wheel poses).
+    const std::vector<Vehicle*>& vehicles() const { return m_vehicles.items(); }
 
-    /// Renderers, cameras, lights, camera rigs, particle systems and skies list themselves here
+    /// Renderers, cameras, lights, camera rigs, particle systems, skies and vehicles list themselves here
     /// when switched on and take themselves off when switched off, so nobody walks the tree to
     /// find them. Components already on when the settings are made are found once, then.
     void enlist(MeshRenderer& c) { m_renderers.add(&c); }
@@ -107,6 +110,8 @@ class RenderSettings {
     void delist(ParticleSystem& c) { m_particles.remove(&c); }
     void enlist(Sky& c) { m_skies.add(&c); }
     void delist(Sky& c) { m_skies.remove(&c); }
+    void enlist(Vehicle& c) { m_vehicles.add(&c); }
+    void delist(Vehicle& c) { m_vehicles.remove(&c); }
 
     /// Whether `a` comes before `b` in hierarchy order (the active scene first, then the
     /// kept-alive objects; parents before children, children in order).
@@ -126,6 +131,7 @@ class RenderSettings {
     OnList<CinematicCamera> m_rigs;
     OnList<ParticleSystem> m_particles;
     OnList<Sky> m_skies;
+    OnList<Vehicle> m_vehicles;
 };
 
 }  // namespace br

@@ -347,7 +347,8 @@ void SceneRenderer::collect(const Engine& engine, const Matrix4& viewProj, const
     }
     // Road wheels of every vehicle, from its wheel poses.
     const Model& wheel = m_library.named("wheel");
-    for (Vehicle* v : activeComponents<Vehicle>(engine)) {
+    for (Vehicle* v : settings->vehicles()) {
+        if (v->object().destroyPending()) continue;
         const VehicleTuning& tuning = v->tuning();
         const Matrix4 body = v->transform().localToWorldMatrix();
         for (size_t i = 0; i < v->wheelCount() && i < tuning.wheels.size(); ++i) {
