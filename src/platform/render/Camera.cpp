@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "platform/core/Transform.h"
+#include "platform/render/RenderSettings.h"
 
 namespace br {
 
@@ -46,6 +47,14 @@ Vector3 Camera::worldToViewportPoint(const Vector3& world, float aspect) const {
     const Vector4 clip = projectionMatrix(aspect) * viewMatrix() * Vector4(world, 1);
     const float w = std::abs(clip.w) > 1e-6f ? clip.w : 1e-6f;
     return {(clip.x / w + 1) * 0.5f, (clip.y / w + 1) * 0.5f, clip.w};
+}
+
+void Camera::onSwitchOn() {
+    if (RenderSettings* settings = RenderSettings::of(engine())) settings->enlist(*this);
+}
+
+void Camera::onSwitchOff() {
+    if (RenderSettings* settings = RenderSettings::of(engine())) settings->delist(*this);
 }
 
 }  // namespace br

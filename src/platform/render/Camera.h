@@ -52,6 +52,9 @@ class Camera : public Component {
     /// Where a world point shows on a picture `aspect` wide per unit of height: x and y from 0
     /// (left, bottom) to 1 (right, top), z the distance ahead of the camera (negative: behind it).
     Vector3 worldToViewportPoint(const Vector3& world, float aspect) const;
+    /// Lists itself with the render settings while on.
+    void onSwitchOn() override;
+    void onSwitchOff() override;
 
   private:
     Color m_backgroundColor{0.19f, 0.3f, 0.47f, 1};
