@@ -205,6 +205,9 @@ void buildEnvironment(Build& b) {
         SceneObject& prop =
             SceneKit::place(b.scene, &desert, i % 3 ? "Cactus" : "Rock", at, static_cast<float>(i * 37));
         SceneKit::named(prop, i % 3 ? "cactus" : "rock", i % 3 ? cactus : sand, {1.5f, 3, 1.5f});
+        BoxCollider& solid = prop.addComponent<BoxCollider>();
+        solid.setSize({1.5f, 3, 1.5f});
+        solid.setCenter({0, 1.5f, 0});
     }
     SceneObject& dunes = SceneKit::place(b.scene, &desert, "Dunes", {100, 0.01f, 200});
     SceneKit::mesh(dunes, MeshKind::Plane, {2000, 1, 2000}, sand);
