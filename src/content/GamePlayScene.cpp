@@ -329,9 +329,11 @@ void buildCharacter(Build& b) {
     Camera& camera = eye.addComponent<Camera>();
     camera.setBackgroundColor(kSky);
     MouseOrbitImproved& orbit = eye.addComponent<MouseOrbitImproved>();
-    orbit.target = &walker;
+    // The camera circles the driver's shoulders, not his feet, and keeps above the ground.
+    orbit.target = &SceneKit::place(b.scene, &walker, "CameraPivot", {0, 1.6f, 0});
     orbit.player = &walker;
     orbit.avoidObstacles = true;
+    orbit.pullIn.groundClearance = 0.5f;
     // Getting in glides from this view into the bus's.
     if (gm.cameraBus)
         if (auto* blend = gm.cameraBus->getComponent<CameraBlend>()) blend->from = &eye;

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -14,6 +16,7 @@
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/render/Camera.h"
+#include "platform/render/MeshRenderer.h"
 #include "platform/render/RenderSettings.h"
 #include "platform/render/SceneWalk.h"
 #include "support/SceneFixture.h"
@@ -151,6 +154,85 @@ TEST_F(CameraClearance, TheOrbitCameraNeverGoesInsideTheBus) {
         pulledIn = pulledIn || orbit->pullIn.pulledIn();
     }
     EXPECT_TRUE(pulledIn) << "the bus never came between the driver and the camera";
+}
+
+// Level 1's driver stands at the foot of the landmark dune and the orbit camera turns a full
+// circle at its lowest pitch and at a middling one: it never goes under the ground or into the
+// dune, and keeps well above whatever is under it (half a metre, less what the faceted mound
+// takes off the smooth one).
+TEST_F(CameraClearance, TheOrbitCameraKeepsAboveTheGroundAndOutOfTheDunes) {
+    GameManager& gm = loadGameplay(1, 0);
+    gm.ObjectiveOkBtnClick();
+    SceneObject* walker = gm.CharacterObj.get();
+    MouseOrbitImproved* orbit = MouseOrbitImproved::instance.get();
+    ASSERT_TRUE(walker && orbit);
+    // The landmark dune of level 1's surroundings, 30 m across.
+    SceneObject* around = find("LevelsParent")->child(0)->findChild("Surroundings");
+    ASSERT_TRUE(around);
+    SceneObject* dune = nullptr;
+    for (size_t i = 0; i < around->childCount(); ++i)
+        if (SceneObject* o = around->child(i);
+            o->name() == "dune" && glm::length(o->transform().position() - Vector3(45, 0, 22)) < 1)
+            dune = o;
+    ASSERT_TRUE(dune);
+    const Vector3 half = dune->getComponent<MeshRenderer>()->size() * 0.5f;
+    // Two metres out from where the mound meets the ground, on its long side.
+    const Vector3 foot = dune->transform().transformPoint({0, 0, -(half.z * 0.94f + 2)});
+    walker->transform().setPosition({foot.x, walker->transform().position().y, foot.z});
+    auto sandAt = [&](const Vector3& world) {
+        const Vector3 p = dune->transform().inverseTransformPoint(world);
+        const float r2 = (p.x / half.x) * (p.x / half.x) + (p.z / half.z) * (p.z / half.z);
+        return r2 >= 1 ? 0.0f : std::max(0.0f, -0.35f * half.y + half.y * std::sqrt(1 - r2));
+    };
+    float lowest = 1e9f;
+    for (float pitch : {orbit->yMinLimit, 10.0f})
+        for (int step = 0; step < 36; ++step) {
+            orbit->x = static_cast<float>(step) * 10.0f;
+            orbit->y = pitch;
+            advanceFrames(2);
+            const Vector3 at = viewing()->transform().position();
+            ASSERT_EQ(viewing(), orbit->object().getComponent<Camera>());
+            lowest = std::min(lowest, at.y - sandAt(at));
+            EXPECT_GT(at.y - sandAt(at), 0.3f)
+                << "pitch " << pitch << ", heading " << step * 10 << ": the camera at " << where(at)
+                << " is under the ground or in the dune (sand at " << sandAt(at) << ")";
+        }
+    EXPECT_LT(lowest, 1.0f) << "the orbit never came near the ground, so nothing was tried";
+}
+
+// The bus stands with a wall right against its side (a shelter at a stop) and the follow camera is
+// swung round to that side: the wall sends the camera in towards the bus's middle, and it goes
+// over the roof rather than into the bus, all the way back round behind it.
+TEST_F(CameraClearance, TheFollowCameraStaysOutOfItsOwnBusWhenAWallPushesItIn) {
+    engine.keepAlive(engine.createObject("StartAtTheWheel"));
+    find("StartAtTheWheel")->addComponent<StartAtTheWheel>();
+    GameManager& gm = loadGameplay(1, 0);
+    advanceFrames(3);
+    gm.ObjectiveOkBtnClick();
+    advance(2);
+    SceneObject& bus = *gm.selectedVehicle;
+    const Transform& b = bus.transform();
+    const BoxCollider* hull = bus.getComponent<BoxCollider>();
+    ASSERT_TRUE(hull);
+    SceneObject& wall = engine.createObject("Wall");
+    wall.transform().setPositionAndRotation(b.transformPoint({hull->size().x * 0.5f + 0.4f, 2, 0}),
+                                            b.rotation());
+    wall.addComponent<BoxCollider>().setSize({0.3f, 4, 24});
+    SceneObject& cam = *find("BusCamera");
+    ASSERT_EQ(viewing(), cam.getComponent<Camera>());
+    // Heading a quarter turn from the bus's, so the camera wants to stand out beyond the wall.
+    cam.transform().setEulerAngles({0, b.eulerAngles().y - 90, 0});
+    bool pulledIn = false;
+    for (int frame = 0; frame < 120; ++frame) {
+        advanceFrames(1);
+        expectCameraClear("frame " + std::to_string(frame));
+        pulledIn = pulledIn || cam.getComponent<SmoothFollow1>()->pullIn.pulledIn();
+    }
+    EXPECT_TRUE(pulledIn) << "the wall never stood in the camera's way";
+    // Back behind the bus, clear of the wall, it has come down to its usual place.
+    advance(4);
+    EXPECT_FALSE(cam.getComponent<SmoothFollow1>()->pullIn.pulledIn());
+    EXPECT_LT(glm::dot(cam.transform().position() - b.position(), b.forward()), -8.0f);
 }
 
 // Getting in glides from the on-foot view to the follow view instead of cutting, and the glide
