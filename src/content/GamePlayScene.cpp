@@ -14,6 +14,7 @@
 #include "content/WorldBuilder.h"
 #include "driving/CameraBlend.h"
 #include "driving/CameraController.h"
+#include "driving/ChaseFraming.h"
 #include "driving/CockpitView.h"
 #include "driving/Constants.h"
 #include "driving/GameControl.h"
@@ -35,7 +36,6 @@
 #include "platform/physics/Rigidbody.h"
 #include "platform/render/Camera.h"
 #include "platform/render/CinematicCamera.h"
-#include "platform/render/FollowCamera.h"
 #include "platform/render/Light.h"
 #include "platform/render/Material.h"
 #include "platform/render/ParticleSystem.h"
@@ -64,6 +64,8 @@ constexpr Color kWarn = rgb(220, 60, 50, 235);
 
 // Fill of the fuel gauge when the bus pulls in at a fuel station: running low.
 constexpr float kFuelOnArrival = 0.2f;
+// Metres ahead of the vehicle the chase cameras look, so a bend shows where the road goes.
+constexpr float kChaseLookAhead = 8.0f;
 
 // The stops' dwell: the progress bar is one for every stop, so it takes the longest.
 float stopDwellSeconds(const GameContent& content) {
@@ -276,6 +278,7 @@ void buildCameras(Build& b) {
     follow.addComponent<CameraBlend>();
     SmoothFollow1& smooth = follow.addComponent<SmoothFollow1>();
     smooth.avoidObstacles = true;
+    smooth.lookAhead = kChaseLookAhead;
     follow.setActive(false);
     b.cameras->smooth = &smooth;
     gm.cameraBus = &follow;
@@ -373,11 +376,21 @@ void buildTruck(Build& b) {
     gm.level4Animals = truck.findChild("level4Animals");
     gm.level7Animals = truck.findChild("level7Animals");
 
+    // The truck is framed as a bus is, by its size: an anchor above its middle, trailed at the
+    // follow view's distance and height plus what its length and roof call for.
+    constexpr float kTruckLength = 9, kTruckRoof = 3.2f;
+    SceneObject& anchor = SceneKit::place(b.scene, &truck, "FollowAnchor", {0, 1.2f, 0});
+    anchor.addComponent<ChaseFraming>().fitVehicle(kTruckLength, kTruckRoof);
     SceneObject& eye = b.scene.createObject("TruckCamera", &objs);
     Camera& camera = eye.addComponent<Camera>();
     camera.setBackgroundColor(kSky);
     camera.setDepth(1);
-    eye.addComponent<FollowCamera>().setTarget(&truck);
+    SmoothFollow1& chase = eye.addComponent<SmoothFollow1>();
+    chase.target = &anchor;
+    chase.distance = CameraController::kFollowDistance;
+    chase.height = CameraController::kFollowHeight;
+    chase.avoidObstacles = true;
+    chase.lookAhead = kChaseLookAhead;
     gm.vehicleCamObj = &camera;
     objs.setActive(false);
     gm.truckObjs = &objs;

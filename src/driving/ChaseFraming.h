@@ -4,20 +4,23 @@
 
 namespace br {
 
-/// How a follow-camera anchor frames its own bus: a longer bus needs the camera farther back and
-/// a taller one needs it higher, so the road ahead shows over the roof whatever the bus. Added to
-/// the follow and showcase anchors from the bus's size; the follow camera adds these to its own
-/// distance and height while it trails that anchor.
+/// How a follow-camera anchor frames its own vehicle: a longer one needs the camera farther back
+/// and a taller one needs it higher, so the road ahead shows over the roof whatever the vehicle.
+/// Added to the follow and showcase anchors from the vehicle's size; the follow camera adds these
+/// to its own distance and height while it trails that anchor.
 class ChaseFraming : public Component {
   public:
-    /// Metres added to the follow distance (negative for a bus shorter than the usual 12 m).
+    /// Metres added to the follow distance (negative for a vehicle shorter than the usual 12 m).
     float extraDistance = 0;
     /// Metres added to the follow height.
     float extraHeight = 0;
 
-    /// Sets the framing for a bus of this length and height, metres, against the 12 m, 3.1 m bus
-    /// the follow view's 9.2 m and 2.36 m were chosen for.
-    void fitBus(float lengthM, float heightM);
+    /// Sets the framing for a vehicle of this length and roof height (above its origin), metres,
+    /// trailed from an anchor 1.2 m above its origin at the follow view's 9.2 m and 2.36 m.
+    void fitVehicle(float lengthM, float roofM);
+
+    /// Metres ahead of the front bumper from where the road shows over the roof, for any vehicle.
+    static constexpr float kRoadShownFrom = 30.0f;
 };
 
 }  // namespace br

@@ -36,6 +36,10 @@ class SmoothFollow1 : public Component {
     /// scene turns it on).
     bool avoidObstacles = false;
     CameraPullIn pullIn;
+    /// Metres ahead of the target the camera looks, along the way the target is heading and
+    /// turning, so a bend shows where it goes rather than where the target has been (0: the camera
+    /// looks at the target itself).
+    float lookAhead = 0;
 
     /// Asks for the next alternative target (bound to a button).
     void CamBtn() { cameraSwitch = true; }
@@ -46,7 +50,10 @@ class SmoothFollow1 : public Component {
     // Where the camera was put and the height it would have had if nothing stood in the way: a
     // camera pulled in keeps damping its height from that, not from where it was pushed to.
     Vector3 m_placed{0, 0, 0};
+    Quaternion m_placedRotation = Quat::identity;
     float m_freeHeight = 0;
+    // The damped heading: a camera that looks ahead of its target no longer faces along it.
+    float m_heading = 0;
     bool m_placedByMe = false;
 };
 

@@ -156,6 +156,77 @@ TEST_F(CameraClearance, TheOrbitCameraNeverGoesInsideTheBus) {
     EXPECT_TRUE(pulledIn) << "the bus never came between the driver and the camera";
 }
 
+// Where a segment first meets a box (centre, yaw rotation, full size), as a fraction of its
+// length, or nothing when it misses.
+std::optional<float> segmentMeetsBox(const Vector3& from, const Vector3& to, const Transform& frame,
+                                     const Vector3& centre, const Vector3& size) {
+    const Vector3 a = frame.inverseTransformPoint(from) - centre;
+    const Vector3 d = frame.inverseTransformPoint(to) - centre - a;
+    float enter = 0, exit = 1;
+    for (int i = 0; i < 3; ++i) {
+        const float half = size[i] * 0.5f;
+        if (std::abs(d[i]) < 1e-9f) {
+            if (std::abs(a[i]) > half) return std::nullopt;
+            continue;
+        }
+        float lo = (-half - a[i]) / d[i], hi = (half - a[i]) / d[i];
+        if (lo > hi) std::swap(lo, hi);
+        enter = std::max(enter, lo);
+        exit = std::min(exit, hi);
+        if (enter > exit) return std::nullopt;
+    }
+    return enter;
+}
+
+// Settled behind each bus of the garage and behind the truck, the chase view shows the road ahead
+// over the roof (from a little beyond the 30 m the framing is fitted for) and the vehicle below it:
+// a short bus's roof or the truck's crate does not hide the way.
+TEST_F(CameraClearance, TheChaseViewShowsTheRoadAheadOverTheRoofOfEveryVehicle) {
+    engine.keepAlive(engine.createObject("StartAtTheWheel"));
+    find("StartAtTheWheel")->addComponent<StartAtTheWheel>();
+    const int buses = static_cast<int>(test::shippedContent().fleet.buses.size());
+    for (int vehicle = 0; vehicle <= buses; ++vehicle) {
+        const bool truck = vehicle == buses;
+        SCOPED_TRACE(truck ? std::string("the truck") : "bus " + std::to_string(vehicle));
+        GameManager& gm = loadGameplay(truck ? 4 : 1, truck ? 0 : vehicle);
+        if (truck) {
+            advance(12);
+        } else {
+            advanceFrames(3);
+            gm.ObjectiveOkBtnClick();
+            advance(4);
+        }
+        SceneObject* body = (truck ? gm.animalTruck : gm.selectedVehicle)->findChild("Body");
+        ASSERT_TRUE(body);
+        const MeshRenderer* look = body->getComponent<MeshRenderer>();
+        ASSERT_TRUE(look);
+        const Camera* cam = viewing();
+        ASSERT_TRUE(cam);
+        ASSERT_NE(cam->object().getComponent<SmoothFollow1>(), nullptr) << cam->object().name();
+        const Transform& b = body->transform();
+        const Vector3 size = look->size();
+        const Vector3 centre{0, size.y * 0.5f, 0};
+        const Vector3 eye = cam->transform().position();
+        const Vector3 front = b.position() + b.forward() * (size.z * 0.5f);
+        const Vector3 road = front + b.forward() * 32.0f - Vector3(0, front.y - 0.05f, 0);
+        EXPECT_FALSE(segmentMeetsBox(eye, b.position() + Vector3(0, 10, 0), b, centre, size) &&
+                     !segmentMeetsBox(eye, eye + Vector3(0, 0.01f, 0), b, centre, size))
+            << "the camera is inside the vehicle";
+        EXPECT_FALSE(segmentMeetsBox(eye, road, b, centre, size))
+            << "the roof hides the road 32 m ahead; camera " << where(eye) << ", vehicle "
+            << where(b.position());
+        // Both the road ahead and the vehicle's middle are in the picture (16:9).
+        const float halfHigh = cam->fieldOfView() * 0.5f * Mathf::kDeg2Rad;
+        const float halfWide = std::atan(std::tan(halfHigh) * 16.0f / 9.0f);
+        for (const Vector3& p : {road, b.position() + centre}) {
+            const Vector3 local = cam->transform().inverseTransformPoint(p);
+            ASSERT_GT(local.z, 0) << where(p) << " is behind the camera";
+            EXPECT_LT(std::abs(std::atan2(local.y, local.z)), halfHigh) << where(p) << " is above or below";
+            EXPECT_LT(std::abs(std::atan2(local.x, local.z)), halfWide) << where(p) << " is off to a side";
+        }
+    }
+}
+
 // Level 1's driver stands at the foot of the landmark dune and the orbit camera turns a full
 // circle at its lowest pitch and at a middling one: it never goes under the ground or into the
 // dune, and keeps well above whatever is under it (half a metre, less what the faceted mound
