@@ -430,21 +430,20 @@ Vector3 along(const Road& road, float fraction) {
     return road.points.back();
 }
 
-// The opening of a truck level: over the start, down to the herd and the cowboy, along the route past
-// the water to the drop-off, and back behind the truck as the player takes it.
+// The opening of a truck level: it opens on the herd waiting in its pen with the cowboy, swings
+// round it, rises over the route to the drop-off and comes back behind the truck as the player
+// takes it. The water on the way shows in passing, never as a shot of its own: seen alone it reads
+// as a bare blue square.
 std::vector<PoseKey> openingShots(const LevelData& data, float length) {
     const TruckData& truck = *data.truck;
     const Vector3 start = truck.start.position;
     const Vector3 heading = Quat::euler(0, truck.start.yawDegrees, 0) * Vector3(0, 0, 1);
     const Vector3 pen = truck.pickUp.center;
     const Vector3 dropOff = truck.dropOff.center;
-    const Vector3 water = data.water.empty() ? along(data.road, 0.6f) : data.water.front().center;
     const Vector3 up{0, 1, 0};
-    return {shot(0, start + up * 40.0f - heading * 30.0f, along(data.road, 0.25f)),
-            shot(length * 0.25f, pen + Vector3(14, 9, -14), pen, KeyInterpolation::Smooth),
-            shot(length * 0.40f, pen + Vector3(-10, 6, -12), pen),
-            shot(length * 0.58f, water + Vector3(0, 22, -30), water),
-            shot(length * 0.78f, dropOff + Vector3(-16, 14, -16), dropOff),
+    return {shot(0, pen + Vector3(14, 9, -14), pen), shot(length * 0.22f, pen + Vector3(-10, 6, -12), pen),
+            shot(length * 0.45f, start + up * 40.0f - heading * 30.0f, along(data.road, 0.5f)),
+            shot(length * 0.72f, dropOff + Vector3(-16, 14, -16), dropOff),
             shot(length, start - heading * 11.0f + up * 5.0f, start + heading * 10.0f)};
 }
 
