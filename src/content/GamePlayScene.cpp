@@ -65,7 +65,7 @@ constexpr Color kWarn = rgb(220, 60, 50, 235);
 // Fill of the fuel gauge when the bus pulls in at a fuel station: running low.
 constexpr float kFuelOnArrival = 0.2f;
 // Metres ahead of the vehicle the chase cameras look, so a bend shows where the road goes.
-constexpr float kChaseLookAhead = 8.0f;
+constexpr float kChaseLookAhead = 6.0f;
 
 // The stops' dwell: the progress bar is one for every stop, so it takes the longest.
 float stopDwellSeconds(const GameContent& content) {

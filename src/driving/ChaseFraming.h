@@ -4,13 +4,13 @@
 
 namespace br {
 
-/// How a follow-camera anchor frames its own vehicle: a longer one needs the camera farther back
-/// and a taller one needs it higher, so the road ahead shows over the roof whatever the vehicle.
+/// How a follow-camera anchor frames its own vehicle: the camera keeps 5 m behind its rear bumper
+/// and stands high enough that the road ahead shows over the roof, whatever the vehicle.
 /// Added to the follow and showcase anchors from the vehicle's size; the follow camera adds these
 /// to its own distance and height while it trails that anchor.
 class ChaseFraming : public Component {
   public:
-    /// Metres added to the follow distance (negative for a vehicle shorter than the usual 12 m).
+    /// Metres added to the follow distance.
     float extraDistance = 0;
     /// Metres added to the follow height.
     float extraHeight = 0;
