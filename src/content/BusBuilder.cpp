@@ -124,7 +124,10 @@ SceneObject& BusBuilder::build(Scene& scene, SceneObject* parent, int busIndex, 
     // Camera anchors, by position: 0 follow, 1 inside camera, 4 showcase, 5 door.
     SceneObject& campos = scene.createObject("campos", &bus);
     SceneObject& followAnchor = SceneKit::place(scene, &campos, "FollowAnchor", {0, 1.2f, 0});
-    followAnchor.addComponent<ChaseFraming>().fitVehicle(size.lengthM, roof);
+    ChaseFraming& framing = followAnchor.addComponent<ChaseFraming>();
+    framing.fitVehicle(size.lengthM, roof);
+    // The follow view looks ahead into a bend; the showcase looks at the bus.
+    framing.lookAhead = ChaseFraming::kChaseLookAhead;
     SceneObject& inside =
         SceneKit::place(scene, &campos, "InsideCamera", {-0.6f, 2.1f, size.lengthM * 0.5f - 1.2f});
     inside.addComponent<Camera>().setFieldOfView(70);

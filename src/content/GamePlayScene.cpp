@@ -64,8 +64,6 @@ constexpr Color kWarn = rgb(220, 60, 50, 235);
 
 // Fill of the fuel gauge when the bus pulls in at a fuel station: running low.
 constexpr float kFuelOnArrival = 0.2f;
-// Metres ahead of the vehicle the chase cameras look, so a bend shows where the road goes.
-constexpr float kChaseLookAhead = 6.0f;
 
 // The stops' dwell: the progress bar is one for every stop, so it takes the longest.
 float stopDwellSeconds(const GameContent& content) {
@@ -278,7 +276,6 @@ void buildCameras(Build& b) {
     follow.addComponent<CameraBlend>();
     SmoothFollow1& smooth = follow.addComponent<SmoothFollow1>();
     smooth.avoidObstacles = true;
-    smooth.lookAhead = kChaseLookAhead;
     follow.setActive(false);
     b.cameras->smooth = &smooth;
     gm.cameraBus = &follow;
@@ -380,7 +377,9 @@ void buildTruck(Build& b) {
     // follow view's distance and height plus what its length and roof call for.
     constexpr float kTruckLength = 9, kTruckRoof = 3.2f;
     SceneObject& anchor = SceneKit::place(b.scene, &truck, "FollowAnchor", {0, 1.2f, 0});
-    anchor.addComponent<ChaseFraming>().fitVehicle(kTruckLength, kTruckRoof);
+    ChaseFraming& framing = anchor.addComponent<ChaseFraming>();
+    framing.fitVehicle(kTruckLength, kTruckRoof);
+    framing.lookAhead = ChaseFraming::kChaseLookAhead;
     SceneObject& eye = b.scene.createObject("TruckCamera", &objs);
     Camera& camera = eye.addComponent<Camera>();
     camera.setBackgroundColor(kSky);
@@ -390,7 +389,6 @@ void buildTruck(Build& b) {
     chase.distance = CameraController::kFollowDistance;
     chase.height = CameraController::kFollowHeight;
     chase.avoidObstacles = true;
-    chase.lookAhead = kChaseLookAhead;
     gm.vehicleCamObj = &camera;
     objs.setActive(false);
     gm.truckObjs = &objs;

@@ -14,6 +14,10 @@ class ChaseFraming : public Component {
     float extraDistance = 0;
     /// Metres added to the follow height.
     float extraHeight = 0;
+    /// Metres ahead of the anchor the camera looks, along the way the vehicle is heading and
+    /// turning, so a bend shows where it goes rather than where the vehicle has been (0: the camera
+    /// looks at the anchor itself).
+    float lookAhead = 0;
 
     /// Sets the framing for a vehicle of this length and roof height (above its origin), metres,
     /// trailed from an anchor 1.2 m above its origin at the follow view's 9.2 m and 2.36 m.
@@ -21,6 +25,8 @@ class ChaseFraming : public Component {
 
     /// Metres ahead of the front bumper from where the road shows over the roof, for any vehicle.
     static constexpr float kRoadShownFrom = 30.0f;
+    /// The chase view's look ahead, metres.
+    static constexpr float kChaseLookAhead = 6.0f;
 };
 
 }  // namespace br

@@ -50,7 +50,7 @@ void SmoothFollow1::onFrame() {
     // Ahead along the target's heading, turned on by as much again as the camera still lags it:
     // in a bend that is where the target is going, on a straight it is the road ahead.
     Vector3 lookPoint = aimPos;
-    if (lookAhead > 0) {
+    if (const float lookAhead = framing ? framing->lookAhead : 0; lookAhead > 0) {
         const float lag = std::clamp(Mathf::deltaAngle(heading, wantedHeading), -kMaxLookTurn, kMaxLookTurn);
         lookPoint += Quat::euler(0, wantedHeading + lag, 0) * Vec3::forward * lookAhead;
     }

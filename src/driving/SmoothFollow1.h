@@ -36,10 +36,6 @@ class SmoothFollow1 : public Component {
     /// scene turns it on).
     bool avoidObstacles = false;
     CameraPullIn pullIn;
-    /// Metres ahead of the target the camera looks, along the way the target is heading and
-    /// turning, so a bend shows where it goes rather than where the target has been (0: the camera
-    /// looks at the target itself).
-    float lookAhead = 0;
 
     /// Asks for the next alternative target (bound to a button).
     void CamBtn() { cameraSwitch = true; }

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "driving/CameraController.h"
+#include "driving/ChaseFraming.h"
 #include "driving/SmoothFollow1.h"
 #include "gameplay/SavedKeys.h"
 #include "platform/core/Engine.h"
@@ -181,12 +182,12 @@ TEST(SmoothFollow, LooksIntoTheBendAheadOfItsTarget) {
         SCOPED_TRACE(c.what);
         Engine engine;
         SceneObject& target = engine.createObject("target");
+        target.addComponent<ChaseFraming>().lookAhead = 8;
         SceneObject& cam = engine.createObject("cam");
         auto& follow = cam.addComponent<SmoothFollow1>();
         follow.target = &target;
         follow.distance = 9.2f;
         follow.height = 2.36f;
-        follow.lookAhead = 8;
         const float dt = 1.0f / 60, speed = 10;
         float heading = 0;
         for (int frame = 0; frame < 180; ++frame) {
