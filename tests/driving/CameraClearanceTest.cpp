@@ -330,5 +330,29 @@ TEST_F(CameraClearance, BoardingGlidesIntoTheBusCameraOutsideTheBus) {
         EXPECT_LT(glm::length(path[i] - path[i - 1]), 2.0f) << "a jump at frame " << i;
 }
 
+// Boarding from wherever the on-foot camera was turned to (low or high, any side of the driver):
+// the glide into the follow view never passes through the bus.
+TEST_F(CameraClearance, BoardingGlidesAroundTheBusFromAnyOnFootView) {
+    for (int heading = 0; heading < 360; heading += 45)
+        for (float pitch : {-20.0f, 30.0f}) {
+            SCOPED_TRACE("heading " + std::to_string(heading) + ", pitch " + std::to_string(pitch));
+            GameManager& gm = loadGameplay(1, 5);
+            gm.ObjectiveOkBtnClick();
+            advance(1);
+            MouseOrbitImproved* orbit = MouseOrbitImproved::instance.get();
+            SceneObject* walker = gm.CharacterObj.get();
+            SceneObject* door = gm.selectedVehicle->findChild("DriveIn");
+            ASSERT_TRUE(orbit && walker && door);
+            orbit->x = static_cast<float>(heading);
+            orbit->y = pitch;
+            advanceFrames(2);
+            walker->transform().setPosition(door->transform().position() - Vector3(0, 1, 0));
+            for (int frame = 0; frame < 90; ++frame) {
+                advanceFrames(1);
+                expectCameraClear("frame " + std::to_string(frame) + " after boarding");
+            }
+        }
+}
+
 }  // namespace
 }  // namespace br
