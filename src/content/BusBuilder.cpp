@@ -117,12 +117,17 @@ SceneObject& BusBuilder::build(Scene& scene, SceneObject* parent, int busIndex, 
 
     // The chassis rides on its suspension a little above the road; the model stands on the road.
     SceneObject& look = BusBuilder::body(scene, &bus, busIndex, model);
-    look.transform().setLocalPosition({0, -0.2f, 0});
+    constexpr float kBodyDrop = 0.2f;
+    look.transform().setLocalPosition({0, -kBodyDrop, 0});
+    const float roof = size.heightM - kBodyDrop;
 
     // Camera anchors, by position: 0 follow, 1 inside camera, 4 showcase, 5 door.
     SceneObject& campos = scene.createObject("campos", &bus);
     SceneObject& followAnchor = SceneKit::place(scene, &campos, "FollowAnchor", {0, 1.2f, 0});
-    followAnchor.addComponent<ChaseFraming>().fitBus(size.lengthM, size.heightM);
+    ChaseFraming& framing = followAnchor.addComponent<ChaseFraming>();
+    framing.fitVehicle(size.lengthM, roof);
+    // The follow view looks ahead into a bend; the showcase looks at the bus.
+    framing.lookAhead = ChaseFraming::kChaseLookAhead;
     SceneObject& inside =
         SceneKit::place(scene, &campos, "InsideCamera", {-0.6f, 2.1f, size.lengthM * 0.5f - 1.2f});
     inside.addComponent<Camera>().setFieldOfView(70);
@@ -134,7 +139,7 @@ SceneObject& BusBuilder::build(Scene& scene, SceneObject* parent, int busIndex, 
     SceneKit::place(scene, &campos, "Spare2", {0, 3, -size.lengthM});
     SceneKit::place(scene, &campos, "Spare3", {0, 3, size.lengthM});
     SceneObject& showcase = SceneKit::place(scene, &campos, "ShowcaseAnchor", {0, 1.2f, 0});
-    showcase.addComponent<ChaseFraming>().fitBus(size.lengthM, size.heightM);
+    showcase.addComponent<ChaseFraming>().fitVehicle(size.lengthM, roof);
     // The door view stands on the kerb ahead of the front door and looks back at it, so the
     // passengers walking up from the shelter are in the picture.
     SceneKit::place(scene, &campos, "DoorAnchor",

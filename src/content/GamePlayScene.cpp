@@ -14,6 +14,7 @@
 #include "content/WorldBuilder.h"
 #include "driving/CameraBlend.h"
 #include "driving/CameraController.h"
+#include "driving/ChaseFraming.h"
 #include "driving/CockpitView.h"
 #include "driving/Constants.h"
 #include "driving/GameControl.h"
@@ -36,7 +37,6 @@
 #include "platform/physics/Rigidbody.h"
 #include "platform/render/Camera.h"
 #include "platform/render/CinematicCamera.h"
-#include "platform/render/FollowCamera.h"
 #include "platform/render/Light.h"
 #include "platform/render/Material.h"
 #include "platform/render/ParticleSystem.h"
@@ -212,6 +212,9 @@ void buildEnvironment(Build& b) {
         SceneObject& prop =
             SceneKit::place(b.scene, &desert, i % 3 ? "Cactus" : "Rock", at, static_cast<float>(i * 37));
         SceneKit::named(prop, i % 3 ? "cactus" : "rock", i % 3 ? cactus : sand, {1.5f, 3, 1.5f});
+        BoxCollider& solid = prop.addComponent<BoxCollider>();
+        solid.setSize({1.5f, 3, 1.5f});
+        solid.setCenter({0, 1.5f, 0});
     }
     SceneObject& dunes = SceneKit::place(b.scene, &desert, "Dunes", {100, 0.01f, 200});
     SceneKit::mesh(dunes, MeshKind::Plane, {2000, 1, 2000}, sand);
@@ -334,9 +337,11 @@ void buildCharacter(Build& b) {
     Camera& camera = eye.addComponent<Camera>();
     camera.setBackgroundColor(kSky);
     MouseOrbitImproved& orbit = eye.addComponent<MouseOrbitImproved>();
-    orbit.target = &walker;
+    // The camera circles the driver's shoulders, not his feet, and keeps above the ground.
+    orbit.target = &SceneKit::place(b.scene, &walker, "CameraPivot", {0, 1.6f, 0});
     orbit.player = &walker;
     orbit.avoidObstacles = true;
+    orbit.pullIn.groundClearance = 0.5f;
     // Getting in glides from this view into the bus's.
     if (gm.cameraBus)
         if (auto* blend = gm.cameraBus->getComponent<CameraBlend>()) blend->from = &eye;
@@ -377,11 +382,22 @@ void buildTruck(Build& b) {
     gm.level4Animals = truck.findChild("level4Animals");
     gm.level7Animals = truck.findChild("level7Animals");
 
+    // The truck is framed as a bus is, by its size: an anchor above its middle, trailed at the
+    // follow view's distance and height plus what its length and roof call for.
+    constexpr float kTruckLength = 9, kTruckRoof = 3.2f;
+    SceneObject& anchor = SceneKit::place(b.scene, &truck, "FollowAnchor", {0, 1.2f, 0});
+    ChaseFraming& framing = anchor.addComponent<ChaseFraming>();
+    framing.fitVehicle(kTruckLength, kTruckRoof);
+    framing.lookAhead = ChaseFraming::kChaseLookAhead;
     SceneObject& eye = b.scene.createObject("TruckCamera", &objs);
     Camera& camera = eye.addComponent<Camera>();
     camera.setBackgroundColor(kSky);
     camera.setDepth(1);
-    eye.addComponent<FollowCamera>().setTarget(&truck);
+    SmoothFollow1& chase = eye.addComponent<SmoothFollow1>();
+    chase.target = &anchor;
+    chase.distance = CameraController::kFollowDistance;
+    chase.height = CameraController::kFollowHeight;
+    chase.avoidObstacles = true;
     gm.vehicleCamObj = &camera;
     objs.setActive(false);
     gm.truckObjs = &objs;

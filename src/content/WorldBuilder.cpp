@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "content/GameContent.h"
 #include "content/LevelBuilder.h"
@@ -21,6 +22,7 @@
 #include "platform/core/SceneObject.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/CapsuleCollider.h"
+#include "platform/physics/MeshCollider.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/physics/SphereCollider.h"
 #include "platform/render/Material.h"
@@ -97,11 +99,48 @@ bool clearOf(const LevelData& level, const Vector3& at, float radius) {
     return true;
 }
 
+// The mound a dune of `size` shows above the ground, as a collider: the upper half of the
+// ellipsoid the dune's mesh is cut from (its centre sunk 0.175 of the height, so 0.325 of the
+// height stands above the ground).
+void duneCollider(SceneObject& o, const Vector3& size) {
+    constexpr int kRings = 12, kSegments = 24;
+    const Vector3 half = size * 0.5f;
+    const float sunk = -0.175f * size.y;
+    std::vector<Vector3> vertices{{0, sunk + half.y, 0}};
+    for (int r = 1; r <= kRings; ++r) {
+        const float down = static_cast<float>(r) / kRings * Mathf::kPi * 0.5f;
+        for (int k = 0; k < kSegments; ++k) {
+            const float round = static_cast<float>(k) / kSegments * Mathf::kPi * 2;
+            vertices.push_back({half.x * std::sin(down) * std::cos(round), sunk + half.y * std::cos(down),
+                                half.z * std::sin(down) * std::sin(round)});
+        }
+    }
+    std::vector<uint32_t> indices;
+    auto at = [](int ring, int k) {
+        return static_cast<uint32_t>(1 + (ring - 1) * kSegments + k % kSegments);
+    };
+    for (int k = 0; k < kSegments; ++k)
+        indices.insert(indices.end(), {0u, at(1, k + 1), at(1, k)});
+    for (int r = 1; r < kRings; ++r)
+        for (int k = 0; k < kSegments; ++k)
+            indices.insert(indices.end(), {at(r, k), at(r, k + 1), at(r + 1, k), at(r + 1, k), at(r, k + 1),
+                                           at(r + 1, k + 1)});
+    o.addComponent<MeshCollider>().setMesh(std::move(vertices), std::move(indices));
+}
+
+// Rocks, cacti, signs and dunes stop a vehicle and a camera whatever the level file says: they
+// stand beside the road, where a bus that runs wide or a camera swinging round meets them.
+bool solidTerrain(const std::string& mesh) {
+    return mesh == "rock" || mesh == "cactus" || mesh == "sign" || mesh == "dune";
+}
+
 SceneObject& prop(Scene& scene, SceneObject& parent, const std::string& mesh, const Vector3& at, float yaw,
                   const Vector3& size, const Color& colour, bool solid) {
     SceneObject& o = SceneKit::place(scene, &parent, mesh, at, yaw);
     SceneKit::named(o, mesh, SceneKit::material(mesh, colour), size);
-    if (solid) {
+    if (mesh == "dune") {
+        duneCollider(o, size);
+    } else if (solid || solidTerrain(mesh)) {
         BoxCollider& box = o.addComponent<BoxCollider>();
         box.setSize(size);
         box.setCenter({0, size.y * 0.5f, 0});
@@ -391,21 +430,20 @@ Vector3 along(const Road& road, float fraction) {
     return road.points.back();
 }
 
-// The opening of a truck level: over the start, down to the herd and the cowboy, along the route past
-// the water to the drop-off, and back behind the truck as the player takes it.
+// The opening of a truck level: it opens on the herd waiting in its pen with the cowboy, swings
+// round it, rises over the route to the drop-off and comes back behind the truck as the player
+// takes it. The water on the way shows in passing, never as a shot of its own: seen alone it reads
+// as a bare blue square.
 std::vector<PoseKey> openingShots(const LevelData& data, float length) {
     const TruckData& truck = *data.truck;
     const Vector3 start = truck.start.position;
     const Vector3 heading = Quat::euler(0, truck.start.yawDegrees, 0) * Vector3(0, 0, 1);
     const Vector3 pen = truck.pickUp.center;
     const Vector3 dropOff = truck.dropOff.center;
-    const Vector3 water = data.water.empty() ? along(data.road, 0.6f) : data.water.front().center;
     const Vector3 up{0, 1, 0};
-    return {shot(0, start + up * 40.0f - heading * 30.0f, along(data.road, 0.25f)),
-            shot(length * 0.25f, pen + Vector3(14, 9, -14), pen, KeyInterpolation::Smooth),
-            shot(length * 0.40f, pen + Vector3(-10, 6, -12), pen),
-            shot(length * 0.58f, water + Vector3(0, 22, -30), water),
-            shot(length * 0.78f, dropOff + Vector3(-16, 14, -16), dropOff),
+    return {shot(0, pen + Vector3(14, 9, -14), pen), shot(length * 0.22f, pen + Vector3(-10, 6, -12), pen),
+            shot(length * 0.45f, start + up * 40.0f - heading * 30.0f, along(data.road, 0.5f)),
+            shot(length * 0.72f, dropOff + Vector3(-16, 14, -16), dropOff),
             shot(length, start - heading * 11.0f + up * 5.0f, start + heading * 10.0f)};
 }
 
@@ -561,6 +599,17 @@ void WorldBuilder::build(Scene& scene, GameManager& gm, const GameContent& conte
                                    gm.objectinDeserts ? gm.objectinDeserts->findChild("Dunes") : nullptr})
             if (auto* look = plain ? plain->getComponent<MeshRenderer>() : nullptr) look->setEnabled(false);
     }
+    // The scene-wide cacti and rocks of the desert levels are solid: one that stands on or by the
+    // road of any level that shows them is put away.
+    if (SceneObject* desert = gm.objectinDeserts.get())
+        for (size_t c = 0; c < desert->childCount(); ++c) {
+            SceneObject& p = *desert->child(c);
+            const BoxCollider* box = p.getComponent<BoxCollider>();
+            if (!box) continue;
+            const float radius = std::max(box->size().x, box->size().z) * 0.5f;
+            for (const LevelData& data : content.levels)
+                if (data.desertProps && !clearOf(data, p.transform().position(), radius)) p.setActive(false);
+        }
     buildWeatherControls(scene, gm);
     buildTruckController(scene, gm, herds);
 }

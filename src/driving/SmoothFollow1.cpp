@@ -1,8 +1,15 @@
 #include "driving/SmoothFollow1.h"
 
+#include <algorithm>
+
 #include "driving/ChaseFraming.h"
 
 namespace br {
+
+namespace {
+// The most the look point turns beyond the target's heading, degrees.
+constexpr float kMaxLookTurn = 35.0f;
+}  // namespace
 
 void SmoothFollow1::onFrame() {
     if (!target) return;
@@ -28,8 +35,9 @@ void SmoothFollow1::onFrame() {
 
     float wantedHeading = aim.eulerAngles().y;
     float wantedHeight = aimPos.y + up;
-    float heading = self.eulerAngles().y;
-    float currentHeight = m_placedByMe && self.position() == m_placed ? m_freeHeight : self.position().y;
+    const bool asLeft = m_placedByMe && self.position() == m_placed && self.rotation() == m_placedRotation;
+    float heading = asLeft ? m_heading : self.eulerAngles().y;
+    float currentHeight = asLeft ? m_freeHeight : self.position().y;
 
     heading = Mathf::lerpAngle(heading, wantedHeading, rotationDamping * dt);
     currentHeight = Mathf::lerp(currentHeight, wantedHeight, heightDamping * dt);
@@ -39,9 +47,18 @@ void SmoothFollow1::onFrame() {
     m_freeHeight = currentHeight;
     if (avoidObstacles) at = pullIn.place(engine(), aimPos, at, target.get(), dt);
     self.setPosition(at);
+    // Ahead along the target's heading, turned on by as much again as the camera still lags it:
+    // in a bend that is where the target is going, on a straight it is the road ahead.
+    Vector3 lookPoint = aimPos;
+    if (const float lookAhead = framing ? framing->lookAhead : 0; lookAhead > 0) {
+        const float lag = std::clamp(Mathf::deltaAngle(heading, wantedHeading), -kMaxLookTurn, kMaxLookTurn);
+        lookPoint += Quat::euler(0, wantedHeading + lag, 0) * Vec3::forward * lookAhead;
+    }
+    self.lookAt(lookPoint);
     m_placed = self.position();
+    m_placedRotation = self.rotation();
+    m_heading = heading;
     m_placedByMe = true;
-    self.lookAt(aimPos);
 }
 
 }  // namespace br

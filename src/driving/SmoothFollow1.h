@@ -46,7 +46,10 @@ class SmoothFollow1 : public Component {
     // Where the camera was put and the height it would have had if nothing stood in the way: a
     // camera pulled in keeps damping its height from that, not from where it was pushed to.
     Vector3 m_placed{0, 0, 0};
+    Quaternion m_placedRotation = Quat::identity;
     float m_freeHeight = 0;
+    // The damped heading: a camera that looks ahead of its target no longer faces along it.
+    float m_heading = 0;
     bool m_placedByMe = false;
 };
 

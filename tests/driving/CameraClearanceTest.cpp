@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -14,6 +16,7 @@
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/render/Camera.h"
+#include "platform/render/MeshRenderer.h"
 #include "platform/render/RenderSettings.h"
 #include "platform/render/SceneWalk.h"
 #include "support/SceneFixture.h"
@@ -153,6 +156,156 @@ TEST_F(CameraClearance, TheOrbitCameraNeverGoesInsideTheBus) {
     EXPECT_TRUE(pulledIn) << "the bus never came between the driver and the camera";
 }
 
+// Where a segment first meets a box (centre, yaw rotation, full size), as a fraction of its
+// length, or nothing when it misses.
+std::optional<float> segmentMeetsBox(const Vector3& from, const Vector3& to, const Transform& frame,
+                                     const Vector3& centre, const Vector3& size) {
+    const Vector3 a = frame.inverseTransformPoint(from) - centre;
+    const Vector3 d = frame.inverseTransformPoint(to) - centre - a;
+    float enter = 0, exit = 1;
+    for (int i = 0; i < 3; ++i) {
+        const float half = size[i] * 0.5f;
+        if (std::abs(d[i]) < 1e-9f) {
+            if (std::abs(a[i]) > half) return std::nullopt;
+            continue;
+        }
+        float lo = (-half - a[i]) / d[i], hi = (half - a[i]) / d[i];
+        if (lo > hi) std::swap(lo, hi);
+        enter = std::max(enter, lo);
+        exit = std::min(exit, hi);
+        if (enter > exit) return std::nullopt;
+    }
+    return enter;
+}
+
+// Settled behind each bus of the garage and behind the truck, the chase view shows the road ahead
+// over the roof (from a little beyond the 30 m the framing is fitted for) and the vehicle below it:
+// a short bus's roof or the truck's crate does not hide the way.
+TEST_F(CameraClearance, TheChaseViewShowsTheRoadAheadOverTheRoofOfEveryVehicle) {
+    engine.keepAlive(engine.createObject("StartAtTheWheel"));
+    find("StartAtTheWheel")->addComponent<StartAtTheWheel>();
+    const int buses = static_cast<int>(test::shippedContent().fleet.buses.size());
+    for (int vehicle = 0; vehicle <= buses; ++vehicle) {
+        const bool truck = vehicle == buses;
+        SCOPED_TRACE(truck ? std::string("the truck") : "bus " + std::to_string(vehicle));
+        GameManager& gm = loadGameplay(truck ? 4 : 1, truck ? 0 : vehicle);
+        if (truck) {
+            advance(12);
+        } else {
+            advanceFrames(3);
+            gm.ObjectiveOkBtnClick();
+            advance(4);
+        }
+        SceneObject* body = (truck ? gm.animalTruck : gm.selectedVehicle)->findChild("Body");
+        ASSERT_TRUE(body);
+        const MeshRenderer* look = body->getComponent<MeshRenderer>();
+        ASSERT_TRUE(look);
+        const Camera* cam = viewing();
+        ASSERT_TRUE(cam);
+        ASSERT_NE(cam->object().getComponent<SmoothFollow1>(), nullptr) << cam->object().name();
+        const Transform& b = body->transform();
+        const Vector3 size = look->size();
+        const Vector3 centre{0, size.y * 0.5f, 0};
+        const Vector3 eye = cam->transform().position();
+        const Vector3 front = b.position() + b.forward() * (size.z * 0.5f);
+        const Vector3 road = front + b.forward() * 32.0f - Vector3(0, front.y - 0.05f, 0);
+        EXPECT_FALSE(segmentMeetsBox(eye, b.position() + Vector3(0, 10, 0), b, centre, size) &&
+                     !segmentMeetsBox(eye, eye + Vector3(0, 0.01f, 0), b, centre, size))
+            << "the camera is inside the vehicle";
+        EXPECT_FALSE(segmentMeetsBox(eye, road, b, centre, size))
+            << "the roof hides the road 32 m ahead; camera " << where(eye) << ", vehicle "
+            << where(b.position());
+        // Both the road ahead and the vehicle's middle are in the picture (16:9).
+        const float halfHigh = cam->fieldOfView() * 0.5f * Mathf::kDeg2Rad;
+        const float halfWide = std::atan(std::tan(halfHigh) * 16.0f / 9.0f);
+        for (const Vector3& p : {road, b.position() + centre}) {
+            const Vector3 local = cam->transform().inverseTransformPoint(p);
+            ASSERT_GT(local.z, 0) << where(p) << " is behind the camera";
+            EXPECT_LT(std::abs(std::atan2(local.y, local.z)), halfHigh) << where(p) << " is above or below";
+            EXPECT_LT(std::abs(std::atan2(local.x, local.z)), halfWide) << where(p) << " is off to a side";
+        }
+    }
+}
+
+// Level 1's driver stands at the foot of the landmark dune and the orbit camera turns a full
+// circle at its lowest pitch and at a middling one: it never goes under the ground or into the
+// dune, and keeps well above whatever is under it (half a metre, less what the faceted mound
+// takes off the smooth one).
+TEST_F(CameraClearance, TheOrbitCameraKeepsAboveTheGroundAndOutOfTheDunes) {
+    GameManager& gm = loadGameplay(1, 0);
+    gm.ObjectiveOkBtnClick();
+    SceneObject* walker = gm.CharacterObj.get();
+    MouseOrbitImproved* orbit = MouseOrbitImproved::instance.get();
+    ASSERT_TRUE(walker && orbit);
+    // The landmark dune of level 1's surroundings, 30 m across.
+    SceneObject* around = find("LevelsParent")->child(0)->findChild("Surroundings");
+    ASSERT_TRUE(around);
+    SceneObject* dune = nullptr;
+    for (size_t i = 0; i < around->childCount(); ++i)
+        if (SceneObject* o = around->child(i);
+            o->name() == "dune" && glm::length(o->transform().position() - Vector3(45, 0, 22)) < 1)
+            dune = o;
+    ASSERT_TRUE(dune);
+    const Vector3 half = dune->getComponent<MeshRenderer>()->size() * 0.5f;
+    // Two metres out from where the mound meets the ground, on its long side.
+    const Vector3 foot = dune->transform().transformPoint({0, 0, -(half.z * 0.94f + 2)});
+    walker->transform().setPosition({foot.x, walker->transform().position().y, foot.z});
+    auto sandAt = [&](const Vector3& world) {
+        const Vector3 p = dune->transform().inverseTransformPoint(world);
+        const float r2 = (p.x / half.x) * (p.x / half.x) + (p.z / half.z) * (p.z / half.z);
+        return r2 >= 1 ? 0.0f : std::max(0.0f, -0.35f * half.y + half.y * std::sqrt(1 - r2));
+    };
+    float lowest = 1e9f;
+    for (float pitch : {orbit->yMinLimit, 10.0f})
+        for (int step = 0; step < 36; ++step) {
+            orbit->x = static_cast<float>(step) * 10.0f;
+            orbit->y = pitch;
+            advanceFrames(2);
+            const Vector3 at = viewing()->transform().position();
+            ASSERT_EQ(viewing(), orbit->object().getComponent<Camera>());
+            lowest = std::min(lowest, at.y - sandAt(at));
+            EXPECT_GT(at.y - sandAt(at), 0.3f)
+                << "pitch " << pitch << ", heading " << step * 10 << ": the camera at " << where(at)
+                << " is under the ground or in the dune (sand at " << sandAt(at) << ")";
+        }
+    EXPECT_LT(lowest, 1.0f) << "the orbit never came near the ground, so nothing was tried";
+}
+
+// The bus stands with a wall right against its side (a shelter at a stop) and the follow camera is
+// swung round to that side: the wall sends the camera in towards the bus's middle, and it goes
+// over the roof rather than into the bus, all the way back round behind it.
+TEST_F(CameraClearance, TheFollowCameraStaysOutOfItsOwnBusWhenAWallPushesItIn) {
+    engine.keepAlive(engine.createObject("StartAtTheWheel"));
+    find("StartAtTheWheel")->addComponent<StartAtTheWheel>();
+    GameManager& gm = loadGameplay(1, 0);
+    advanceFrames(3);
+    gm.ObjectiveOkBtnClick();
+    advance(2);
+    SceneObject& bus = *gm.selectedVehicle;
+    const Transform& b = bus.transform();
+    const BoxCollider* hull = bus.getComponent<BoxCollider>();
+    ASSERT_TRUE(hull);
+    SceneObject& wall = engine.createObject("Wall");
+    wall.transform().setPositionAndRotation(b.transformPoint({hull->size().x * 0.5f + 0.4f, 2, 0}),
+                                            b.rotation());
+    wall.addComponent<BoxCollider>().setSize({0.3f, 4, 24});
+    SceneObject& cam = *find("BusCamera");
+    ASSERT_EQ(viewing(), cam.getComponent<Camera>());
+    // Heading a quarter turn from the bus's, so the camera wants to stand out beyond the wall.
+    cam.transform().setEulerAngles({0, b.eulerAngles().y - 90, 0});
+    bool pulledIn = false;
+    for (int frame = 0; frame < 120; ++frame) {
+        advanceFrames(1);
+        expectCameraClear("frame " + std::to_string(frame));
+        pulledIn = pulledIn || cam.getComponent<SmoothFollow1>()->pullIn.pulledIn();
+    }
+    EXPECT_TRUE(pulledIn) << "the wall never stood in the camera's way";
+    // Back behind the bus, clear of the wall, it has come down to its usual place.
+    advance(4);
+    EXPECT_FALSE(cam.getComponent<SmoothFollow1>()->pullIn.pulledIn());
+    EXPECT_LT(glm::dot(cam.transform().position() - b.position(), b.forward()), -8.0f);
+}
+
 // Getting in glides from the on-foot view to the follow view instead of cutting, and the glide
 // keeps to the driver's side of the bus rather than passing through it.
 TEST_F(CameraClearance, BoardingGlidesIntoTheBusCameraOutsideTheBus) {
@@ -175,6 +328,30 @@ TEST_F(CameraClearance, BoardingGlidesIntoTheBusCameraOutsideTheBus) {
     EXPECT_LT(glm::length(path.front() - onFoot), 3.0f);
     for (size_t i = 1; i < path.size(); ++i)
         EXPECT_LT(glm::length(path[i] - path[i - 1]), 2.0f) << "a jump at frame " << i;
+}
+
+// Boarding from wherever the on-foot camera was turned to (low or high, any side of the driver):
+// the glide into the follow view never passes through the bus.
+TEST_F(CameraClearance, BoardingGlidesAroundTheBusFromAnyOnFootView) {
+    for (int heading = 0; heading < 360; heading += 45)
+        for (float pitch : {-20.0f, 30.0f}) {
+            SCOPED_TRACE("heading " + std::to_string(heading) + ", pitch " + std::to_string(pitch));
+            GameManager& gm = loadGameplay(1, 5);
+            gm.ObjectiveOkBtnClick();
+            advance(1);
+            MouseOrbitImproved* orbit = MouseOrbitImproved::instance.get();
+            SceneObject* walker = gm.CharacterObj.get();
+            SceneObject* door = gm.selectedVehicle->findChild("DriveIn");
+            ASSERT_TRUE(orbit && walker && door);
+            orbit->x = static_cast<float>(heading);
+            orbit->y = pitch;
+            advanceFrames(2);
+            walker->transform().setPosition(door->transform().position() - Vector3(0, 1, 0));
+            for (int frame = 0; frame < 90; ++frame) {
+                advanceFrames(1);
+                expectCameraClear("frame " + std::to_string(frame) + " after boarding");
+            }
+        }
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "driving/CameraController.h"
+#include "driving/ChaseFraming.h"
 #include "driving/SmoothFollow1.h"
 #include "gameplay/SavedKeys.h"
 #include "platform/core/Engine.h"
@@ -166,4 +167,49 @@ TEST(SmoothFollow, SwitchRequestCyclesAlternativesAndIsDroppedWhenThereAreNone) 
     engine.frame(0.02);
     EXPECT_EQ(follow.target.get(), &a);
     EXPECT_EQ(follow.Switch, 0);
+}
+
+// A target driving round a bend, to either side, and straight on: the follow camera looks ahead
+// of it into the bend (its view turned from the target towards where the target is going) rather
+// than back at it, and on the straight it looks straight along the road.
+TEST(SmoothFollow, LooksIntoTheBendAheadOfItsTarget) {
+    struct Case {
+        float yawRate;  // degrees per second, positive to the right
+        const char* what;
+    };
+    for (const Case c :
+         {Case{30, "a right-hand bend"}, Case{-30, "a left-hand bend"}, Case{0, "a straight"}}) {
+        SCOPED_TRACE(c.what);
+        Engine engine;
+        SceneObject& target = engine.createObject("target");
+        target.addComponent<ChaseFraming>().lookAhead = 8;
+        SceneObject& cam = engine.createObject("cam");
+        auto& follow = cam.addComponent<SmoothFollow1>();
+        follow.target = &target;
+        follow.distance = 9.2f;
+        follow.height = 2.36f;
+        const float dt = 1.0f / 60, speed = 10;
+        float heading = 0;
+        for (int frame = 0; frame < 180; ++frame) {
+            heading += c.yawRate * dt;
+            target.transform().setPositionAndRotation(
+                target.transform().position() + Quat::euler(0, heading, 0) * Vec3::forward * (speed * dt),
+                Quat::euler(0, heading, 0));
+            engine.frame(dt);
+        }
+        const Vector3 toTarget = target.transform().position() - cam.transform().position();
+        const float bearing = std::atan2(toTarget.x, toTarget.z) * Mathf::kRad2Deg;
+        const float view = cam.transform().eulerAngles().y;
+        const float intoBend = Mathf::deltaAngle(bearing, view);  // positive: turned right of the target
+        const float behind = Mathf::deltaAngle(view, heading);    // how far the view lags the heading
+        if (c.yawRate == 0) {
+            EXPECT_NEAR(intoBend, 0, 0.5f);
+            EXPECT_NEAR(behind, 0, 0.5f);
+            continue;
+        }
+        EXPECT_GT(intoBend * c.yawRate, 0) << "the camera looks back at the target, not into the bend";
+        EXPECT_GT(std::abs(intoBend), 3.0f);
+        EXPECT_LT(std::abs(behind), std::abs(Mathf::deltaAngle(bearing, heading)))
+            << "the view lags the target's heading as much as the target's bearing does";
+    }
 }

@@ -1,9 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
+#include "content/LevelData.h"
 #include "gameplay/CheckPointController.h"
 #include "gameplay/GameManager.h"
 #include "platform/animation/Animator.h"
 #include "platform/animation/TimelinePlayer.h"
+#include "platform/core/Transform.h"
 #include "platform/physics/Rigidbody.h"
 #include "support/SceneFixture.h"
 #include "world/AnimalTruckController.h"
@@ -136,4 +140,22 @@ TEST_F(TruckLevel, ACheckpointSoundsForHalfASecondAndAnotherSoonAfterIsCutShortB
     EXPECT_TRUE(on(gm->checkpointSound));
     advance(0.3);  // 0.5 s after the first checkpoint
     EXPECT_FALSE(on(gm->checkpointSound));
+}
+
+// The opening's first picture is the herd waiting in its pen, close up and in the middle of the
+// screen, not a stretch of the route seen from high above.
+TEST_F(TruckLevel, TheOpeningOpensOnTheHerdInItsPen) {
+    for (int level : {4, 10}) {
+        SCOPED_TRACE(level);
+        start(level);
+        advanceFrames(1);
+        ASSERT_TRUE(on(gm->cinematicCam));
+        const Vector3 pen =
+            test::shippedContent().levels[static_cast<size_t>(level - 1)].truck->pickUp.center;
+        const Transform& cam = gm->cinematicCam->transform();
+        const Vector3 toPen = pen - cam.position();
+        EXPECT_LT(glm::length(toPen), 30.0f);
+        EXPECT_GT(glm::dot(glm::normalize(toPen), cam.forward()), std::cos(10 * Mathf::kDeg2Rad))
+            << "the pen is off the middle of the picture";
+    }
 }
