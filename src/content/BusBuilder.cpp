@@ -87,6 +87,13 @@ VehicleTuning BusBuilder::tuningFor(const BusTuning& t, bool handbrakeOnEveryWhe
     return tuning;
 }
 
+void BusBuilder::fitInput(BusInput& input, const BusTuning& tuning) {
+    input.continuousForwardAndReverse = true;
+    input.steerSecondsSlow = tuning.steerSecondsSlow;
+    input.steerSecondsFast = tuning.steerSecondsFast;
+    input.brakeRampSeconds = tuning.brakeRampSeconds;
+}
+
 VehicleLook BusBuilder::lookOf(const BusSpec& model) {
     VehicleLook look;
     look.size = {model.tuning.widthM, model.tuning.heightM, model.tuning.lengthM};
@@ -126,7 +133,7 @@ SceneObject& BusBuilder::build(Scene& scene, SceneObject* parent, int busIndex, 
     Vehicle& vehicle = bus.addComponent<Vehicle>();
     vehicle.setTuning(tuningFor(model.tuning));
     BusInput& input = bus.addComponent<BusInput>();
-    input.continuousForwardAndReverse = true;
+    fitInput(input, model.tuning);
 
     // The chassis rides on its suspension a little above the road; the model stands on the road.
     SceneObject& look = BusBuilder::body(scene, &bus, busIndex, model);

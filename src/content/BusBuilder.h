@@ -4,6 +4,7 @@
 
 namespace br {
 
+class BusInput;
 class Scene;
 class SceneObject;
 struct BusSpec;
@@ -23,6 +24,9 @@ class BusBuilder {
     /// The physics tuning of a vehicle from its fleet entry (a bus's, or the truck's). A bus's
     /// handbrake holds every wheel; the truck's only the rear ones.
     static VehicleTuning tuningFor(const BusTuning& tuning, bool handbrakeOnEveryWheel = true);
+    /// The bus input's feel from the fleet entry: how the steering buttons turn the wheels and how
+    /// the brake builds up.
+    static void fitInput(BusInput& input, const BusTuning& tuning);
     /// How the body is drawn, from its fleet entry: size, colours and shape.
     static VehicleLook lookOf(const BusSpec& model);
 };
