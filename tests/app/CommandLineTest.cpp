@@ -52,6 +52,8 @@ TEST(CommandLine, RefusesBadValuesWithASentence) {
                                                        {"--bogus"},
                                                        {"--autoplay-fail"},
                                                        {"--autoplay-fail", "fire"},
+                                                       {"--novice"},
+                                                       {"--headless", "--frames", "60", "--novice"},
                                                        {"--headless", "--screenshot", "shot.png"}};
     for (const auto& args : bad) {
         std::string error;
@@ -83,6 +85,17 @@ TEST(CommandLine, AHeadlessStartWithNoEndIsPlayedByTheAutopilot) {
         ASSERT_TRUE(cl) << error;
         EXPECT_EQ(cl->autoplayWanted(), c.autoplay) << c.args.size();
         EXPECT_EQ(cl->autoplayFail, c.fail);
+        EXPECT_FALSE(cl->novice);
+    }
+    // The novice drives whichever autopilot run is asked for.
+    for (const std::vector<const char*>& args : {std::vector<const char*>{"--autoplay", "--novice"},
+                                                 {"--headless", "--novice"},
+                                                 {"--novice", "--autoplay-fail", "water"}}) {
+        std::string error;
+        auto cl = parse(args, error);
+        ASSERT_TRUE(cl) << error;
+        EXPECT_TRUE(cl->novice);
+        EXPECT_TRUE(cl->autoplayWanted());
     }
 }
 
