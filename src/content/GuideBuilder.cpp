@@ -74,6 +74,12 @@ void addTargets(RouteGuide::Level& guide, const LevelData& data, SceneObject& ro
         SceneObject* object;
         float radius;
     };
+    // The road's way a metre either side of a place along it.
+    const auto headingAt = [&data](float s) {
+        Vector3 d = pointAlong(data.road, s + 1) - pointAlong(data.road, s - 1);
+        d.y = 0;
+        return glm::length(d) > 1e-3f ? glm::normalize(d) : Vector3{0, 0, 0};
+    };
     std::vector<Target> found;
     for (size_t i = 0; i < data.checkpoints.size(); ++i) {
         const CheckpointData& c = data.checkpoints[i];
@@ -97,6 +103,7 @@ void addTargets(RouteGuide::Level& guide, const LevelData& data, SceneObject& ro
     for (const Target& t : found) {
         guide.targets.push_back(t.object);
         guide.reachRadius.push_back(t.radius);
+        guide.roadHeading.push_back(headingAt(t.along));
     }
 }
 
