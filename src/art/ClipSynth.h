@@ -22,6 +22,7 @@ enum class ClipKind {
     MenuMusic,
     RadioTrack1,
     RadioTrack2,
+    Thud,
     Beep,
 };
 

@@ -5,6 +5,7 @@
 #include "content/BusFleet.h"
 #include "content/CockpitBuilder.h"
 #include "content/SceneKit.h"
+#include "driving/BlockedHelp.h"
 #include "driving/BusInput.h"
 #include "driving/ChaseFraming.h"
 #include "driving/CockpitView.h"
@@ -165,6 +166,12 @@ SceneObject& BusBuilder::build(Scene& scene, SceneObject* parent, int busIndex, 
     engine.setClip(AudioClip::make("engine", 2.0f));
     engine.setLoop(true);
     engine.setPlayOnWake(true);
+
+    // A knock on something solid: a thud, and the view shakes.
+    SceneObject& bump = scene.createObject("Bump", &bus);
+    AudioSource& thud = bump.addComponent<AudioSource>();
+    thud.setClip(AudioClip::make("bump", 0.35f));
+    bus.addComponent<BumpSensor>().bumpSound = &thud;
 
     SceneObject& backlights = scene.createObject("backlights", &bus);
     auto red = SceneKit::material("BrakeLight", rgb(255, 40, 30));

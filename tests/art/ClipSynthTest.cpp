@@ -35,6 +35,7 @@ TEST(ClipSynth, ClipNamesPickTheirSound) {
                           {"menuMusic", ClipKind::MenuMusic},
                           {"music1", ClipKind::RadioTrack1},
                           {"radio2", ClipKind::RadioTrack2},
+                          {"bump", ClipKind::Thud},
                           {"alert", ClipKind::Beep}};
     for (const Case& c : cases)
         EXPECT_EQ(ClipSynth::kindFor(c.name), c.kind) << c.name;
