@@ -176,6 +176,15 @@ TEST(HeadlessRun, AutoplayCompletesEveryLevel) {
     }
 }
 
+TEST(HeadlessRun, TheNoviceCompletesEveryLevel) {
+    for (int level = 1; level <= 10; ++level) {
+        SCOPED_TRACE(level);
+        const GameRun run = runGame("--headless --autoplay --novice --level " + std::to_string(level));
+        EXPECT_EQ(run.exitCode, 0) << run.output;
+        EXPECT_NE(run.output.find("level completed"), std::string::npos) << run.output;
+    }
+}
+
 TEST(HeadlessRun, AutoplayCompletesALevelAndExitsZeroWithItsGameTime) {
     const GameRun run = runGame("--headless --autoplay --level 2 --seed 3");
     EXPECT_EQ(run.exitCode, 0) << run.output;
