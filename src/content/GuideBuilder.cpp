@@ -176,11 +176,13 @@ void buildBlockedHelp(Scene& scene, UiFactory& ui, const GameContent& content, S
         SceneObject* root = levelsParent.findChild("Level" + std::to_string(data.number));
         if (root && !data.truck) help.levels.push_back(resumePlaces(data, *root));
     }
+    // Over the road, on the panels' layer, clear of the driving buttons the thumbs are on.
+    ui.setDrawOrder(10);
     SceneObject& prompt =
-        ui.panel(&drivingHud, "BlockedPrompt", {640, 420}, {620, 150}, rgb(20, 30, 45, 200));
-    ui.text(&prompt, "BlockedText", "Stuck? Hold R to reverse, or RESET to go back to the road", {640, 455},
-            {600, 40}, 24);
-    Button& reset = ui.button(&prompt, "ResetBtn", "RESET", {640, 390}, {200, 64});
+        ui.panel(&drivingHud, "BlockedPrompt", {640, 420}, {560, 150}, rgb(20, 30, 45, 210));
+    ui.text(&prompt, "BlockedText", "Stuck? Hold R to reverse, or tap RESET", {640, 458}, {520, 40}, 26);
+    Button& reset = ui.button(&prompt, "ResetBtn", "RESET", {640, 386}, {200, 64});
+    ui.setDrawOrder(0);
     Ref<BlockedHelp> owner(&help);
     reset.onClick.add([owner] {
         if (owner) owner->ResetBus();
