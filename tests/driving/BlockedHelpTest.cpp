@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -11,6 +12,8 @@
 #include "platform/audio/AudioSource.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/Rigidbody.h"
+#include "platform/render/Camera.h"
+#include "platform/render/SceneWalk.h"
 #include "platform/ui/UiElement.h"
 #include "platform/ui/UiSystem.h"
 #include "platform/vehicle/Vehicle.h"
@@ -107,6 +110,25 @@ TEST_F(Blocked, ResetPutsTheBusOnTheLaneAtTheLastCheckpointPassedFacingTheRoad) 
     advance(3);
     EXPECT_GT(bus().getComponent<Vehicle>()->speed(), 2.0f);
     EXPECT_FALSE(help().prompting());
+}
+
+TEST_F(Blocked, ABumpShakesTheViewALittleAndItComesBackToRest) {
+    advance(2);
+    Camera* front = nullptr;
+    for (Camera* c : activeComponents<Camera>(engine))
+        if (c->targetTexture().empty() && (!front || c->depth() > front->depth())) front = c;
+    ASSERT_NE(front, nullptr);
+    const Vector3 rest = front->transform().position();
+    help().shake();
+    float widest = 0;
+    for (int frame = 0; frame < test::framesFor(BlockedHelp::kShakeSeconds, frameStep); ++frame) {
+        advanceFrames(1);
+        widest = std::max(widest, distance(front->transform().position(), rest));
+    }
+    EXPECT_GT(widest, 0.02f) << "the view did not shake";
+    EXPECT_LE(widest, BlockedHelp::kShakeMetres * 1.2f) << "a small shake, not a jump";
+    advance(0.5);
+    EXPECT_LT(distance(front->transform().position(), rest), 0.01f) << "the view did not come back";
 }
 
 TEST_F(Blocked, NoPromptWhileTheDrivingControlsAreAwayOrTheGameStandsStill) {
