@@ -41,7 +41,7 @@ TEST(BlockedPromptScreen, ShowsOverTheRoadClearOfTheDrivingButtons) {
         if (n == 4) engine.createObject("StartAtTheWheel").addComponent<StartAtTheWheel>();
         BlockedHelp* help = BlockedHelp::instance.get();
         if (n == 20 && help) {
-            // Shown as if the bus had stood against a wall; the helper itself would take it down.
+            // Shown as if the bus had stood against a wall; BlockedHelp would take it down, so it rests.
             help->setEnabled(false);
             help->prompt->setActive(true);
         }
