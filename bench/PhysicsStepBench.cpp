@@ -6,6 +6,8 @@
 #include <memory>
 #include <string>
 
+#include "content/BusBuilder.h"
+#include "content/BusFleet.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/SceneObject.h"
@@ -37,7 +39,7 @@ struct DrivingScene {
         shell.setSize({2.5f, 2.6f, 11.5f});
         shell.setCenter({0, 1.9f, 0});
         bus.addComponent<Rigidbody>();
-        bus.addComponent<Vehicle>().setTuning(VehicleTuning::bus());
+        bus.addComponent<Vehicle>().setTuning(BusBuilder::tuningFor(BusTuning{}));
         input = &bus.addComponent<VehicleInput>();
 
         // Checkpoints, zones and weather volumes along and beside the road, every 10 m.

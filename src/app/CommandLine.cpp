@@ -63,6 +63,7 @@ const char* CommandLine::usage() {
            "  --gles            draw through OpenGL ES 3.0, as on a phone (taken by itself when\n"
            "                    OpenGL 3.3 core is not available)\n"
            "  --autoplay        the autopilot plays the level (headless: exits 0 when it is completed)\n"
+           "  --novice          with --autoplay: drive as a novice with two thumbs on the buttons\n"
            "  --autoplay-fail water\n"
            "                    the autopilot drives into the water, which must fail the level\n"
            "  --input FILE      play the timed input script FILE (see the README: reproducing a run)\n"
@@ -198,6 +199,8 @@ std::optional<CommandLine> CommandLine::parse(int argc, const char* const* argv,
             cl.gles = true;
         } else if (arg == "--autoplay") {
             cl.autoplay = true;
+        } else if (arg == "--novice") {
+            cl.novice = true;
         } else if (arg == "--autoplay-fail") {
             if (!value(v)) return std::nullopt;
             if (v != "water") {
@@ -232,6 +235,10 @@ std::optional<CommandLine> CommandLine::parse(int argc, const char* const* argv,
             error = std::string(arg) + " takes no value, not \"" + shown(*inlineValue) + "\"";
             return std::nullopt;
         }
+    }
+    if (cl.novice && !cl.autoplayWanted()) {
+        error = "--novice says how the autopilot drives; give it with --autoplay or --autoplay-fail";
+        return std::nullopt;
     }
     if (cl.headless && !cl.screenshot.empty()) {
         error =

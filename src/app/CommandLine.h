@@ -52,6 +52,8 @@ struct CommandLine {
     /// Let the autopilot play the level; `autoplayFail` names a way to lose instead ("water").
     bool autoplay = false;
     std::string autoplayFail;
+    /// The autopilot drives as a novice: late reactions, a thumb's pace on the buttons.
+    bool novice = false;
 
     /// The autopilot plays: asked for, or a headless start with nothing else to end it (no frame
     /// count, no input script, no random input).

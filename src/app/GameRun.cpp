@@ -88,6 +88,7 @@ void GameRun::startAutoplay(const GameContent& content) {
     const auto goal =
         m_options.autoplayFail == "water" ? AutopilotGoal::FailInWater : AutopilotGoal::Complete;
     Autopilot& pilot = AutopilotSetup::create(*m_engine, content, goal);
+    pilot.novice = m_options.novice;
     pilot.quitAfter = m_options.headless ? 0 : 3;
     pilot.onProgress = [](const std::string& line) {
         std::printf("autoplay: %s\n", line.c_str());

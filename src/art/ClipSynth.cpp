@@ -190,6 +190,11 @@ Mono synth(ClipKind kind, float seconds, int rate) {
             }
             kick(m, seconds * 0.7f, 0.4f);
             break;
+        case ClipKind::Thud:
+            // A dull knock of metal on something solid.
+            kick(m, 0, 0.9f);
+            noiseBurst(m, 0, 0.12f, 0.5f, 0.08f, n);
+            break;
         case ClipKind::Shutter:
             noiseBurst(m, 0, 0.03f, 0.7f, 0.8f, n);
             noiseBurst(m, 0.09f, 0.04f, 0.6f, 0.6f, n);
@@ -280,6 +285,7 @@ ClipKind ClipSynth::kindFor(std::string_view clipName) {
     if (has(n, "horn") || has(n, "honk")) return ClipKind::Horn;
     if (has(n, "bell") || has(n, "chime") || has(n, "ding")) return ClipKind::Bell;
     if (has(n, "door") || has(n, "hiss")) return ClipKind::Door;
+    if (has(n, "bump") || has(n, "thud") || has(n, "crash")) return ClipKind::Thud;
     if (has(n, "shutter") || has(n, "camera") || has(n, "snap")) return ClipKind::Shutter;
     if (has(n, "typ") || has(n, "keyboard")) return ClipKind::Typing;
     if (has(n, "count") || has(n, "coin") || has(n, "cash") || has(n, "reward")) return ClipKind::Counting;
@@ -309,6 +315,8 @@ float ClipSynth::defaultLength(ClipKind kind) {
             return 1.2f;
         case ClipKind::Shutter:
             return 0.2f;
+        case ClipKind::Thud:
+            return 0.35f;
         case ClipKind::Typing:
             return 1.5f;
         case ClipKind::Counting:

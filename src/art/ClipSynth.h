@@ -24,6 +24,7 @@ enum class ClipKind {
     RadioTrack2,
     /// A two-tone ding, as a stop bell: a stop has taken the bus.
     Bell,
+    Thud,
     Beep,
 };
 

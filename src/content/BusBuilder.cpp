@@ -5,6 +5,7 @@
 #include "content/BusFleet.h"
 #include "content/CockpitBuilder.h"
 #include "content/SceneKit.h"
+#include "driving/BlockedHelp.h"
 #include "driving/BusInput.h"
 #include "driving/ChaseFraming.h"
 #include "driving/CockpitView.h"
@@ -49,29 +50,49 @@ void buildDoorMarker(Scene& scene, SceneObject& entry, const Vector3& zone) {
 
 }  // namespace
 
-VehicleTuning BusBuilder::tuningFor(const BusSpec& model) {
-    const BusTuning& t = model.tuning;
-    VehicleTuning tuning = VehicleTuning::bus();
-    // Forces follow the mass, so every bus accelerates and stops like a bus of its size.
-    const float scale = t.massKg / tuning.mass;
+VehicleTuning BusBuilder::tuningFor(const BusTuning& t, bool handbrakeOnEveryWheel) {
+    VehicleTuning tuning;
     tuning.mass = t.massKg;
-    tuning.maxEngineForce *= scale * (0.75f + model.ratings.acceleration / 200.0f);
-    tuning.maxBrakeForce *= scale;
-    tuning.handbrakeForce *= scale;
-    tuning.rollingResistance *= scale;
-    tuning.maxSuspensionForce *= scale;
+    tuning.centerOfMass = {0, 0.6f, 0};
+    // The chassis: springs and dampers per kilogram carried, so every size rides alike.
+    tuning.suspensionRestLength = 0.35f;
+    tuning.suspensionStiffness = 25;
+    tuning.dampingCompression = 2.0f;
+    tuning.dampingRelaxation = 3.0f;
+    tuning.maxSuspensionTravelCm = 25;
+    tuning.maxSuspensionForce = 15 * t.massKg;
+    tuning.frictionSlip = 0.9f;
+    tuning.rollInfluence = 0.05f;
+    tuning.rollingResistance = 0.15f * t.massKg;
+    // The engine, the brakes and the steering are the vehicle's own figures.
+    tuning.maxEngineForce = t.engineForceN;
+    tuning.maxBrakeForce = t.brakeForceN;
+    tuning.handbrakeForce = t.handbrakeForceN;
+    tuning.engineBrakeForce = t.engineBrakeN;
     tuning.topSpeedKmh = t.topSpeedKmh;
+    tuning.reverseTopSpeedKmh = t.reverseTopSpeedKmh;
     tuning.maxSteerAngle = t.maxSteerDegrees;
+    tuning.highSpeedSteerFactor = t.steerAtTopSpeed;
+    // The road wheels' own quickest turn; the buttons turn them more gently than this.
+    tuning.steerSpeed = 90;
+    // Steering front axle at +z, driven rear axle at -z, a little forward of the middle.
     const float x = t.trackM * 0.5f, front = t.wheelbaseM * 0.5f + 0.2f, rear = -t.wheelbaseM * 0.5f + 0.2f;
-    const float y = tuning.wheels.empty() ? 0.6f : tuning.wheels.front().position.y;
-    const float r = tuning.wheels.empty() ? 0.5f : tuning.wheels.front().radius;
+    constexpr float y = 0.6f, r = 0.5f;
+    const bool held = handbrakeOnEveryWheel;
     tuning.wheels = {
-        {{-x, y, front}, r, true, false, true},
-        {{x, y, front}, r, true, false, true},
+        {{-x, y, front}, r, true, false, held},
+        {{x, y, front}, r, true, false, held},
         {{-x, y, rear}, r, false, true, true},
         {{x, y, rear}, r, false, true, true},
     };
     return tuning;
+}
+
+void BusBuilder::fitInput(BusInput& input, const BusTuning& tuning) {
+    input.continuousForwardAndReverse = true;
+    input.steerSecondsSlow = tuning.steerSecondsSlow;
+    input.steerSecondsFast = tuning.steerSecondsFast;
+    input.brakeRampSeconds = tuning.brakeRampSeconds;
 }
 
 VehicleLook BusBuilder::lookOf(const BusSpec& model) {
@@ -111,9 +132,9 @@ SceneObject& BusBuilder::build(Scene& scene, SceneObject* parent, int busIndex, 
     hull.setSize({size.widthM, size.heightM - 0.6f, size.lengthM});
     hull.setCenter({0, 0.6f + (size.heightM - 0.6f) * 0.5f, 0});
     Vehicle& vehicle = bus.addComponent<Vehicle>();
-    vehicle.setTuning(tuningFor(model));
+    vehicle.setTuning(tuningFor(model.tuning));
     BusInput& input = bus.addComponent<BusInput>();
-    input.continuousForwardAndReverse = true;
+    fitInput(input, model.tuning);
 
     // The chassis rides on its suspension a little above the road; the model stands on the road.
     SceneObject& look = BusBuilder::body(scene, &bus, busIndex, model);
@@ -150,6 +171,12 @@ SceneObject& BusBuilder::build(Scene& scene, SceneObject* parent, int busIndex, 
     engine.setClip(AudioClip::make("engine", 2.0f));
     engine.setLoop(true);
     engine.setPlayOnWake(true);
+
+    // A knock on something solid: a thud, and the view shakes.
+    SceneObject& bump = scene.createObject("Bump", &bus);
+    AudioSource& thud = bump.addComponent<AudioSource>();
+    thud.setClip(AudioClip::make("bump", 0.35f));
+    bus.addComponent<BumpSensor>().bumpSound = &thud;
 
     SceneObject& backlights = scene.createObject("backlights", &bus);
     auto red = SceneKit::material("BrakeLight", rgb(255, 40, 30));

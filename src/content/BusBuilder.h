@@ -4,9 +4,11 @@
 
 namespace br {
 
+class BusInput;
 class Scene;
 class SceneObject;
 struct BusSpec;
+struct BusTuning;
 struct VehicleTuning;
 
 /// Builds one player bus of the fleet: the chassis with its vehicle, input and body collider,
@@ -19,8 +21,12 @@ class BusBuilder {
     /// The bus's painted model alone ("Body", standing on its parent's origin): the same look in
     /// the garage's showroom as on the road.
     static SceneObject& body(Scene& scene, SceneObject* parent, int busIndex, const BusSpec& model);
-    /// The physics tuning of a bus from its fleet entry.
-    static VehicleTuning tuningFor(const BusSpec& model);
+    /// The physics tuning of a vehicle from its fleet entry (a bus's, or the truck's). A bus's
+    /// handbrake holds every wheel; the truck's only the rear ones.
+    static VehicleTuning tuningFor(const BusTuning& tuning, bool handbrakeOnEveryWheel = true);
+    /// The bus input's feel from the fleet entry: how the steering buttons turn the wheels and how
+    /// the brake builds up.
+    static void fitInput(BusInput& input, const BusTuning& tuning);
     /// How the body is drawn, from its fleet entry: size, colours and shape.
     static VehicleLook lookOf(const BusSpec& model);
 };

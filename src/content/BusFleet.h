@@ -35,18 +35,29 @@ struct BusShape {
     int seatRows = 6;         ///< rows of passenger seats drawn inside
 };
 
-/// What the vehicle physics needs to build and drive one bus.
+/// What the vehicle physics needs to build and drive one vehicle: its size, its engine and brakes,
+/// and how its steering answers the buttons.
 struct BusTuning {
-    float massKg = 11000;        ///< kg
-    float topSpeedKmh = 80;      ///< km/h
-    float engineForceN = 16000;  ///< N, total drive force at the driven wheels
-    float brakeForceN = 30000;   ///< N, total brake force over all wheels
-    float maxSteerDegrees = 35;  ///< degrees, front wheel lock
-    float wheelbaseM = 6;        ///< metres, front to rear axle
-    float trackM = 2.1f;         ///< metres, between the wheels of one axle
-    float lengthM = 12;          ///< metres, body
-    float widthM = 2.55f;        ///< metres, body
-    float heightM = 3.2f;        ///< metres, body
+    float massKg = 11000;           ///< kg
+    float topSpeedKmh = 80;         ///< km/h forwards
+    float reverseTopSpeedKmh = 18;  ///< km/h backwards
+    float engineForceN = 16000;     ///< N, total drive force at the driven wheels
+    float brakeForceN = 30000;      ///< N, total service-brake force over all wheels
+    float brakeRampSeconds = 0.6f;  ///< s from a touch of the brake to its full force (buses)
+    float handbrakeForceN = 90000;  ///< N, the handbrake: holds a standing vehicle, locks at once
+    float engineBrakeN = 5000;      ///< N, the drag of the engine while GO is let go
+    float maxSteerDegrees = 35;     ///< degrees, front wheel lock
+    float steerAtTopSpeed = 0.35f;  ///< fraction of the lock left at top speed
+    /// Seconds a held steering button takes to turn the wheels from straight to full lock, at
+    /// walking pace and at 50 km/h (the wheels go back to straight twice as fast). Buses only:
+    /// the truck steers with its own controls.
+    float steerSecondsSlow = 0.7f;
+    float steerSecondsFast = 2.0f;
+    float wheelbaseM = 6;  ///< metres, front to rear axle
+    float trackM = 2.1f;   ///< metres, between the wheels of one axle
+    float lengthM = 12;    ///< metres, body
+    float widthM = 2.55f;  ///< metres, body
+    float heightM = 3.2f;  ///< metres, body
 };
 
 /// One bus of the garage and the gameplay scene; its index in the fleet is the bus index.
@@ -62,9 +73,11 @@ struct BusSpec {
     BusTuning tuning;
 };
 
-/// Every bus, by bus index. Bus 0 is the free bus, always unlocked.
+/// Every bus, by bus index. Bus 0 is the free bus, always unlocked. Beside them, the animal truck
+/// of the truck levels.
 struct BusFleet {
     std::vector<BusSpec> buses;
+    BusTuning truck;
 };
 
 /// Text names used in the fleet file ("mini", "midi", "standard", "coach").

@@ -20,6 +20,9 @@ constexpr NumberRule kTopSpeed{10, 250, false, "a top speed in km/h from 10 to 2
 constexpr NumberRule kForce{100, 1e6, false, "a force in newtons from 100 to 1000000"};
 constexpr NumberRule kSteer{5, 60, false, "a steering angle in degrees from 5 to 60"};
 constexpr NumberRule kLength{0.5, 30, false, "a length in metres from 0.5 to 30"};
+constexpr NumberRule kRamp{0, 3, false, "a time in seconds from 0 to 3"};
+constexpr NumberRule kSteerTime{0.1, 5, false, "a time in seconds from 0.1 to 5"};
+constexpr NumberRule kFraction{0.05, 1, false, "a fraction from 0.05 to 1"};
 
 BusSizeClass readSizeClass(JsonReader& reader, Object& bus) {
     constexpr std::string_view kExpected = "\"mini\", \"midi\", \"standard\" or \"coach\"";
@@ -72,19 +75,34 @@ BusShape readShape(JsonReader& reader, Object& bus) {
     return shape;
 }
 
-BusTuning readTuning(JsonReader& reader, Object& bus) {
+// The vehicle's tuning block. `busControls`: the vehicle is driven with the HUD's driving buttons (a
+// bus), so it says how fast the steering buttons turn the wheels and how the brake builds up; the
+// truck is driven with its own controls.
+BusTuning readTuning(JsonReader& reader, Object& owner, bool busControls) {
     BusTuning tuning;
-    Object item(reader, bus.required("tuning", "the vehicle tuning { \"massKg\", ... }"),
-                bus.pathOf("tuning"));
+    Object item(reader, owner.required("tuning", "the vehicle tuning { \"massKg\", ... }"),
+                owner.pathOf("tuning"));
     if (!item.valid()) return tuning;
     const auto real = [&item](std::string_view key, const NumberRule& rule) {
         return static_cast<float>(item.number(key, rule));
     };
     tuning.massKg = real("massKg", kMass);
     tuning.topSpeedKmh = real("topSpeedKmh", kTopSpeed);
+    tuning.reverseTopSpeedKmh = real("reverseTopSpeedKmh", kTopSpeed);
     tuning.engineForceN = real("engineForceN", kForce);
     tuning.brakeForceN = real("brakeForceN", kForce);
+    tuning.handbrakeForceN = real("handbrakeForceN", kForce);
+    tuning.engineBrakeN = real("engineBrakeN", kForce);
     tuning.maxSteerDegrees = real("maxSteerDegrees", kSteer);
+    tuning.steerAtTopSpeed = real("steerAtTopSpeed", kFraction);
+    if (busControls) {
+        tuning.brakeRampSeconds = real("brakeRampSeconds", kRamp);
+        tuning.steerSecondsSlow = real("steerSecondsSlow", kSteerTime);
+        tuning.steerSecondsFast = real("steerSecondsFast", kSteerTime);
+        if (tuning.steerSecondsFast < tuning.steerSecondsSlow)
+            reader.failWith(item.pathOf("steerSecondsFast"),
+                            "expected at least steerSecondsSlow: the steering is gentler at speed");
+    }
     tuning.wheelbaseM = real("wheelbaseM", kLength);
     tuning.trackM = real("trackM", kLength);
     tuning.lengthM = real("lengthM", kLength);
@@ -94,7 +112,17 @@ BusTuning readTuning(JsonReader& reader, Object& bus) {
         reader.failWith(item.pathOf("wheelbaseM"), "expected a wheelbase shorter than the body length");
     if (tuning.trackM > tuning.widthM)
         reader.failWith(item.pathOf("trackM"), "expected a track no wider than the body width");
+    if (tuning.reverseTopSpeedKmh > tuning.topSpeedKmh)
+        reader.failWith(item.pathOf("reverseTopSpeedKmh"), "expected no more than the top speed forwards");
     item.rejectUnknown();
+    return tuning;
+}
+
+BusTuning readTruck(JsonReader& reader, Object& root) {
+    Object truck(reader, root.required("truck", "the animal truck { \"tuning\" }"), root.pathOf("truck"));
+    if (!truck.valid()) return {};
+    BusTuning tuning = readTuning(reader, truck, false);
+    truck.rejectUnknown();
     return tuning;
 }
 
@@ -110,7 +138,7 @@ BusSpec readBus(JsonReader& reader, Object& item, std::size_t index) {
     bus.seats = item.integer("seats", 1, 64, "a number of seats from 1 to 64");
     bus.colours = readColours(reader, item);
     bus.shape = readShape(reader, item);
-    bus.tuning = readTuning(reader, item);
+    bus.tuning = readTuning(reader, item, true);
     // Bus 0 is always unlocked; every other bus must cost something both ways, or the garage would
     // show a locked bus that unlocks for nothing.
     if (index == 0) {
@@ -143,6 +171,7 @@ BusFleet parseDocument(JsonReader& reader, const Json& document) {
             fleet.buses.push_back(std::move(bus));
         }
     }
+    fleet.truck = readTruck(reader, root);
     root.rejectUnknown();
     return fleet;
 }

@@ -362,15 +362,17 @@ void buildTruck(Build& b) {
     SceneObject& objs = b.scene.createObject("TruckObjects");
     SceneObject& truck = b.scene.createObject("AnimalTruck", &objs);
     truck.setTag("Player");
+    const BusTuning& size = b.content.fleet.truck;
     Rigidbody& body = truck.addComponent<Rigidbody>();
-    body.setMass(7500);
+    body.setMass(size.massKg);
     BoxCollider& hull = truck.addComponent<BoxCollider>();
-    hull.setSize({2.5f, 2.6f, 9});
+    hull.setSize({size.widthM, size.heightM - 0.6f, size.lengthM});
     hull.setCenter({0, 1.9f, 0});
-    truck.addComponent<Vehicle>().setTuning(VehicleTuning::truck());
+    truck.addComponent<Vehicle>().setTuning(BusBuilder::tuningFor(size, false));
     TruckMobileControls& controls = truck.addComponent<TruckMobileControls>();
     SceneObject& look = b.scene.createObject("Body", &truck);
-    SceneKit::named(look, "truck", SceneKit::material("Truck", rgb(200, 60, 40), "truck"), {2.5f, 3.2f, 9});
+    SceneKit::named(look, "truck", SceneKit::material("Truck", rgb(200, 60, 40), "truck"),
+                    {size.widthM, size.heightM, size.lengthM});
     SceneObject& sounds = b.scene.createObject("All Audio Sources", &truck);
     AudioSource& engine = sounds.addComponent<AudioSource>();
     engine.setClip(clip("engine", 2));

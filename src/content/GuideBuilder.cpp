@@ -1,6 +1,7 @@
 #include "content/GuideBuilder.h"
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 #include <string>
 #include <utility>
@@ -10,9 +11,11 @@
 #include "content/LevelData.h"
 #include "content/SceneKit.h"
 #include "content/UiFactory.h"
+#include "driving/BlockedHelp.h"
 #include "driving/RouteGuide.h"
 #include "platform/core/Scene.h"
 #include "platform/core/SceneObject.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Toggle.h"
 #include "platform/ui/UiText.h"
@@ -74,6 +77,12 @@ void addTargets(RouteGuide::Level& guide, const LevelData& data, SceneObject& ro
         SceneObject* object;
         float radius;
     };
+    // The road's way a metre either side of a place along it.
+    const auto headingAt = [&data](float s) {
+        Vector3 d = pointAlong(data.road, s + 1) - pointAlong(data.road, s - 1);
+        d.y = 0;
+        return glm::length(d) > 1e-3f ? glm::normalize(d) : Vector3{0, 0, 0};
+    };
     std::vector<Target> found;
     for (size_t i = 0; i < data.checkpoints.size(); ++i) {
         const CheckpointData& c = data.checkpoints[i];
@@ -97,6 +106,7 @@ void addTargets(RouteGuide::Level& guide, const LevelData& data, SceneObject& ro
     for (const Target& t : found) {
         guide.targets.push_back(t.object);
         guide.reachRadius.push_back(t.radius);
+        guide.roadHeading.push_back(headingAt(t.along));
     }
 }
 
@@ -133,6 +143,53 @@ void addMap(RouteGuide::Level& guide, const LevelData& data, UiFactory& ui, Scen
     }
     route.setActive(false);
     guide.mapRoute = &route;
+}
+
+// The places RESET puts the bus back on: where the level starts, and on the lane at each
+// checkpoint, facing the way the road goes on.
+BlockedHelp::Level resumePlaces(const LevelData& data, SceneObject& root) {
+    BlockedHelp::Level level;
+    level.root = &root;
+    level.start = {data.busStart.position, data.busStart.yawDegrees};
+    for (size_t i = 0; i < data.checkpoints.size(); ++i) {
+        const CheckpointData& c = data.checkpoints[i];
+        SceneObject* o = c.animated ? nullptr : child(&root, "CheckPoint" + std::to_string(i + 1));
+        if (!o) continue;
+        const float s = alongRoad(data.road, c.zone.center);
+        Vector3 way = pointAlong(data.road, s + 1) - pointAlong(data.road, s - 1);
+        way.y = 0;
+        if (glm::length(way) < 1e-3f) continue;
+        way = glm::normalize(way);
+        const Vector3 lane = pointAlong(data.road, s) + Vector3{way.z, 0, -way.x} * (data.road.width * 0.25f);
+        level.checkpoints.emplace_back(o);
+        level.atCheckpoint.push_back(
+            {lane + Vector3{0, data.busStart.position.y, 0}, std::atan2(way.x, way.z) * Mathf::kRad2Deg});
+    }
+    return level;
+}
+
+// The prompt for a bus stuck against something, over the middle of the driving controls.
+void buildBlockedHelp(Scene& scene, UiFactory& ui, const GameContent& content, SceneObject& levelsParent,
+                      SceneObject& drivingHud) {
+    BlockedHelp& help = scene.createObject("BlockedHelp").addComponent<BlockedHelp>();
+    for (const LevelData& data : content.levels) {
+        SceneObject* root = levelsParent.findChild("Level" + std::to_string(data.number));
+        if (root && !data.truck) help.levels.push_back(resumePlaces(data, *root));
+    }
+    // Over the road, on the panels' layer, clear of the driving buttons the thumbs are on.
+    ui.setDrawOrder(10);
+    SceneObject& prompt =
+        ui.panel(&drivingHud, "BlockedPrompt", {640, 420}, {560, 150}, rgb(20, 30, 45, 210));
+    ui.text(&prompt, "BlockedText", "Stuck? Hold R to reverse, or tap RESET", {640, 458}, {520, 40}, 26);
+    Button& reset = ui.button(&prompt, "ResetBtn", "RESET", {640, 386}, {200, 64});
+    ui.setDrawOrder(0);
+    Ref<BlockedHelp> owner(&help);
+    reset.onClick.add([owner] {
+        if (owner) owner->ResetBus();
+    });
+    prompt.setActive(false);
+    help.prompt = &prompt;
+    help.drivingControls = &drivingHud;
 }
 
 }  // namespace
@@ -174,6 +231,7 @@ void GuideBuilder::build(Scene& scene, UiFactory& ui, const GameContent& content
     guide.distanceText = &distance;
     guide.busDot = &bus;
     guide.targetDot = &target;
+    buildBlockedHelp(scene, ui, content, levelsParent, drivingHud);
 
     if (!pausePanel) return;
     // The switch sits right of the pause panel's buttons, on the panel's layer.

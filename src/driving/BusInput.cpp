@@ -1,6 +1,7 @@
 #include "driving/BusInput.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "driving/Constants.h"
 #include "driving/SteeringWheel.h"
@@ -31,6 +32,36 @@ void BusInput::readInput() {
         steerInput = 0;
         m_axisSteering = false;
     }
+}
+
+VehicleDemands BusInput::computeDemands() {
+    VehicleDemands d = VehicleInput::computeDemands();
+    const float dt = time().fixedDeltaTime;
+    const float speed = vehicle() ? std::fabs(vehicle()->speed()) : 0.0f;
+
+    if (Constants::steercontrol && !Constants::tiltcontrol) {
+        m_steer = d.steer;
+    } else {
+        // From walking pace (1.4 m/s) to 50 km/h the wheels turn ever more gently.
+        const float t = std::clamp((speed - 1.4f) / (13.9f - 1.4f), 0.0f, 1.0f);
+        const float seconds = std::max(steerSecondsSlow + (steerSecondsFast - steerSecondsSlow) * t, 0.05f);
+        const bool turningIn = d.steer != 0 && (m_steer == 0 || (d.steer > 0) == (m_steer > 0)) &&
+                               std::fabs(d.steer) > std::fabs(m_steer);
+        const float step = dt / seconds * (turningIn ? 1.0f : 2.0f);
+        m_steer += std::clamp(d.steer - m_steer, -step, step);
+    }
+    d.steer = m_steer;
+
+    const float wanted = std::max(d.brake, d.handbrake);
+    if (wanted > 0) {
+        m_braking += dt;
+        const float build = brakeRampSeconds > 0 ? std::min(m_braking / brakeRampSeconds, 1.0f) : 1.0f;
+        d.brake = wanted * (kBrakeBite + (1 - kBrakeBite) * build);
+    } else {
+        m_braking = 0;
+    }
+    d.handbrake = handbrakeInput > 0 && speed < kHoldSpeed ? handbrakeInput : 0.0f;
+    return d;
 }
 
 bool BusInput::reverseKeyHeld() const {

@@ -3,12 +3,14 @@
 #include <algorithm>
 #include <cmath>
 
+#include "gameplay/EnvironmentInterectorController.h"
 #include "gameplay/GameManager.h"
 #include "platform/core/Engine.h"
 #include "platform/core/SettingsStore.h"
 #include "platform/core/Transform.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Toggle.h"
+#include "platform/ui/UiSystem.h"
 #include "platform/ui/UiText.h"
 
 namespace br {
@@ -71,16 +73,31 @@ void RouteGuide::onFrame() {
     }
     m_next = nullptr;
     m_distance = -1;
+    const bool wasMissed = m_missed;
+    m_missed = false;
     SceneObject* driven = guided();
     if (!level || !driven) return;
     markReached(*level, *driven);
-    for (const Ref<SceneObject>& t : level->targets) {
-        SceneObject* target = t.get();
+    size_t nextIndex = 0;
+    for (size_t i = 0; i < level->targets.size(); ++i) {
+        SceneObject* target = level->targets[i].get();
         if (!target || !target->activeInHierarchy()) continue;
         if (std::find(m_reached.begin(), m_reached.end(), target) != m_reached.end()) continue;
         m_next = target;
+        nextIndex = i;
         break;
     }
+    if (m_next && m_next->compareTag(EnvironmentInterectorController::kCheckPointTag)) {
+        // Past the checkpoint along the road and it is still there: the bus went round it.
+        Vector3 way =
+            nextIndex < level->roadHeading.size() ? level->roadHeading[nextIndex] : Vector3{0, 0, 0};
+        if (glm::length(way) < 1e-3f) way = m_next->transform().forward();
+        const Vector3 past = driven->transform().position() - m_next->transform().position();
+        m_missed = past.x * way.x + past.z * way.z > kMissedMetres;
+    }
+    if (m_missed && !wasMissed)
+        if (UiSystem* ui = UiSystem::of(engine()))
+            ui->showToast(kMissedToast, kMissedToastSeconds, ui->screenPoint(0.5f, 0.7f));
     const Transform& b = driven->transform();
     if (busDot) busDot->setRect(level->mapOrigin + ground(b.position()) * level->mapScale, busDot->size());
     if (arrow) arrow->object().setActive(m_next != nullptr);
@@ -95,7 +112,9 @@ void RouteGuide::onFrame() {
     m_bearing = Mathf::deltaAngle(b.eulerAngles().y, targetHeading);
     // A positive z turn is counter-clockwise on screen: a target to the right turns the arrow clockwise.
     if (arrow) arrow->transform().setLocalRotation(Quat::euler(0, 0, -m_bearing));
-    if (distanceText) distanceText->setText(std::to_string(static_cast<int>(std::lround(m_distance))) + " m");
+    if (distanceText)
+        distanceText->setText(m_missed ? std::string(kTurnBack)
+                                       : std::to_string(static_cast<int>(std::lround(m_distance))) + " m");
     if (targetDot)
         targetDot->setRect(level->mapOrigin + ground(m_next->transform().position()) * level->mapScale,
                            targetDot->size());

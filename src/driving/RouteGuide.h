@@ -34,6 +34,9 @@ class RouteGuide : public Component {
         /// counts as reached, metres (0: only switching off counts).
         std::vector<Ref<SceneObject>> targets;
         std::vector<float> reachRadius;
+        /// The road's way at each target (unit, on the ground); a checkpoint the bus is this far
+        /// past along it is missed. Empty or zero: the target's own forward.
+        std::vector<Vector3> roadHeading;
         /// The level's route drawn on the map (switched on with the level).
         Ref<SceneObject> mapRoute;
         /// Maps world XZ to the map's reference screen units: screen = mapOrigin + (x, z) * mapScale.
@@ -65,6 +68,15 @@ class RouteGuide : public Component {
     float distanceToNext() const { return m_distance; }
     /// Degrees from the bus's heading to the next target, clockwise (positive: to the right).
     float bearingToNext() const { return m_bearing; }
+    /// The next target is a checkpoint the bus has driven past without going through it.
+    bool missedNext() const { return m_missed; }
+
+    /// Metres past a checkpoint, along the road, at which it counts as missed.
+    static constexpr float kMissedMetres = 6;
+    /// What the player is told then, and what the guide shows instead of the distance.
+    static constexpr const char* kMissedToast = "Checkpoint missed \xE2\x80\x94 turn back";
+    static constexpr const char* kTurnBack = "turn back";
+    static constexpr float kMissedToastSeconds = 3;
 
     void onFrame() override;
 
@@ -76,6 +88,7 @@ class RouteGuide : public Component {
     std::vector<const SceneObject*> m_reached;
     float m_distance = -1;
     float m_bearing = 0;
+    bool m_missed = false;
 };
 
 }  // namespace br

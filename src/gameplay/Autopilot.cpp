@@ -138,6 +138,7 @@ void Autopilot::begin(GameManager& gm) {
     // Keep to the middle of the right-hand lane, where the stops are.
     m_route = AutopilotRoute(m_plan->road, m_plan->roadWidth * 0.25f);
     m_driver = AutopilotDriver(settingsFor(gm.selectedVehicle.get()));
+    m_novice = NoviceDriver(m_driver.settings(), noviceSettings);
     if (SceneObject* bus = gm.selectedVehicle.get())
         if (auto* hull = bus->getComponent<BoxCollider>()) m_busSize = {hull->size().x, hull->size().z};
     // A stop takes hold of the bus as it drives in, so the bus rolls in gently and comes to rest
@@ -180,6 +181,7 @@ void Autopilot::beginTruck(GameManager& gm) {
     m_route = AutopilotRoute(m_plan->road, m_plan->roadWidth * 0.25f);
     SceneObject* truck = vehicle(gm);
     m_driver = AutopilotDriver(settingsFor(truck));
+    m_novice = NoviceDriver(m_driver.settings(), noviceSettings);
     if (auto* hull = truck ? truck->getComponent<BoxCollider>() : nullptr)
         m_busSize = {hull->size().x, hull->size().z};
     // The pens are the level's own (the other truck level has pens of the same names).
@@ -431,7 +433,7 @@ void Autopilot::driveOn(GameManager& gm) {
         return;
     }
 
-    press(m_driver.drive(m_route, bus, m_stopAt[m_next]));
+    press(m_driver.drive(m_route, looked(bus), m_stopAt[m_next]));
     m_result.routeDriven = std::max(m_result.routeDriven, m_driver.progress());
     m_result.widestStray = std::max(m_result.widestStray, std::fabs(m_driver.lateral()));
     if (std::fabs(m_driver.lateral()) > m_plan->roadWidth) {
@@ -581,7 +583,7 @@ void Autopilot::haul(GameManager& gm) {
         return;
     }
     const bool loaded = m_result.pickedUpAt >= 0;
-    press(m_driver.drive(m_route, truck, m_stopAt[loaded ? 1 : 0]));
+    press(m_driver.drive(m_route, looked(truck), m_stopAt[loaded ? 1 : 0]));
     m_result.routeDriven = std::max(m_result.routeDriven, m_driver.progress());
     m_result.widestStray = std::max(m_result.widestStray, std::fabs(m_driver.lateral()));
     checkStuck(m_driver.wantedSpeed());
@@ -609,7 +611,7 @@ void Autopilot::leaveRoad(GameManager& gm) {
     const AutopilotArea& water = m_plan->water[static_cast<size_t>(m_water)];
     const BusView bus = busView(gm);
     if (!touchesArea(bus, water)) {
-        press(m_driver.driveTowards(water.center, bus, kIntoWaterSpeed));
+        press(m_driver.driveTowards(water.center, looked(bus), kIntoWaterSpeed));
         checkStuck(kIntoWaterSpeed);
         return;
     }
@@ -630,7 +632,7 @@ void Autopilot::leaveRoad(GameManager& gm) {
 DriverSettings Autopilot::settingsFor(const SceneObject* bus) const {
     DriverSettings settings = driving;
     const Vehicle* vehicle = bus ? bus->getComponent<Vehicle>() : nullptr;
-    if (!vehicle) return settings;
+    if (!vehicle) return novice ? NoviceDriver::driving(settings, noviceSettings) : settings;
     // A driver knows his bus: how far apart its axles are and how far its wheels turn.
     float front = -1e9f, rear = 1e9f;
     for (const WheelSpec& wheel : vehicle->tuning().wheels) {
@@ -641,7 +643,7 @@ DriverSettings Autopilot::settingsFor(const SceneObject* bus) const {
     }
     if (front > rear) settings.wheelbase = front - rear;
     settings.maxSteerDegrees = vehicle->tuning().maxSteerAngle;
-    return settings;
+    return novice ? NoviceDriver::driving(settings, noviceSettings) : settings;
 }
 
 SceneObject* Autopilot::vehicle(GameManager& gm) const {
@@ -660,6 +662,13 @@ BusView Autopilot::busView(GameManager& gm) const {
         view.steerDegrees = vehicle->steerAngle();
     }
     return view;
+}
+
+BusView Autopilot::looked(const BusView& bus) {
+    if (!novice) return bus;
+    const double now = time().realTime;
+    m_driver.setAimOffset(m_novice.aimOffset(now));
+    return m_novice.perceive(bus, now);
 }
 
 bool Autopilot::inZone(const BusView& bus, const AutopilotStop& stop) const {
@@ -725,7 +734,8 @@ int Autopilot::seatedPassengers(GameManager& gm) const {
 
 // --- Pressing the HUD --------------------------------------------------------------------------
 
-void Autopilot::press(const DrivingButtons& buttons) {
+void Autopilot::press(const DrivingButtons& asked) {
+    const DrivingButtons buttons = novice ? m_novice.thumbs(asked, time().realTime) : asked;
     const std::pair<Held*, std::pair<const std::string*, bool>> wanted[] = {
         {&m_race, {&m_buttons.race, buttons.race}},
         {&m_brake, {&m_buttons.brake, buttons.brake}},
@@ -755,6 +765,7 @@ void Autopilot::hold(Held& held, const std::string& name, bool want) {
 }
 
 void Autopilot::releaseAll() {
+    m_novice.letGo(time().realTime);
     UiSystem* ui = UiSystem::of(engine());
     for (Held* h : {&m_stick, &m_race, &m_brake, &m_left, &m_right}) {
         if (h->down && ui) ui->pointerUp(h->pointer, h->at);

@@ -8,6 +8,7 @@
 #include "gameplay/AutopilotDriver.h"
 #include "gameplay/AutopilotPlan.h"
 #include "gameplay/AutopilotRoute.h"
+#include "gameplay/NoviceDriver.h"
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
 #include "platform/core/SceneObject.h"
@@ -115,6 +116,9 @@ class Autopilot : public Component {
     AutopilotGoal goal = AutopilotGoal::Complete;
     /// How it drives; the wheelbase and steering lock are taken from the bus driven.
     DriverSettings driving;
+    /// Drive as a novice with two thumbs does (see NoviceDriver) instead of as the autopilot.
+    bool novice = false;
+    NoviceSettings noviceSettings;
     /// Game seconds from the level's start after which the run gives up.
     double gameTimeLimit = 900;
     /// Ask the app to quit this many real seconds after the run ends; negative never quits.
@@ -159,6 +163,9 @@ class Autopilot : public Component {
     /// The vehicle driven: the animal truck on a truck level, the chosen bus otherwise.
     SceneObject* vehicle(GameManager& gm) const;
     BusView busView(GameManager& gm) const;
+    /// The vehicle as the driver has taken it in: as it is, or for a novice as it was a moment
+    /// ago (and the novice's aim set for now).
+    BusView looked(const BusView& bus);
     /// The driving settings with the bus's own axles and steering lock.
     DriverSettings settingsFor(const SceneObject* bus) const;
     /// The bus overlaps the zone (as its trigger would see it), facing its way.
@@ -192,6 +199,7 @@ class Autopilot : public Component {
     AutopilotHud m_buttons;
     AutopilotRoute m_route;
     AutopilotDriver m_driver;
+    NoviceDriver m_novice;
     std::vector<float> m_stopAt;  // metres along the route of each stop's centre
     Stage m_stage = Stage::Walking;
     size_t m_next = 0;  // the stop driven to

@@ -14,8 +14,6 @@ Vector3 headingOf(float yawDegrees) {
 // How far back and forth the driver looks for his place on the route each frame, metres.
 constexpr float kSearchBehind = 15;
 constexpr float kSearchAhead = 40;
-// Bends further ahead than this do not slow the bus yet, metres.
-constexpr float kBendHorizon = 120;
 
 float lookaheadFor(float speed, const DriverSettings& settings) {
     return settings.lookahead + std::max(speed, 0.0f) * settings.lookaheadSeconds;
@@ -54,7 +52,7 @@ float AutopilotDriver::plannedSpeed(const AutopilotRoute& route, float s, float 
                                     const DriverSettings& settings) {
     const float decel2 = 2 * settings.plannedDeceleration;
     float speed = settings.cruiseSpeed;
-    for (const AutopilotRoute::Bend& bend : route.bends(s - settings.lookahead, s + kBendHorizon)) {
+    for (const AutopilotRoute::Bend& bend : route.bends(s - settings.lookahead, s + settings.bendHorizon)) {
         if (bend.degrees < 1) continue;
         const float radius = settings.cornerRadiusPerRadian / (bend.degrees * Mathf::kDeg2Rad);
         const float bendSpeed = std::sqrt(settings.cornerGrip * radius);
@@ -90,7 +88,12 @@ DrivingButtons AutopilotDriver::drive(const AutopilotRoute& route, const BusView
     const AutopilotRoute::Place here = route.locate(bus.position, m_s - kSearchBehind, m_s + kSearchAhead);
     m_s = here.s;
     m_lateral = here.lateral;
-    const Vector3 aim = route.pointAt(m_s + lookahead(bus.speed));
+    const float ahead = m_s + lookahead(bus.speed);
+    Vector3 aim = route.pointAt(ahead);
+    if (m_aimOffset != 0) {
+        const Vector3 along = route.directionAt(ahead);
+        aim += Vector3{along.z, 0, -along.x} * m_aimOffset;
+    }
     m_wantedSteer = steerTowards(bus, aim, m_settings.wheelbase, m_settings.maxSteerDegrees);
     m_wantedSpeed = plannedSpeed(route, m_s, stopAt, m_settings);
     m_arrived = m_wantedSpeed == 0 && std::fabs(bus.speed) < 0.2f;

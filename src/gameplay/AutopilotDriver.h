@@ -54,6 +54,8 @@ struct DriverSettings {
     float raceMargin = 0.3f;
     /// ...and the brake pressed this far above it.
     float brakeMargin = 0.8f;
+    /// Bends further ahead than this do not slow the bus yet, metres.
+    float bendHorizon = 120;
 };
 
 /// A driver who follows a route with the four driving buttons: pure pursuit for steering (aim at a
@@ -74,6 +76,9 @@ class AutopilotDriver {
     DrivingButtons drive(const AutopilotRoute& route, const BusView& bus, float stopAt);
     /// Buttons for this frame: head straight for `target`, off the route, at `speed` m/s.
     DrivingButtons driveTowards(const Vector3& target, const BusView& bus, float speed);
+
+    /// Aim this many metres to the right of the route (negative: left); 0 holds its middle.
+    void setAimOffset(float metres) { m_aimOffset = metres; }
 
     /// Metres along the route of the bus's centre, as of the last call.
     float progress() const { return m_s; }
@@ -104,6 +109,7 @@ class AutopilotDriver {
     float m_lateral = 0;
     float m_wantedSpeed = 0;
     float m_wantedSteer = 0;
+    float m_aimOffset = 0;
     bool m_arrived = false;
 };
 

@@ -54,6 +54,8 @@ TEST(CommandLine, RefusesBadValuesWithASentence) {
                                                        {"--bogus"},
                                                        {"--autoplay-fail"},
                                                        {"--autoplay-fail", "fire"},
+                                                       {"--novice"},
+                                                       {"--headless", "--frames", "60", "--novice"},
                                                        {"--headless", "--screenshot", "shot.png"}};
     for (const auto& args : bad) {
         std::string error;
@@ -111,6 +113,17 @@ TEST(CommandLine, AHeadlessStartWithNoEndIsPlayedByTheAutopilot) {
         ASSERT_TRUE(cl) << error;
         EXPECT_EQ(cl->autoplayWanted(), c.autoplay) << c.args.size();
         EXPECT_EQ(cl->autoplayFail, c.fail);
+        EXPECT_FALSE(cl->novice);
+    }
+    // The novice drives whichever autopilot run is asked for.
+    for (const std::vector<const char*>& args : {std::vector<const char*>{"--autoplay", "--novice"},
+                                                 {"--headless", "--novice"},
+                                                 {"--novice", "--autoplay-fail", "water"}}) {
+        std::string error;
+        auto cl = parse(args, error);
+        ASSERT_TRUE(cl) << error;
+        EXPECT_TRUE(cl->novice);
+        EXPECT_TRUE(cl->autoplayWanted());
     }
 }
 
@@ -190,6 +203,15 @@ TEST(HeadlessRun, AutoplayCompletesEveryLevel) {
     for (int level = 1; level <= 10; ++level) {
         SCOPED_TRACE(level);
         const GameRun run = runGame("--headless --autoplay --level " + std::to_string(level));
+        EXPECT_EQ(run.exitCode, 0) << run.output;
+        EXPECT_NE(run.output.find("level completed"), std::string::npos) << run.output;
+    }
+}
+
+TEST(HeadlessRun, TheNoviceCompletesEveryLevel) {
+    for (int level = 1; level <= 10; ++level) {
+        SCOPED_TRACE(level);
+        const GameRun run = runGame("--headless --autoplay --novice --level " + std::to_string(level));
         EXPECT_EQ(run.exitCode, 0) << run.output;
         EXPECT_NE(run.output.find("level completed"), std::string::npos) << run.output;
     }

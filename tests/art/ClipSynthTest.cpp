@@ -36,6 +36,7 @@ TEST(ClipSynth, ClipNamesPickTheirSound) {
                           {"music1", ClipKind::RadioTrack1},
                           {"radio2", ClipKind::RadioTrack2},
                           {"stopBell", ClipKind::Bell},
+                          {"bump", ClipKind::Thud},
                           {"alert", ClipKind::Beep}};
     for (const Case& c : cases)
         EXPECT_EQ(ClipSynth::kindFor(c.name), c.kind) << c.name;

@@ -25,9 +25,11 @@ json busEntry(const char* name, int price, int videos) {
       "seats": 10,
       "colours": {"body": "#F2C230", "stripe": "#1f3a93", "windows": "#22313F"},
       "shape": {"coach": true, "doubleDeck": false, "vanFront": false, "middleDoor": false, "seatRows": 7},
-      "tuning": {"massKg": 11000, "topSpeedKmh": 80, "engineForceN": 15000, "brakeForceN": 32000,
-                 "maxSteerDegrees": 35, "wheelbaseM": 5.9, "trackM": 2.05, "lengthM": 12,
-                 "widthM": 2.55, "heightM": 3.1}
+      "tuning": {"massKg": 11000, "topSpeedKmh": 80, "reverseTopSpeedKmh": 18, "engineForceN": 15000,
+                 "brakeForceN": 32000, "brakeRampSeconds": 0.6, "handbrakeForceN": 99000,
+                 "engineBrakeN": 5500, "maxSteerDegrees": 35, "steerAtTopSpeed": 0.35,
+                 "steerSecondsSlow": 0.8, "steerSecondsFast": 2.2, "wheelbaseM": 5.9, "trackM": 2.05,
+                 "lengthM": 12, "widthM": 2.55, "heightM": 3.1}
     })");
     bus["name"] = name;
     bus["price"] = price;
@@ -35,8 +37,16 @@ json busEntry(const char* name, int price, int videos) {
     return bus;
 }
 
+json truckEntry() {
+    return json::parse(R"({"tuning": {"massKg": 7500, "topSpeedKmh": 90, "reverseTopSpeedKmh": 20,
+      "engineForceN": 20000, "brakeForceN": 65000, "handbrakeForceN": 40000, "engineBrakeN": 3000,
+      "maxSteerDegrees": 38, "steerAtTopSpeed": 0.4, "wheelbaseM": 4.6, "trackM": 2.0, "lengthM": 9,
+      "widthM": 2.5, "heightM": 3.2}})");
+}
+
 json fleet() {
-    return json{{"buses", {busEntry("Free One", 0, 0), busEntry("Paid One", 2500, 3)}}};
+    return json{{"buses", {busEntry("Free One", 0, 0), busEntry("Paid One", 2500, 3)}},
+                {"truck", truckEntry()}};
 }
 
 bool hasError(const std::vector<ContentError>& errors, const std::string& field,
@@ -63,6 +73,10 @@ TEST(BusFleetLoader, ReadsEveryField) {
     EXPECT_EQ(bus.shape.seatRows, 7);
     EXPECT_FLOAT_EQ(bus.tuning.wheelbaseM, 5.9f);
     EXPECT_FLOAT_EQ(bus.tuning.brakeForceN, 32000);
+    EXPECT_FLOAT_EQ(bus.tuning.steerSecondsFast, 2.2f);
+    EXPECT_FLOAT_EQ(bus.tuning.engineBrakeN, 5500);
+    EXPECT_FLOAT_EQ(result.value().truck.massKg, 7500);
+    EXPECT_FLOAT_EQ(result.value().truck.wheelbaseM, 4.6f);
 }
 
 struct BrokenFleet {
@@ -98,6 +112,17 @@ const BrokenFleet kBrokenFleets[] = {
     {"mass as text", "/buses/0/tuning/massKg", R"("heavy")", "buses[0].tuning.massKg", "a mass in kg"},
     {"wheelbase longer than the bus", "/buses/0/tuning/wheelbaseM", "12.5", "buses[0].tuning.wheelbaseM",
      "shorter than the body length"},
+    {"steering quicker at speed", "/buses/1/tuning/steerSecondsFast", "0.5",
+     "buses[1].tuning.steerSecondsFast", "gentler at speed"},
+    {"no brake build-up figure", "/buses/0/tuning/brakeRampSeconds", nullptr,
+     "buses[0].tuning.brakeRampSeconds", "missing"},
+    {"reverse faster than forwards", "/buses/0/tuning/reverseTopSpeedKmh", "120",
+     "buses[0].tuning.reverseTopSpeedKmh", "no more than the top speed"},
+    {"no truck", "/truck", nullptr, "truck", "missing"},
+    {"truck without tuning", "/truck/tuning", nullptr, "truck.tuning", "missing"},
+    {"truck mass out of range", "/truck/tuning/massKg", "90", "truck.tuning.massKg", "from 500 to 60000"},
+    {"truck with button steering", "/truck/tuning/steerSecondsSlow", "0.7", "truck.tuning.steerSecondsSlow",
+     "unknown field"},
     {"no seats", "/buses/0/seats", "0", "buses[0].seats", "from 1 to 64"},
     {"misspelt field", "/buses/0/prize", "0", "buses[0].prize", "unknown field"},
     {"a single bus", "/buses/1", nullptr, "buses", "at least 2 buses"},

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 
 #include "content/GamePlayScene.h"
@@ -9,6 +10,7 @@
 #include "platform/physics/Rigidbody.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Toggle.h"
+#include "platform/ui/UiSystem.h"
 #include "platform/ui/UiText.h"
 #include "support/SceneFixture.h"
 
@@ -139,6 +141,51 @@ TEST_F(Guided, PassingACheckpointMovesTheGuideOnAndNothingIsShownOnceAllIsDone) 
     EXPECT_LT(guide().distanceToNext(), 0.0f);
     EXPECT_FALSE(guide().arrow->object().activeSelf());
     EXPECT_FALSE(guide().distanceText->object().activeSelf());
+}
+
+TEST_F(Guided, ACheckpointDrivenRoundSaysItWasMissedAndTheArrowSaysTurnBack) {
+    start(1);
+    SceneObject* first = guide().nextTarget();
+    ASSERT_NE(first, nullptr);
+    ASSERT_EQ(first->name(), "CheckPoint1");
+    const size_t index = 0;
+    const Vector3 way = guide().currentLevel()->roadHeading.at(index);
+    ASSERT_GT(glm::length(way), 0.9f);
+    const Vector3 beside = Vector3{way.z, 0, -way.x} * 9.0f;
+    const Vector3 at = first->transform().position() - Vector3(0, 1.7f, 0) + beside;
+    const float yaw = std::atan2(way.x, way.z) * Mathf::kRad2Deg;
+    UiSystem& ui = *UiSystem::of(engine);
+    const struct {
+        const char* where;
+        float past;  // metres past the checkpoint along the road
+        bool missed;
+    } cases[] = {{"coming up beside it", -10, false},
+                 {"level with it", 0, false},
+                 {"a bus's nose past it", RouteGuide::kMissedMetres - 1, false},
+                 {"well past it", RouteGuide::kMissedMetres + 4, true},
+                 {"back before it", -5, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.where);
+        ui.toast().hide();
+        standAt(at + way * c.past, yaw);
+        EXPECT_TRUE(first->activeSelf()) << "driven round, not through";
+        EXPECT_EQ(guide().nextTarget(), first);
+        EXPECT_EQ(guide().missedNext(), c.missed);
+        if (c.missed) {
+            EXPECT_EQ(guide().distanceText->text(), "turn back");
+            EXPECT_TRUE(ui.toast().visible());
+            EXPECT_EQ(ui.toast().text(), "Checkpoint missed \u2014 turn back");
+            // Said once, not every frame.
+            ui.toast().hide();
+            advanceFrames(1);
+            EXPECT_FALSE(ui.toast().visible());
+            // The arrow points back to it.
+            EXPECT_GT(std::abs(guide().bearingToNext()), 90.0f);
+        } else {
+            EXPECT_NE(guide().distanceText->text(), "turn back");
+            EXPECT_FALSE(ui.toast().visible());
+        }
+    }
 }
 
 TEST_F(Guided, ThePauseSwitchHidesTheGuideAndTheChoiceOutlivesTheLevel) {

@@ -181,7 +181,10 @@ struct Vehicle::Native : public btActionInterface {
             if (w.handbrake && held) brake += d.handbrake * t.handbrakeForce / held;
             float force = w.drive && driven ? engine / driven : 0.0f;
             if (brake > 0) force = 0;  // the brake wins on its wheel
-            if (brake == 0 && force == 0) brake = t.rollingResistance / count;
+            if (brake == 0 && force == 0) {
+                brake = t.rollingResistance / count;
+                if (w.drive && driven && d.throttle == 0) brake += t.engineBrakeForce / driven;
+            }
             vehicle->applyEngineForce(force, i);
             // The simulation takes the brake as the most impulse it may use per step.
             vehicle->setBrake(brake * dt, i);
@@ -192,7 +195,7 @@ struct Vehicle::Native : public btActionInterface {
     void debugDraw(btIDebugDraw*) override {}
 };
 
-Vehicle::Vehicle() : m_tuning(VehicleTuning::bus()), m_native(std::make_unique<Native>(*this)) {
+Vehicle::Vehicle() : m_native(std::make_unique<Native>(*this)) {
     restWheels();
 }
 

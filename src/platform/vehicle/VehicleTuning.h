@@ -20,7 +20,8 @@ struct WheelSpec {
     bool handbrake = false;
 };
 
-/// Everything that makes a vehicle feel like itself, as plain values content can set per bus.
+/// Everything that makes a vehicle feel like itself, as plain values content sets per vehicle.
+/// The defaults are a placeholder with no wheels; a vehicle drives once its tuning is set.
 /// Units: kilograms, metres, newtons, degrees, km/h.
 struct VehicleTuning {
     /// Chassis mass, kg.
@@ -53,6 +54,8 @@ struct VehicleTuning {
     float handbrakeForce = 8000;
     /// Rolling resistance when coasting, newtons.
     float rollingResistance = 300;
+    /// Drag of the engine on the driven wheels while there is no throttle, newtons.
+    float engineBrakeForce = 0;
     /// Largest road-wheel steer angle, degrees.
     float maxSteerAngle = 35;
     /// Fraction of the steer angle left at top speed (bigger vehicles turn less when fast).
@@ -64,13 +67,6 @@ struct VehicleTuning {
     float reverseTopSpeedKmh = 25;
     /// Height added when the vehicle is reset upright, metres.
     float resetLift = 0.5f;
-
-    /// A city bus: about 10 t, 11.5 m long, 75 km/h top speed, stops in a few metres.
-    static VehicleTuning bus();
-    /// A livestock truck: 7.5 t, quicker and a little more agile than the bus.
-    static VehicleTuning truck();
-    /// A light car, for tests and props.
-    static VehicleTuning car();
 };
 
 }  // namespace br

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "../physics/PhysicsTestSupport.h"
 #include "platform/core/Log.h"
@@ -18,6 +19,69 @@ namespace {
 
 using test::PhysicsLog;
 
+// Four wheels: steering front axle at +z, driven rear axle at -z.
+std::vector<WheelSpec> fourWheels(float halfTrack, float frontZ, float rearZ, float mountY, float radius,
+                                  bool handbrakeAll) {
+    return {
+        {{-halfTrack, mountY, frontZ}, radius, true, false, handbrakeAll},
+        {{halfTrack, mountY, frontZ}, radius, true, false, handbrakeAll},
+        {{-halfTrack, mountY, rearZ}, radius, false, true, true},
+        {{halfTrack, mountY, rearZ}, radius, false, true, true},
+    };
+}
+
+// A city bus: about 10 t, 11.5 m long, 75 km/h top speed, stops in a few metres.
+VehicleTuning cityBus() {
+    VehicleTuning t;
+    t.mass = 10000;
+    t.centerOfMass = {0, 0.6f, 0};
+    t.wheels = fourWheels(1.05f, 3.0f, -2.8f, 0.6f, 0.5f, true);
+    t.suspensionRestLength = 0.35f;
+    t.suspensionStiffness = 25;
+    t.dampingCompression = 2.0f;
+    t.dampingRelaxation = 3.0f;
+    t.maxSuspensionTravelCm = 25;
+    t.maxSuspensionForce = 150000;
+    t.frictionSlip = 0.9f;
+    t.rollInfluence = 0.05f;
+    t.maxEngineForce = 22000;
+    t.maxBrakeForce = 90000;
+    t.handbrakeForce = 90000;
+    t.rollingResistance = 1500;
+    t.maxSteerAngle = 35;
+    t.highSpeedSteerFactor = 0.35f;
+    t.steerSpeed = 90;
+    t.topSpeedKmh = 75;
+    t.reverseTopSpeedKmh = 18;
+    return t;
+}
+
+// A livestock truck: 7.5 t, quicker and a little more agile than the bus.
+VehicleTuning livestockTruck() {
+    VehicleTuning t;
+    t.mass = 7500;
+    t.centerOfMass = {0, 0.6f, 0};
+    t.wheels = fourWheels(1.0f, 2.5f, -2.1f, 0.6f, 0.5f, false);
+    t.suspensionRestLength = 0.35f;
+    t.suspensionStiffness = 28;
+    t.dampingCompression = 2.2f;
+    t.dampingRelaxation = 3.2f;
+    t.maxSuspensionTravelCm = 25;
+    t.maxSuspensionForce = 120000;
+    t.frictionSlip = 1.0f;
+    t.rollInfluence = 0.08f;
+    t.maxEngineForce = 20000;
+    t.maxBrakeForce = 65000;
+    t.handbrakeForce = 40000;
+    t.rollingResistance = 1000;
+    t.maxSteerAngle = 38;
+    t.highSpeedSteerFactor = 0.4f;
+    t.steerSpeed = 110;
+    t.topSpeedKmh = 90;
+    t.reverseTopSpeedKmh = 20;
+    return t;
+}
+
 /// A flat world and one vehicle standing on it, driven through its demands or its input.
 struct Drive {
     Engine engine;
@@ -27,7 +91,7 @@ struct Drive {
     Vehicle* vehicle = nullptr;
     Rigidbody* body = nullptr;
 
-    explicit Drive(const VehicleTuning& tuning = VehicleTuning::bus(), Vector3 size = {2.5f, 2.6f, 11.5f}) {
+    explicit Drive(const VehicleTuning& tuning = cityBus(), Vector3 size = {2.5f, 2.6f, 11.5f}) {
         ground = &engine.createObject("ground");
         ground->transform().setPosition({0, -0.5f, 0});
         ground->addComponent<BoxCollider>().setSize({4000, 1, 4000});
@@ -204,7 +268,7 @@ TEST(Vehicle, WheelsFollowTheChassis) {
 
 TEST(Vehicle, TruckIsQuickerThanTheBus) {
     Drive bus;
-    Drive truck(VehicleTuning::truck(), {2.4f, 2.6f, 8.5f});
+    Drive truck(livestockTruck(), {2.4f, 2.6f, 8.5f});
     ASSERT_TRUE(bus.accelerateTo(50));
     ASSERT_TRUE(truck.accelerateTo(50));
     EXPECT_LT(truck.engine.time().gameTime, bus.engine.time().gameTime);
@@ -319,7 +383,7 @@ TEST(VehicleInput, InteriorSteeringWheelTurnsWithTheRoadWheels) {
 // --- The truck's mobile controls -----------------------------------------------------------
 
 TEST(TruckMobileControls, ModeComesFromItsNumberAndShowsItsUi) {
-    Drive d(VehicleTuning::truck());
+    Drive d(livestockTruck());
     auto& buttons = d.engine.createObject("buttons");
     auto& wheel = d.engine.createObject("wheel");
     auto& stick = d.engine.createObject("stick");
@@ -350,7 +414,7 @@ TEST(TruckMobileControls, ModeComesFromItsNumberAndShowsItsUi) {
 }
 
 TEST(TruckMobileControls, ButtonsDriveBrakeReverseAndSteerTheTruck) {
-    Drive d(VehicleTuning::truck(), {2.4f, 2.6f, 8.5f});
+    Drive d(livestockTruck(), {2.4f, 2.6f, 8.5f});
     auto& controls = d.bus->addComponent<TruckMobileControls>();
     controls.press(MobileButton::Gas);
     d.steps(50 * 4);
