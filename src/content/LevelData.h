@@ -41,7 +41,7 @@ struct Road {
 struct ParkingZone {
     Vector3 position{0, 0, 0};  ///< metres, centre of the zone on the road
     float yawDegrees = 0;       ///< heading the bus must face, degrees
-    Vector3 size{4, 3, 16};     ///< metres
+    Vector3 size{6, 3, 18};     ///< metres
     float dwellSeconds = 3;     ///< game seconds the bus must stay; for a fuel station, the time to fill up
 };
 

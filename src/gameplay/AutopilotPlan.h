@@ -17,7 +17,7 @@ struct AutopilotStop {
     Vector3 position{0, 0, 0};  ///< centre of the zone on the road, metres
     float yawDegrees = 0;       ///< the heading the bus must face there
     /// Metres: x across the bus, z along it (in the frame of that heading).
-    Vector3 size{4, 3, 16};
+    Vector3 size{6, 3, 18};
     /// Game seconds the zone's bar takes to fill (for a fuel station, to fill up).
     float dwellSeconds = 3;
     /// Passengers who get a seat here.

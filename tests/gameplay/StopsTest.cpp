@@ -169,8 +169,8 @@ TEST_F(BusLevel, ARightWayEntryHoldsTheBusWhileTheBarFillsThenRunsTheDoorSequenc
 }
 
 // The painted zone is the volume that serves: a bus touching it, or standing in it askew, is not
-// served; a bus wholly inside it is, wherever inside. The 12 m bus in the 16 m by 4 m zone has 2 m
-// to spare at each end and about 0.7 m at each side.
+// served; a bus wholly inside it is, wherever inside. The 12 m bus in the 18 m by 6 m zone has 3 m
+// to spare at each end and about 1.7 m at each side.
 TEST_F(BusLevel, OnlyABusStandingWhollyInsideTheMarkingIsServed) {
     struct Case {
         const char* pose;
@@ -182,8 +182,8 @@ TEST_F(BusLevel, OnlyABusStandingWhollyInsideTheMarkingIsServed) {
         {"forward and to the side, still inside", 1.5f, 0.5f, 0, true},
         {"only the nose in, 13.9 m short of the middle", -13.9f, 0, 0, false},
         {"half its length short", -6, 0, 0, false},
-        {"in the middle, angled towards the shelter", 0, 0, 12, false},
-        {"wheels over the kerb-side edge", 0, 1.2f, 0, false},
+        {"in the middle, angled towards the shelter", 0, 0, 20, false},
+        {"wheels over the kerb-side edge", 0, 2.0f, 0, false},
     };
     for (const char* name : {"Stop1", "FinalStop"})
         for (const Case& c : cases) {
@@ -212,7 +212,7 @@ TEST_F(BusLevel, AStopBrakesAFastBusInAndHoldsItInsideTheMarking) {
         start(1);
         SceneObject& zone = zoneOf("Stop1");
         const Vector3 heading = zone.transform().right();
-        // The nose 3 m short of the zone: the 12 m bus's middle is 6 m behind it, the zone's 8 m in.
+        // The nose 2 m short of the zone: the 12 m bus's middle is 6 m behind it, the zone's 9 m in.
         placeIn(zone, -17, 0, 0);
         body().setVelocity(heading * (c.kmh / 3.6f));
         if (c.goHeld) GameControl::instance->RaceButtonPressed();
