@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <limits>
 
 #include "ads/SideBannerAds.h"
 #include "gameplay/SavedKeys.h"
@@ -266,7 +267,9 @@ void VehicleSelectionController::WatchUnlockVideo() {
 void VehicleSelectionController::CompleteMethodVeh() {
     SettingsStore& store = engine().settings();
     const std::string key = totalVideosKey(pointer);
-    store.setInt(key, store.getInt(key, kTotalVideosDefault) + 1);
+    // A damaged or edited save may hold the largest count already: it stays there.
+    const int32_t watched = store.getInt(key, kTotalVideosDefault);
+    store.setInt(key, watched < std::numeric_limits<int32_t>::max() ? watched + 1 : watched);
     showVideoCount();
     UnlockVehicleOnWatchVideo();
 }

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <limits>
+
 #include "ads/AdsWrapper.h"
 #include "ads/SideBannerAds.h"
 #include "content/MainMenuScene.h"
@@ -161,6 +164,17 @@ TEST_F(Garage, APurchaseIsCelebratedAndStoresNothingMore) {
     EXPECT_FALSE(garage.cinematic_cam->activeSelf());
     EXPECT_TRUE(world.on("ui_kit"));
     EXPECT_TRUE(world.on("select"));
+}
+
+// A save holding the largest count an int can hold keeps it there, instead of wrapping to a
+// negative count; the bus still unlocks.
+TEST_F(Garage, AnUnlockVideoOnAFullCountSaturates) {
+    world.settings().setInt(totalVideosKey(1), std::numeric_limits<int32_t>::max());
+    VehicleSelectionController& garage = open();
+    browse("next", 1);
+    garage.CompleteMethodVeh();
+    EXPECT_EQ(world.settings().getInt(totalVideosKey(1), 0), std::numeric_limits<int32_t>::max());
+    EXPECT_EQ(world.settings().getInt(busUnlockedKey(1), 0), 1);
 }
 
 TEST_F(Garage, UnlockVideosCountOneByOneAndTheLastUnlocks) {
