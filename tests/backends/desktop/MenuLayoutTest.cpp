@@ -15,6 +15,7 @@
 #include "menus/MainMenuController.h"
 #include "menus/VehicleSelectionController.h"
 #include "platform/ads/FillSchedule.h"
+#include "platform/ui/Button.h"
 #include "support/SceneFixture.h"
 
 namespace br {
@@ -34,6 +35,8 @@ struct MenuMoment {
     int cash = -1;
     std::function<void(test::SceneFixture&, int64_t)> taps = {};
     std::function<bool(test::SceneFixture&)> ready = {};
+    /// What else this screen must show, looked at with the layout.
+    std::function<void(test::SceneFixture&)> more = {};
 };
 
 MainMenuController& menu() {
@@ -53,6 +56,30 @@ void toLevels(test::SceneFixture& game, int64_t n) {
     if (n != 12) return;
     menu().BtnAction("play");
     garage(game).BtnActions("select");
+}
+// The bus on show has driven onto the turntable and stands on its middle.
+void busOnTheTurntable(test::SceneFixture& game) {
+    VehicleSelectionController& g = garage(game);
+    SceneObject* bus = g.Trucks[static_cast<size_t>(g.busOnShow())].get();
+    SceneObject* table = game.find("Turntable");
+    ASSERT_TRUE(bus && table);
+    const Vector3 at = bus->transform().position(), middle = table->transform().position();
+    EXPECT_NEAR(at.x, middle.x, 0.05f);
+    EXPECT_NEAR(at.z, middle.z, 0.05f);
+}
+
+// The level tiles stand in evenly spaced columns, the second row under the first.
+void levelColumnsEven(test::SceneFixture& game) {
+    auto centre = [&](int level) {
+        SceneObject* o = game.find(std::string(MainMenuScene::kLevelButtonPrefix) + std::to_string(level));
+        return o ? o->getComponent<Button>()->screenCenter() : Vector2{-1, -1};
+    };
+    const float step = centre(2).x - centre(1).x;
+    EXPECT_GT(step, 0);
+    for (int level = 2; level <= 5; ++level) {
+        EXPECT_NEAR(centre(level).x - centre(level - 1).x, step, 1) << "level " << level;
+        EXPECT_NEAR(centre(level + 5).x, centre(level).x, 1) << "level " << level + 5;
+    }
 }
 bool tapToContinueShows(test::SceneFixture& game) {
     SceneObject* tap = game.find(MainMenuScene::kTapButton);
@@ -83,7 +110,7 @@ const MenuMoment kMoments[] = {
      [](test::SceneFixture&, int64_t n) {
          if (n == 12) menu().BtnAction("play");
      }},
-    {"garage-locked", SceneIndex::kMainMenu, kArrived + 2, kArrived, -1, toLockedBus},
+    {"garage-locked", SceneIndex::kMainMenu, kArrived + 2, kArrived, -1, toLockedBus, {}, busOnTheTurntable},
     {"garage-buy", SceneIndex::kMainMenu, kArrived + 12, kArrived + 10, 5000,
      [](test::SceneFixture& game, int64_t n) {
          toLockedBus(game, n);
@@ -101,7 +128,7 @@ const MenuMoment kMoments[] = {
          if (n == kArrived) garage(game).BtnActions("buy");
          if (n == kArrived + 2) garage(game).BtnActions("yes");
      }},
-    {"levels", SceneIndex::kMainMenu, 40, 38, -1, toLevels},
+    {"levels", SceneIndex::kMainMenu, 40, 38, -1, toLevels, {}, levelColumnsEven},
     {"loading", SceneIndex::kMainMenu, 60, 58, -1,
      [](test::SceneFixture& game, int64_t n) {
          toLevels(game, n);
@@ -161,6 +188,7 @@ TEST_P(MenuLayout, EveryControlIsOnScreenClearAndReachable) {
         if (checked || n < c.moment.checkAt) return;
         if (c.moment.ready ? c.moment.ready(game) : n == c.moment.checkAt) {
             test::checkControls(engine, c.moment.name);
+            if (c.moment.more) c.moment.more(game);
             checked = true;
         }
     };
