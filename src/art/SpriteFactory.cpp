@@ -282,6 +282,23 @@ Pixmap draw(SpriteShape s) {
             c.rect({0.56f, 0.45f}, {0.8f, 0.55f}, 0.01f, kDark);
             c.line({0.3f, 0.65f}, {0.7f, 0.9f}, 0.04f, kWhite);
             break;
+        case SpriteShape::Truck:
+            // A low cab in front of a tall crate, on three wheels.
+            c.rect({0.04f, 0.28f}, {0.62f, 0.82f}, 0.04f, kWhite);
+            c.rect({0.66f, 0.28f}, {0.96f, 0.6f}, 0.06f, kWhite);
+            c.rect({0.74f, 0.46f}, {0.9f, 0.56f}, 0.02f, kDark);
+            for (float x : {0.2f, 0.46f, 0.8f})
+                c.circle({x, 0.26f}, 0.09f, kDark);
+            break;
+        case SpriteShape::Weather:
+            // A cloud with rain falling from it.
+            c.circle({0.34f, 0.62f}, 0.16f, kWhite);
+            c.circle({0.56f, 0.7f}, 0.2f, kWhite);
+            c.circle({0.74f, 0.6f}, 0.14f, kWhite);
+            c.rect({0.2f, 0.46f}, {0.86f, 0.62f}, 0.06f, kWhite);
+            for (float x : {0.32f, 0.52f, 0.72f})
+                c.line({x, 0.36f}, {x - 0.08f, 0.14f}, 0.05f, kWhite);
+            break;
     }
     return c.take();
 }
@@ -299,7 +316,7 @@ struct Word {
 };
 
 // Earlier entries win: "steeringwheel" must not read as "wheel" of a bus, "fastforward" not as "forward".
-const std::array<Word, 46> kWords{{
+const std::array<Word, 50> kWords{{
     {"steer", SpriteShape::SteeringWheel}, {"wheel", SpriteShape::SteeringWheel},
     {"needle", SpriteShape::Needle},       {"speedo", SpriteShape::Dial},
     {"dial", SpriteShape::Dial},           {"meter", SpriteShape::Dial},
@@ -323,6 +340,8 @@ const std::array<Word, 46> kWords{{
     {"door", SpriteShape::Door},           {"bus", SpriteShape::Bus},
     {"radio", SpriteShape::Radio},         {"knob", SpriteShape::Circle},
     {"ring", SpriteShape::Ring},           {"circle", SpriteShape::Circle},
+    {"truck", SpriteShape::Truck},         {"weather", SpriteShape::Weather},
+    {"rain", SpriteShape::Weather},        {"cloud", SpriteShape::Weather},
 }};
 
 }  // namespace

@@ -41,6 +41,8 @@ enum class SpriteShape {
     Door,
     Bus,
     Radio,
+    Truck,
+    Weather,
 };
 
 /// Draws the game's UI pictures in code: icons for the HUD buttons, the steering wheel, the

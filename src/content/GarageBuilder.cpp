@@ -70,7 +70,9 @@ void buildShowroom(Scene& scene, SceneObject& room, VehicleSelectionController& 
     camera.setDepth(2);
     camera.setClearMode(CameraClearMode::SolidColor);
     camera.setBackgroundColor(rgb(34, 40, 52));
-    eye.transform().lookAt({-2.6f, 1.3f, 0});
+    // Looks a little left of the turntable, so the bus on it stands in the open part of the screen
+    // right of the ratings card, on every screen shape.
+    eye.transform().lookAt({kOnShow.x - 2.6f, 1.3f, kOnShow.z});
     garage.real_cam = &eye;
 
     SceneObject& close = SceneKit::place(scene, &room, "CelebrationCamera", {7, 2.2f, -8});
@@ -128,8 +130,11 @@ void buildShowroom(Scene& scene, SceneObject& room, VehicleSelectionController& 
 }
 
 void buildRatings(UiFactory& ui, SceneObject* kit, VehicleSelectionController& garage) {
-    ui.panel(kit, "RatingsCard", {225, 382}, {370, 326}, kBand);
-    garage.busNameText = &ui.text(kit, "BusName", "", {225, 508}, {340, 50}, 34, kAccent);
+    // The card holds its rows, so they move with it on any screen.
+    Image& cardImage = ui.image(kit, "RatingsCard", {190, 382}, {300, 326}, kBand);
+    cardImage.setAnchor(UiAnchor::Left);
+    SceneObject* card = &cardImage.object();
+    garage.busNameText = &ui.text(card, "BusName", "", {190, 508}, {280, 50}, 30, kAccent);
     const std::pair<const char*, Ref<FilledImage>*> rows[] = {
         {"SPEED", &garage.SpeedSlider},
         {"ACCELERATION", &garage.AccelerationSlider},
@@ -138,10 +143,10 @@ void buildRatings(UiFactory& ui, SceneObject* kit, VehicleSelectionController& g
     };
     float y = 452;
     for (auto [label, bar] : rows) {
-        UiText& text = ui.text(kit, std::string(label) + "Label", label, {225, y}, {330, 28}, 20, kSoftText);
+        UiText& text = ui.text(card, std::string(label) + "Label", label, {190, y}, {270, 28}, 20, kSoftText);
         text.setAlignment(TextAlignment::Left);
-        ui.panel(kit, std::string(label) + "Track", {225, y - 28}, {330, 16}, rgb(60, 70, 86));
-        FilledImage& fill = ui.filled(kit, std::string(label) + "Bar", {225, y - 28}, {330, 16}, kGo);
+        ui.panel(card, std::string(label) + "Track", {190, y - 28}, {270, 16}, rgb(60, 70, 86));
+        FilledImage& fill = ui.filled(card, std::string(label) + "Bar", {190, y - 28}, {270, 16}, kGo);
         *bar = &fill;
         y -= 62;
     }
@@ -160,66 +165,73 @@ GarageBuilder::Built GarageBuilder::build(Scene& scene, UiFactory& ui, SceneObje
 
     SceneObject& kit = ui.group(&panel, "ui_kit");
     garage.ui_kit = &kit;
-    // Top bar: back to the menu, the balance where it is spent, and the cash video.
-    ui.panel(&kit, "TopBar", {640, 685}, {1280, 70}, kBand);
+    // Top bar: back to the menu and the balance where it is spent, all at the top left: the top
+    // banner takes the top right. The cash video sits under the balance, clear of the banner too.
+    ui.image(&kit, "TopBar", {640, 685}, {1280, 70}, kBand).setAnchor(UiAnchor::Stretch);
+    ui.setAnchor(UiAnchor::TopLeft);
     garageButton(ui, &kit, target, "backmm", "BACK", {70, 685}, {110, 52}, kGrey);
-    ui.text(&kit, "Title", "GARAGE", {235, 685}, {200, 50}, 36, kText);
-    ui.panel(&kit, "CashPill", {600, 685}, {230, 52}, rgb(0, 0, 0, 150));
-    ui.image(&kit, "CashIcon", {515, 685}, {40, 40}, kAccent, "coin").setRaycastTarget(false);
-    garage.TotalCash = &ui.text(&kit, "TotalCash", "0", {615, 685}, {160, 46}, 32, kAccent);
+    ui.text(&kit, "Title", "GARAGE", {225, 685}, {170, 50}, 36, kText);
+    ui.panel(&kit, "CashPill", {425, 685}, {210, 52}, rgb(0, 0, 0, 150));
+    ui.image(&kit, "CashIcon", {345, 685}, {40, 40}, kAccent, "coin").setRaycastTarget(false);
+    garage.TotalCash = &ui.text(&kit, "TotalCash", "0", {440, 685}, {150, 46}, 32, kAccent);
     Button& cashVideo =
-        ui.button(&kit, MainMenuScene::kCashVideoButton, "+300 CASH", {820, 685}, {170, 52}, kGo);
+        ui.button(&kit, MainMenuScene::kCashVideoButton, "+300 CASH", {425, 610}, {210, 56}, kGo);
     cashVideo.onClick.add([target] {
         if (target) target->WatchVideo();
     });
+    ui.setAnchor(UiAnchor::Auto);
 
     buildRatings(ui, &kit, garage);
 
+    ui.setAnchor(UiAnchor::Left);
     garage.prev =
-        &garageButton(ui, &kit, target, "previous", "", {490, 340}, {90, 90}, kBlue, "left").object();
+        &garageButton(ui, &kit, target, "previous", "", {410, 340}, {90, 90}, kBlue, "left").object();
+    ui.setAnchor(UiAnchor::Right);
     garage.next = &garageButton(ui, &kit, target, "next", "", {1205, 340}, {90, 90}, kBlue, "right").object();
 
-    SceneObject& lock = ui.panel(&kit, "LockedImage", {850, 520}, {150, 150}, rgb(0, 0, 0, 150));
-    ui.image(&lock, "Icon", {850, 535}, {80, 80}, kAccent, "lock").setRaycastTarget(false);
-    ui.text(&lock, "Text", "LOCKED", {850, 470}, {140, 30}, 22, kText);
+    // The bus's lock, price and buttons keep their spacing, held to the bottom right.
+    ui.setAnchor(UiAnchor::BottomRight);
+    Image& lockImage = ui.image(&kit, "LockedImage", {850, 495}, {140, 140}, rgb(0, 0, 0, 150));
+    SceneObject& lock = lockImage.object();
+    ui.image(&lock, "Icon", {850, 510}, {76, 76}, kAccent, "lock").setRaycastTarget(false);
+    ui.text(&lock, "Text", "LOCKED", {850, 450}, {130, 30}, 22, kText);
     garage.LockedImage = &lock;
 
-    ui.panel(&kit, "PricePill", {850, 170}, {260, 56}, rgb(0, 0, 0, 160));
-    ui.image(&kit, "PriceIcon", {750, 170}, {40, 40}, kAccent, "coin").setRaycastTarget(false);
-    garage.TruckCashText = &ui.text(&kit, "TruckCashText", "", {865, 170}, {200, 50}, 34, kAccent);
+    Image& pill = ui.image(&kit, "PricePill", {850, 170}, {260, 56}, rgb(0, 0, 0, 160));
+    ui.image(&pill.object(), "PriceIcon", {750, 170}, {40, 40}, kAccent, "coin").setRaycastTarget(false);
+    garage.TruckCashText = &ui.text(&pill.object(), "TruckCashText", "", {865, 170}, {200, 50}, 34, kAccent);
 
-    Button& buy = ui.button(&kit, "buy", "BUY", {720, 80}, {220, 80}, kGo);
-    buy.onClick.add([target] {
-        if (target) target->BuyAndCelebrate();
-    });
+    Button& buy = garageButton(ui, &kit, target, "buy", "BUY", {700, 80}, {220, 80}, kGo);
     garage.BuyBtn = &buy.object();
-    Button& unlock = ui.button(&kit, MainMenuScene::kUnlockVideoButton, "", {990, 80}, {280, 80}, kBlue);
-    ui.text(&unlock.object(), "Caption", "WATCH TO UNLOCK", {990, 98}, {260, 30}, 22, kText);
-    garage.Watchedvideo_text = &ui.text(&unlock.object(), "Count", "0/0", {990, 62}, {260, 34}, 28, kAccent);
+    Button& unlock = ui.button(&kit, MainMenuScene::kUnlockVideoButton, "", {1000, 80}, {280, 80}, kBlue);
+    ui.text(&unlock.object(), "Caption", "WATCH TO UNLOCK", {1000, 98}, {260, 30}, 22, kText);
+    garage.Watchedvideo_text = &ui.text(&unlock.object(), "Count", "0/0", {1000, 62}, {260, 34}, 28, kAccent);
     unlock.onClick.add([target] {
         if (target) target->WatchUnlockVideo();
     });
     garage.watchvideoBtn = &unlock.object();
     garage.SelectBtn =
         &garageButton(ui, &kit, target, "select", "SELECT", {850, 80}, {300, 84}, kGo).object();
+    ui.setAnchor(UiAnchor::Auto);
 
     ui.setDrawOrder(10);
-    SceneObject& broke = modal(ui, &panel, "NotEnoughCashPanel", "NOT ENOUGH CASH", {800, 380}, {560, 340});
-    ui.text(&broke, "Text", "Finish levels to earn cash, or watch a video for 300.", {800, 380}, {480, 80},
-            26, kSoftText);
-    garageButton(ui, &broke, target, "back", "OK", {690, 270}, {170, 66}, kGrey);
-    Button& brokeVideo = ui.button(&broke, "WatchVideoForCash", "+300 CASH", {890, 270}, {200, 66}, kGo);
+    const Modal broke = modal(ui, &panel, "NotEnoughCashPanel", "NOT ENOUGH CASH", {800, 380}, {560, 340});
+    ui.text(&broke.card, "Text", "Finish levels to earn cash, or watch a video for 300.", {800, 380},
+            {480, 80}, 26, kSoftText);
+    garageButton(ui, &broke.card, target, "back", "OK", {690, 270}, {170, 66}, kGrey);
+    Button& brokeVideo = ui.button(&broke.card, "WatchVideoForCash", "+300 CASH", {890, 270}, {200, 66}, kGo);
     brokeVideo.onClick.add([target] {
         if (target) target->WatchVideo();
     });
-    broke.setActive(false);
-    garage.NotEnoughCashPanel = &broke;
+    broke.root.setActive(false);
+    garage.NotEnoughCashPanel = &broke.root;
 
-    SceneObject& sure = modal(ui, &panel, "AreSurePanel", "BUY THIS BUS?", {800, 380}, {520, 300});
-    garageButton(ui, &sure, target, "yes", "YES", {700, 300}, {170, 66}, kGo);
-    garageButton(ui, &sure, target, "no", "NO", {900, 300}, {170, 66}, kStop);
-    sure.setActive(false);
-    garage.AreSurePanel = &sure;
+    const Modal sure = modal(ui, &panel, "AreSurePanel", "BUY THIS BUS?", {800, 380}, {520, 300});
+    garage.AreSurePriceText = &ui.text(&sure.card, "Text", "", {800, 385}, {460, 40}, 26, kSoftText);
+    garageButton(ui, &sure.card, target, "yes", "YES", {700, 300}, {170, 66}, kGo);
+    garageButton(ui, &sure.card, target, "no", "NO", {900, 300}, {170, 66}, kStop);
+    sure.root.setActive(false);
+    garage.AreSurePanel = &sure.root;
     ui.setDrawOrder(0);
 
     room.setActive(false);

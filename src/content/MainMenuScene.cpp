@@ -8,6 +8,7 @@
 #include "content/GarageBuilder.h"
 #include "content/MenuStyle.h"
 #include "content/UiFactory.h"
+#include "gameplay/LevelRules.h"
 #include "menus/LevelSelectionController.h"
 #include "menus/LoadingBarFill.h"
 #include "menus/MainMenuController.h"
@@ -112,25 +113,27 @@ void buildBackdrop(Build& b) {
 void buildMainPanel(Build& b) {
     UiFactory& ui = b.ui;
     SceneObject& panel = ui.group(b.canvas, MainMenuScene::kMainPanel);
-    ui.panel(&panel, "Band", {280, 360}, {560, 720}, kBand);
-    ui.text(&panel, "Title", "BUSRIDE", {280, 610}, {520, 110}, 96, kAccent);
-    ui.text(&panel, "Tagline", "CITY ROUTES  -  DESERT ROADS", {280, 535}, {520, 36}, 22, kSoftText);
-    menuButton(b, &panel, "play", "PLAY", {280, 405}, {380, 110}, kGo);
+    // The band holds the whole menu, so its parts keep their spacing on every screen shape.
+    Image& bandImage = ui.image(&panel, "Band", {280, 360}, {520, 680}, kBand);
+    bandImage.setAnchor(UiAnchor::Left);
+    SceneObject* band = &bandImage.object();
+    ui.text(band, "Title", "BUSRIDE", {280, 610}, {500, 110}, 96, kAccent);
+    ui.text(band, "Tagline", "CITY ROUTES  -  DESERT ROADS", {280, 535}, {500, 36}, 22, kSoftText);
+    menuButton(b, band, "play", "PLAY", {280, 405}, {380, 110}, kGo);
     Ref<MainMenuController> menu(b.menu);
-    iconButton(b, &panel, "setting", "SETTINGS", "gear", {100, 225}, kBlue).onClick.add([menu] {
+    iconButton(b, band, "setting", "SETTINGS", "gear", {100, 225}, kBlue).onClick.add([menu] {
         if (menu) menu->BtnAction("setting");
     });
-    iconButton(b, &panel, MainMenuScene::kRateButton, "RATE US", "star", {220, 225}, kBlue)
-        .onClick.add([menu] {
-            if (menu) menu->RateUs();
-        });
-    iconButton(b, &panel, MainMenuScene::kMoreButton, "MORE", "bus", {340, 225}, kBlue).onClick.add([menu] {
+    iconButton(b, band, MainMenuScene::kRateButton, "RATE US", "star", {220, 225}, kBlue).onClick.add([menu] {
+        if (menu) menu->RateUs();
+    });
+    iconButton(b, band, MainMenuScene::kMoreButton, "MORE", "bus", {340, 225}, kBlue).onClick.add([menu] {
         if (menu) menu->MoreApp();
     });
-    iconButton(b, &panel, "exit", "EXIT", "close", {460, 225}, kStop).onClick.add([menu] {
+    iconButton(b, band, "exit", "EXIT", "close", {460, 225}, kStop).onClick.add([menu] {
         if (menu) menu->BtnAction("exit");
     });
-    menuButton(b, &panel, "privacy", "PRIVACY POLICY", {280, 70}, {260, 48}, kGrey);
+    menuButton(b, band, "privacy", "PRIVACY POLICY", {280, 70}, {260, 48}, kGrey);
     panel.setActive(false);
     b.menu->MainMenuPanel = &panel;
 }
@@ -152,10 +155,11 @@ void buildSettingsAndExit(Build& b) {
     UiFactory& ui = b.ui;
     ui.setDrawOrder(10);
     // Cards stand right of the middle: the rectangle banner these panels may bring up sits bottom-left.
-    SceneObject& settings =
+    const Modal settingsCard =
         modal(ui, b.canvas, MainMenuScene::kSettingPanel, "SETTINGS", {780, 380}, {520, 400});
-    Toggle& sound = settingRow(b, &settings, MainMenuScene::kSoundToggle, "SOUND", "sound", 430);
-    Toggle& music = settingRow(b, &settings, MainMenuScene::kMusicToggle, "MUSIC", "music", 340);
+    SceneObject& settings = settingsCard.root;
+    Toggle& sound = settingRow(b, &settingsCard.card, MainMenuScene::kSoundToggle, "SOUND", "sound", 430);
+    Toggle& music = settingRow(b, &settingsCard.card, MainMenuScene::kMusicToggle, "MUSIC", "music", 340);
     Ref<MainMenuController> menu(b.menu);
     sound.onValueChanged.add([menu](bool) {
         if (menu) menu->SoundToggler();
@@ -163,68 +167,105 @@ void buildSettingsAndExit(Build& b) {
     music.onValueChanged.add([menu](bool) {
         if (menu) menu->MusicToggler();
     });
-    menuButton(b, &settings, "back", "BACK", {780, 235}, {200, 66}, kGrey);
+    menuButton(b, &settingsCard.card, "back", "BACK", {780, 235}, {200, 66}, kGrey);
     settings.setActive(false);
     b.menu->SettingPanel = &settings;
     b.menu->SoundToggle = &sound;
     b.menu->MusicToggle = &music;
 
-    SceneObject& exit =
+    const Modal exitCard =
         modal(ui, b.canvas, MainMenuScene::kExitPanel, "QUIT THE GAME?", {780, 380}, {520, 300});
-    ui.text(&exit, "Text", "Your progress is saved.", {780, 380}, {460, 40}, 26, kSoftText);
-    menuButton(b, &exit, "yes", "YES", {680, 290}, {170, 66}, kStop);
-    menuButton(b, &exit, "no", "NO", {880, 290}, {170, 66}, kGo);
+    SceneObject& exit = exitCard.root;
+    ui.text(&exitCard.card, "Text", "Your progress is saved.", {780, 380}, {460, 40}, 26, kSoftText);
+    menuButton(b, &exitCard.card, "yes", "YES", {680, 290}, {170, 66}, kStop);
+    menuButton(b, &exitCard.card, "no", "NO", {880, 290}, {170, 66}, kGo);
     exit.setActive(false);
     b.menu->ExitPanel = &exit;
     ui.setDrawOrder(0);
 }
 
+// Five columns of level tiles fit the narrowest screen (960 units at 4:3); the grid keeps its
+// place in the middle of the safe area on wider ones.
+constexpr int kLevelColumns = 5;
+constexpr float kTileStep = 188;
+constexpr Vector2 kTileSize{172, 200};
+
 void buildLevelSelection(Build& b) {
     UiFactory& ui = b.ui;
-    SceneObject& panel = ui.panel(b.canvas, MainMenuScene::kLevelPanel, {640, 360}, {1280, 720}, kBackdrop);
+    SceneObject& panel = ui.group(b.canvas, MainMenuScene::kLevelPanel);
+    ui.panel(&panel, "Backdrop", {640, 360}, {1280, 720}, kBackdrop);
     LevelSelectionController& levels = panel.addComponent<LevelSelectionController>();
     // The panel's own jingle, played each time it opens while music is on.
     AudioSource& jingle = panel.addComponent<AudioSource>();
     jingle.setClip(AudioClip::make("jingle-levels", 1.2f));
     panel.addComponent<PanelSoundCheck>();
 
-    ui.panel(&panel, "TopBar", {640, 685}, {1280, 70}, kBand);
+    ui.image(&panel, "TopBar", {640, 685}, {1280, 70}, kBand).setAnchor(UiAnchor::Stretch);
+    // BACK and the title stay at the top left, clear of the top-right banner on every screen.
+    ui.setAnchor(UiAnchor::TopLeft);
     menuButton(b, &panel, "back", "BACK", {70, 685}, {110, 52}, kGrey);
-    ui.text(&panel, "Title", "SELECT LEVEL", {640, 685}, {500, 50}, 38, kText);
+    ui.text(&panel, "Title", "SELECT LEVEL", {320, 685}, {320, 50}, 38, kText);
+    ui.setAnchor(UiAnchor::Auto);
+
+    Image& gridImage = ui.image(&panel, "Levels", {640, 340}, {kLevelColumns * kTileStep, 500}, {0, 0, 0, 0});
+    gridImage.setAnchor(UiAnchor::Center);
+    gridImage.setRaycastTarget(false);
+    SceneObject* grid = &gridImage.object();
 
     Ref<LevelSelectionController> target(&levels);
     const int count = static_cast<int>(b.content.levels.size());
     for (int i = 0; i < count; ++i) {
         const int number = i + 1;
-        const Vector2 at{180.0f + static_cast<float>(i % 5) * 230, 470.0f - static_cast<float>(i / 5) * 260};
-        SceneObject& tile = ui.group(&panel, "Tile" + std::to_string(number));
+        const Vector2 at{640 + static_cast<float>(i % kLevelColumns - kLevelColumns / 2) * kTileStep,
+                         460.0f - static_cast<float>(i / kLevelColumns) * 240};
+        SceneObject& tile = ui.group(grid, "Tile" + std::to_string(number));
         Button& button = ui.button(&tile, MainMenuScene::kLevelButtonPrefix + std::to_string(number), "", at,
-                                   {200, 220}, kBlue);
-        ui.text(&button.object(), "Number", std::to_string(number), {at.x, at.y + 18}, {180, 110}, 96, kText);
-        const bool truck = b.content.levels[static_cast<size_t>(i)].truck.has_value();
-        ui.text(&button.object(), "Kind", truck ? "ANIMAL TRUCK" : "BUS ROUTE", {at.x, at.y - 70}, {190, 28},
-                20, kAccent);
+                                   kTileSize, kBlue);
+        ui.text(&button.object(), "Number", std::to_string(number), {at.x, at.y + 10}, {150, 90}, 96, kText);
+        const LevelData& level = b.content.levels[static_cast<size_t>(i)];
+        const bool truck = isTruckLevel(number);
+        ui.text(&button.object(), "Kind", truck ? "ANIMAL TRUCK" : "BUS ROUTE", {at.x, at.y - 70}, {164, 28},
+                18, kAccent);
+        // Icons for the animal truck (left) and weather on the way (right), on the open tile and
+        // on its lock alike, so the player sees what a level holds before opening it.
+        const bool weather = !level.weather.empty() || levelRules(number).sandstorm;
+        auto icons = [&](SceneObject* on, float up, float out) {
+            if (truck)
+                ui.image(on, MainMenuScene::kTruckIcon, {at.x - out, at.y + up}, {40, 40}, kText, "truck")
+                    .setRaycastTarget(false);
+            if (weather)
+                ui.image(on, MainMenuScene::kWeatherIcon, {at.x + out, at.y + up}, {40, 40}, kText, "weather")
+                    .setRaycastTarget(false);
+        };
+        icons(&button.object(), 76, 58);
         button.onClick.add([target, number] {
             if (target) target->SelectLevel(number);
         });
         levels.Levels.push_back(&button);
 
-        // The lock covers the button and takes its presses; its own button opens it by video.
-        SceneObject& lock = ui.panel(&tile, MainMenuScene::kLockPrefix + std::to_string(number), at,
-                                     {200, 220}, rgb(14, 22, 36));
-        ui.text(&lock, "Caption", "LEVEL " + std::to_string(number), {at.x, at.y + 82}, {180, 30}, 22,
-                kSoftText);
-        ui.image(&lock, "Icon", {at.x, at.y + 18}, {84, 84}, kAccent, "lock").setRaycastTarget(false);
-        Button& video = ui.button(&lock, MainMenuScene::kLockVideoPrefix + std::to_string(number), "WATCH AD",
-                                  {at.x, at.y - 62}, {170, 52}, kGo);
+        // The lock covers the level's button and takes its presses (a tap says how to open it); its
+        // own button opens it by video.
+        Button& lock = ui.button(&tile, MainMenuScene::kLockPrefix + std::to_string(number), "", at,
+                                 kTileSize, rgb(14, 22, 36));
+        lock.onClick.add([target, number] {
+            if (target) target->LockedLevelTapped(number);
+        });
+        ui.text(&lock.object(), "Caption", "LEVEL " + std::to_string(number), {at.x, at.y + 76}, {150, 30},
+                22, kSoftText);
+        ui.image(&lock.object(), "Icon", {at.x, at.y + 16}, {80, 80}, kAccent, "lock")
+            .setRaycastTarget(false);
+        icons(&lock.object(), 16, 62);
+        Button& video = ui.button(&lock.object(), MainMenuScene::kLockVideoPrefix + std::to_string(number),
+                                  "WATCH AD", {at.x, at.y - 62}, {150, 52}, kGo);
         video.onClick.add([target, i] {
             if (target) target->WatchLevelVideo(i);
         });
-        levels.LevelsLock.push_back(&lock);
+        levels.LevelsLock.push_back(&lock.object());
     }
-    SceneObject& hand = ui.group(&panel, "HandAnim");
-    ui.image(&hand, "Arrow", {180, 630}, {56, 56}, kAccent, "down").setRaycastTarget(false);
-    ui.text(&hand, "Text", "START HERE", {300, 630}, {180, 30}, 22, kAccent);
+    SceneObject& hand = ui.group(grid, "HandAnim");
+    const float firstColumn = 640 - (kLevelColumns / 2) * kTileStep;
+    ui.image(&hand, "Arrow", {firstColumn, 590}, {50, 50}, kAccent, "down").setRaycastTarget(false);
+    ui.text(&hand, "Text", "START HERE", {firstColumn + 130, 590}, {180, 30}, 22, kAccent);
     hand.setActive(false);
     levels.HandAnim = &hand;
 
@@ -238,21 +279,23 @@ void buildLoadingScreen(Build& b) {
     SceneObject& screen =
         ui.panel(b.canvas, MainMenuScene::kLoadingScreen, {640, 360}, {1280, 720}, kBackdrop);
     SceneLoader& loader = screen.addComponent<SceneLoader>();
-    ui.image(&screen, "Bus", {640, 520}, {300, 170}, kAccent, "bus").setRaycastTarget(false);
+    ui.image(&screen, "Bus", {640, 540}, {300, 170}, kAccent, "bus").setRaycastTarget(false);
     loader.loadingText =
-        &ui.text(&screen, "LoadingText", "LOADING...", {640, 390}, {500, 50}, 40, kText).object();
+        &ui.text(&screen, "LoadingText", "LOADING...", {640, 410}, {500, 50}, 40, kText).object();
     SceneObject& bar = ui.group(&screen, "Bar");
-    ui.panel(&bar, "Track", {640, 330}, {520, 26}, rgb(50, 60, 78));
-    FilledImage& fill = ui.filled(&bar, "Fill", {640, 330}, {520, 26}, kGo);
+    ui.panel(&bar, "Track", {640, 350}, {520, 26}, rgb(50, 60, 78));
+    FilledImage& fill = ui.filled(&bar, "Fill", {640, 350}, {520, 26}, kGo);
     fill.setFillAmount(0);
     bar.addComponent<LoadingBarFill>().bar = &fill;
     loader.bar = &bar;
     loader.fillImageBar = &fill;
-    // Clear of the bottom-left corner, where the rectangle banner of this screen shows.
-    ui.text(&screen, "Tip", "TIP: park inside the marked zone, facing the arrow", {740, 220}, {860, 34}, 24,
-            kSoftText);
+    // Low on the right, clear of the bottom-left corner where the rectangle banner of this screen
+    // shows, on every screen shape.
+    UiText& tip = ui.text(&screen, "Tip", "TIP: park inside the marked zone, facing the arrow", {1000, 250},
+                          {480, 70}, 24, kSoftText);
+    tip.setAnchor(UiAnchor::Right);
     Button& tap =
-        ui.button(&screen, MainMenuScene::kTapButton, "TAP TO CONTINUE", {640, 360}, {460, 96}, kGo);
+        ui.button(&screen, MainMenuScene::kTapButton, "TAP TO CONTINUE", {640, 390}, {460, 96}, kGo);
     Ref<SceneLoader> target(&loader);
     tap.onClick.add([target] {
         if (target) target->TabToContinue();

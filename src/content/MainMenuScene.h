@@ -32,6 +32,9 @@ class MainMenuScene {
     static constexpr const char* kLevelButtonPrefix = "Level";
     static constexpr const char* kLockPrefix = "Lock";
     static constexpr const char* kLockVideoPrefix = "LockVideo";
+    /// The icons of a level tile: an animal-truck level, a level with weather on its way.
+    static constexpr const char* kTruckIcon = "TruckIcon";
+    static constexpr const char* kWeatherIcon = "WeatherIcon";
 };
 
 }  // namespace br

@@ -29,10 +29,17 @@ inline constexpr Color kSoftText = SceneKit::rgb(190, 205, 225);
 /// The game's splash: the title over a bus on the backdrop colour, covering the screen.
 SceneObject& splash(UiFactory& ui, SceneObject* parent, const std::string& name);
 
-/// A modal card: a dim layer over the whole screen (it blocks everything below) with a card at
-/// `at` of `size` and a title near its top. Returns the dim layer, the object to switch.
-SceneObject& modal(UiFactory& ui, SceneObject* parent, const std::string& name, const std::string& title,
-                   Vector2 at, Vector2 size);
+/// A modal card: the dim layer over the whole screen (it blocks everything below), the object to
+/// switch, and the card on it, which holds the card's parts so they move with it on any screen.
+struct Modal {
+    SceneObject& root;
+    SceneObject& card;
+};
+
+/// A modal card at `at` of `size` with a title near its top; the card keeps its offset from the
+/// middle of the screen.
+Modal modal(UiFactory& ui, SceneObject* parent, const std::string& name, const std::string& title, Vector2 at,
+            Vector2 size);
 
 }  // namespace MenuStyle
 }  // namespace br

@@ -28,6 +28,7 @@ Image& UiFactory::image(SceneObject* parent, std::string name, Vector2 at, Vecto
     img.setColor(colour);
     img.setSpriteName(std::move(sprite));
     img.setDrawOrder(m_order);
+    img.setAnchor(m_anchor);
     return img;
 }
 
@@ -38,6 +39,7 @@ Button& UiFactory::button(SceneObject* parent, std::string name, std::string cap
     b.setRect(at, size);
     b.setColor(colour);
     b.setDrawOrder(m_order);
+    b.setAnchor(m_anchor);
     if (!sprite.empty()) {
         Image& icon = image(&o, "Icon", at, size * 0.7f, {1, 1, 1, 1}, std::move(sprite));
         icon.setRaycastTarget(false);
@@ -60,6 +62,7 @@ UiText& UiFactory::text(SceneObject* parent, std::string name, std::string value
     t.setFontSize(fontSize);
     t.setColor(colour);
     t.setDrawOrder(m_order);
+    t.setAnchor(m_anchor);
     return t;
 }
 
@@ -68,6 +71,7 @@ Slider& UiFactory::slider(SceneObject* parent, std::string name, Vector2 at, Vec
     Slider& s = o.addComponent<Slider>();
     s.setRect(at, size);
     s.setDrawOrder(m_order);
+    s.setAnchor(m_anchor);
     s.setInteractable(false);
     return s;
 }
@@ -79,6 +83,7 @@ FilledImage& UiFactory::filled(SceneObject* parent, std::string name, Vector2 at
     f.setRect(at, size);
     f.setColor(colour);
     f.setDrawOrder(m_order);
+    f.setAnchor(m_anchor);
     return f;
 }
 

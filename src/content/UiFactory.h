@@ -3,6 +3,7 @@
 #include <string>
 
 #include "platform/core/Math.h"
+#include "platform/ui/UiAnchor.h"
 
 namespace br {
 
@@ -37,10 +38,14 @@ class UiFactory {
 
     /// Later widgets draw above earlier ones of a lower order.
     void setDrawOrder(int order) { m_order = order; }
+    /// What later widgets hold on to on a screen of another shape (Auto: what their place
+    /// suggests). Widgets that belong together take one anchor, so they keep their spacing.
+    void setAnchor(UiAnchor anchor) { m_anchor = anchor; }
 
   private:
     Scene& m_scene;
     int m_order;
+    UiAnchor m_anchor = UiAnchor::Auto;
 };
 
 }  // namespace br

@@ -7,6 +7,7 @@
 #include "menus/RewardVideo.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
+#include "platform/ui/UiSystem.h"
 
 namespace br {
 namespace {
@@ -70,6 +71,22 @@ void LevelSelectionController::WatchLevelVideo(int ID) {
         Log::debug(rewardClosedLine(advertiser, completed));
         if (completed && self) self->LockedVideoComplete();
     });
+}
+
+}  // namespace br
+
+namespace br {
+
+std::string LevelSelectionController::lockedMessage(int level) {
+    return "LEVEL " + std::to_string(level) + " IS LOCKED: FINISH LEVEL " + std::to_string(level - 1) +
+           " OR WATCH AN AD";
+}
+
+void LevelSelectionController::LockedLevelTapped(int level) {
+    if (MainMenuController* menu = MainMenuController::instance.get()) menu->PlayClickSound();
+    if (UiSystem* ui = UiSystem::of(engine()))
+        ui->showToast(lockedMessage(level), kLockedToastSeconds,
+                      ui->screenPoint(kToastPlace.x, kToastPlace.y));
 }
 
 }  // namespace br

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include "platform/core/Component.h"
@@ -17,6 +18,8 @@ class LevelSelectionController : public Component {
   public:
     /// Game seconds the pointing-hand hint shows.
     static constexpr double kHandSeconds = 3;
+    /// Real seconds the message of a tapped locked level shows.
+    static constexpr float kLockedToastSeconds = 3;
 
     /// The level buttons (each bound to SelectLevel with its level number); no operation reads it.
     std::vector<Ref<Button>> Levels;
@@ -38,6 +41,10 @@ class LevelSelectionController : public Component {
     /// The watch-video button of a locked level: LockLevel, then a reward video whose completed
     /// viewing runs LockedVideoComplete.
     void WatchLevelVideo(int ID);
+    /// A tap on a locked level: says that it is locked and how to open it.
+    void LockedLevelTapped(int level);
+    /// What a tap on locked level `level` says.
+    static std::string lockedMessage(int level);
 
     BR_METHODS(LevelSelectionController, HandsAnimInvoke)
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <limits>
 
 #include "ads/SideBannerAds.h"
 #include "gameplay/SavedKeys.h"
@@ -68,13 +69,21 @@ void VehicleSelectionController::onSwitchOn() {
 }
 
 void VehicleSelectionController::onFirstFrame() {
-    engine().settings().setInt(busUnlockedKey(0), 1);
-    showName();
-    showRatings();
-    setText(TruckCashText, std::to_string(valueAt(CashToBuy, pointer)));
-    setActive(BuyBtn, false);
-    setActive(LockedImage, false);
-    setActive(SelectBtn, true);
+    SettingsStore& store = engine().settings();
+    store.setInt(busUnlockedKey(0), 1);
+    // The garage opens on the bus the player drives, when it is still one the player owns.
+    const int selected = store.getInt(SavedKeys::kSelectedBus, 0);
+    if (selected > 0 && selected < busCount() && isUnlocked(selected)) {
+        setActive(at(Trucks, pointer), false);
+        pointer = selected;
+        if (SceneObject* bus = at(Trucks, pointer)) {
+            if (SceneObject* stop = at(currentTarget, pointer))
+                bus->transform().setPosition(stop->transform().position());
+            bus->setActive(true);
+            setTarget(bus, at(currentTarget, pointer));
+        }
+    }
+    showBus();
 }
 
 void VehicleSelectionController::onFrame() {
@@ -113,10 +122,14 @@ void VehicleSelectionController::showVideoCount() {
             std::to_string(watched) + "/" + std::to_string(valueAt(watchvideocount, pointer)));
 }
 
+void VehicleSelectionController::showPrice() {
+    setText(TruckCashText, isUnlocked(pointer) ? kOwnedText : std::to_string(valueAt(CashToBuy, pointer)));
+}
+
 void VehicleSelectionController::showBus() {
     showName();
     showRatings();
-    setText(TruckCashText, std::to_string(valueAt(CashToBuy, pointer)));
+    showPrice();
     const bool locked = !isUnlocked(pointer);
     setActive(BuyBtn, locked);
     setActive(LockedImage, locked);
@@ -187,11 +200,17 @@ void VehicleSelectionController::BtnActions(std::string_view name) {
             object().setActive(false);
             break;
         case Act::Buy:
+            // One tap never spends: the question names the bus and its price first.
+            if (isUnlocked(pointer)) break;
             if (cash(engine().settings()) < valueAt(CashToBuy, pointer)) {
-                setActive(NotEnoughCashPanel, true);
-                if (SideBannerAds* banner = SideBannerAds::Instance.get()) banner->ShowBannerMRECT();
+                showNotEnoughCash();
             } else {
-                purchase();
+                std::string bus = pointer >= 0 && static_cast<size_t>(pointer) < busNames.size()
+                                      ? busNames[static_cast<size_t>(pointer)]
+                                      : "this bus";
+                setText(AreSurePriceText,
+                        bus + " for " + std::to_string(valueAt(CashToBuy, pointer)) + " cash");
+                setActive(AreSurePanel, true);
             }
             break;
         case Act::Back:
@@ -204,13 +223,18 @@ void VehicleSelectionController::BtnActions(std::string_view name) {
             if (m) setActive(m->VehicleSelection3D, false);
             break;
         case Act::Yes:
-            purchase();
+            BuyAndCelebrate();
             break;
         case Act::No:
             setActive(AreSurePanel, false);
             hideRectangleBanner();
             break;
     }
+}
+
+void VehicleSelectionController::showNotEnoughCash() {
+    setActive(NotEnoughCashPanel, true);
+    if (SideBannerAds* banner = SideBannerAds::Instance.get()) banner->ShowBannerMRECT();
 }
 
 void VehicleSelectionController::purchase() {
@@ -224,13 +248,19 @@ void VehicleSelectionController::purchase() {
     setActive(LockedImage, false);
     setActive(SelectBtn, true);
     setActive(watchvideoBtn, false);
+    showPrice();
     hideRectangleBanner();
 }
 
 void VehicleSelectionController::BuyAndCelebrate() {
-    const bool wasLocked = !isUnlocked(pointer);
-    BtnActions("buy");
-    if (wasLocked && isUnlocked(pointer)) Buy_Scene();
+    setActive(AreSurePanel, false);
+    if (isUnlocked(pointer)) return;
+    if (cash(engine().settings()) < valueAt(CashToBuy, pointer)) {
+        showNotEnoughCash();
+        return;
+    }
+    purchase();
+    Buy_Scene();
 }
 
 void VehicleSelectionController::WatchVideo() {
@@ -266,7 +296,9 @@ void VehicleSelectionController::WatchUnlockVideo() {
 void VehicleSelectionController::CompleteMethodVeh() {
     SettingsStore& store = engine().settings();
     const std::string key = totalVideosKey(pointer);
-    store.setInt(key, store.getInt(key, kTotalVideosDefault) + 1);
+    // A damaged or edited save may hold the largest count already: it stays there.
+    const int32_t watched = store.getInt(key, kTotalVideosDefault);
+    store.setInt(key, watched < std::numeric_limits<int32_t>::max() ? watched + 1 : watched);
     showVideoCount();
     UnlockVehicleOnWatchVideo();
 }
@@ -280,6 +312,7 @@ void VehicleSelectionController::UnlockVehicleOnWatchVideo() {
     setActive(BuyBtn, false);
     setActive(LockedImage, false);
     setActive(SelectBtn, true);
+    showPrice();
 }
 
 void VehicleSelectionController::Buy_Scene() {

@@ -36,8 +36,10 @@ class VehicleSelectionController : public Component {
     Ref<SceneObject> LockedImage;
     Ref<SceneObject> BuyBtn;
     Ref<SceneObject> SelectBtn;
-    /// Purchase confirmation ("yes", "no"); the code only closes it.
+    /// Purchase confirmation ("yes" buys, "no" closes it); "buy" opens it when the cash is there.
     Ref<SceneObject> AreSurePanel;
+    /// The confirmation's line naming the bus and its price.
+    Ref<UiText> AreSurePriceText;
     Ref<SceneObject> NotEnoughCashPanel;
     /// The two browse buttons; no operation switches them.
     Ref<SceneObject> prev;
@@ -77,7 +79,7 @@ class VehicleSelectionController : public Component {
     std::vector<Ref<SceneObject>> currentTarget;
 
   private:
-    /// Index of the bus on show; 0 when the scene loads.
+    /// Index of the bus on show; the stored selected bus when the garage first opens.
     int pointer = 0;
 
   public:
@@ -107,8 +109,11 @@ class VehicleSelectionController : public Component {
     /// The unlock-video button: WatchVideoVehicle, then a reward video whose every completed
     /// viewing runs CompleteMethodVeh; the celebration plays when that unlocks the bus.
     void WatchUnlockVideo();
-    /// The buy button: "buy", and the celebration when the purchase unlocked the bus.
+    /// The confirmation's "yes": buys the bus on show when it is locked and the cash is there (the
+    /// not-enough-cash panel otherwise), and celebrates the purchase.
     void BuyAndCelebrate();
+    /// What the price label says for an owned bus other than the free one.
+    static constexpr const char* kOwnedText = "OWNED";
 
     /// Index of the bus on show.
     int busOnShow() const { return pointer; }
@@ -128,6 +133,8 @@ class VehicleSelectionController : public Component {
     void purchase();
     void showCash();
     void showVideoCount();
+    void showPrice();
+    void showNotEnoughCash();
     int busCount() const { return static_cast<int>(Trucks.size()); }
 };
 

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <limits>
+
 #include "ads/AdsWrapper.h"
 #include "ads/SideBannerAds.h"
 #include "content/MainMenuScene.h"
@@ -112,8 +115,8 @@ TEST_F(Garage, BusesDriveThroughTheShowroomOneWay) {
     EXPECT_TRUE(leaving->activeSelf()) << "the leaving bus stays where it drove to";
 }
 
-// "buy" with exactly the price unlocks the bus and leaves nothing; one less opens the
-// not-enough-cash panel with the rectangle banner and changes nothing.
+// "buy" with exactly the price asks first and its "yes" unlocks the bus and leaves nothing; one
+// less opens the not-enough-cash panel with the rectangle banner and changes nothing.
 TEST_F(Garage, BuyingNeedsAtLeastThePrice) {
     for (int shortBy : {1, 0}) {
         SCOPED_TRACE(shortBy);
@@ -126,8 +129,14 @@ TEST_F(Garage, BuyingNeedsAtLeastThePrice) {
         run.garage().BtnActions("next");
         run.advance(1.1);
         ASSERT_TRUE(run.tap("buy"));
-        run.advance(0.3);
         const bool bought = shortBy == 0;
+        EXPECT_EQ(run.on("AreSurePanel"), bought);
+        EXPECT_EQ(cash(run.settings()), price - shortBy) << "nothing is spent on one tap";
+        if (bought) {
+            ASSERT_TRUE(run.tap("AreSurePanel/yes"));
+        }
+        run.advance(0.3);
+        EXPECT_FALSE(run.on("AreSurePanel"));
         EXPECT_EQ(run.settings().getInt(busUnlockedKey(1), 0), bought ? 1 : 0);
         EXPECT_EQ(cash(run.settings()), bought ? 0 : price - shortBy);
         EXPECT_EQ(run.on("NotEnoughCashPanel"), !bought);
@@ -149,6 +158,7 @@ TEST_F(Garage, APurchaseIsCelebratedAndStoresNothingMore) {
     VehicleSelectionController& garage = open();
     browse("next", 1);
     ASSERT_TRUE(world.tap("buy"));
+    ASSERT_TRUE(world.tap("AreSurePanel/yes"));
     EXPECT_FALSE(world.on("ui_kit"));
     world.advance(1.5);
     EXPECT_TRUE(garage.cinematic_cam->activeSelf());
@@ -161,6 +171,80 @@ TEST_F(Garage, APurchaseIsCelebratedAndStoresNothingMore) {
     EXPECT_FALSE(garage.cinematic_cam->activeSelf());
     EXPECT_TRUE(world.on("ui_kit"));
     EXPECT_TRUE(world.on("select"));
+}
+
+// An owned bus says so where a locked one shows its price, before and after it is bought.
+TEST_F(Garage, AnOwnedBusShowsThatItIsOwnedInsteadOfItsPrice) {
+    world.settings().setInt(busUnlockedKey(2), 1);
+    world.settings().setInt(SavedKeys::kTotalCash, bus(1).price);
+    open();
+    browse("next", 2);
+    EXPECT_EQ(world.text("TruckCashText"), VehicleSelectionController::kOwnedText);
+    browse("previous", 1);
+    EXPECT_EQ(world.text("TruckCashText"), std::to_string(bus(1).price));
+    ASSERT_TRUE(world.tap("buy"));
+    ASSERT_TRUE(world.tap("AreSurePanel/yes"));
+    EXPECT_EQ(world.text("TruckCashText"), VehicleSelectionController::kOwnedText);
+}
+
+// "no" closes the question and spends nothing; "buy" on an owned bus asks nothing.
+TEST_F(Garage, SayingNoToThePurchaseKeepsTheCash) {
+    world.settings().setInt(SavedKeys::kTotalCash, bus(1).price);
+    open();
+    browse("next", 1);
+    ASSERT_TRUE(world.tap("buy"));
+    EXPECT_NE(world.text("AreSurePanel/Text").find(std::to_string(bus(1).price)), std::string::npos)
+        << "the question names the price";
+    ASSERT_TRUE(world.tap("AreSurePanel/no"));
+    EXPECT_FALSE(world.on("AreSurePanel"));
+    EXPECT_EQ(cash(world.settings()), bus(1).price);
+    EXPECT_EQ(world.settings().getInt(busUnlockedKey(1), 0), 0);
+    browse("previous", 1);
+    world.garage().BtnActions("buy");
+    EXPECT_FALSE(world.on("AreSurePanel"));
+}
+
+// The garage opens on the stored selected bus, on the turntable and ready to select; a stored bus
+// that is locked, or past the fleet, opens on the free bus.
+TEST_F(Garage, OpensOnTheSelectedBusWhenThePlayerOwnsIt) {
+    const struct {
+        int selected;
+        bool owned;
+        int onShow;
+    } cases[] = {{2, true, 2}, {2, false, 0}, {99, true, 0}, {-3, true, 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.selected);
+        MenuWorld run(FillSchedule::noFill(0.1));
+        run.settings().setInt(SavedKeys::kSelectedBus, c.selected);
+        if (c.owned && c.selected >= 0 && c.selected < buses)
+            run.settings().setInt(busUnlockedKey(c.selected), 1);
+        run.openMainMenu();
+        ASSERT_TRUE(run.tap("play"));
+        run.advanceFrames(2);
+        VehicleSelectionController& garage = run.garage();
+        EXPECT_EQ(garage.busOnShow(), c.onShow);
+        EXPECT_EQ(run.text("BusName"), bus(c.onShow).name);
+        EXPECT_TRUE(run.on("select"));
+        for (int i = 0; i < buses; ++i)
+            EXPECT_EQ(garage.Trucks[static_cast<size_t>(i)]->activeSelf(), i == c.onShow) << "bus " << i;
+        EXPECT_NEAR(garage.Trucks[static_cast<size_t>(c.onShow)]->transform().position().x,
+                    garage.currentTarget[static_cast<size_t>(c.onShow)]->transform().position().x, 1e-3f);
+        // Browsing on goes from there.
+        garage.BtnActions("next");
+        run.advance(VehicleSelectionController::kBrowseSeconds + 0.05);
+        EXPECT_EQ(garage.busOnShow(), (c.onShow + 1) % buses);
+    }
+}
+
+// A save holding the largest count an int can hold keeps it there, instead of wrapping to a
+// negative count; the bus still unlocks.
+TEST_F(Garage, AnUnlockVideoOnAFullCountSaturates) {
+    world.settings().setInt(totalVideosKey(1), std::numeric_limits<int32_t>::max());
+    VehicleSelectionController& garage = open();
+    browse("next", 1);
+    garage.CompleteMethodVeh();
+    EXPECT_EQ(world.settings().getInt(totalVideosKey(1), 0), std::numeric_limits<int32_t>::max());
+    EXPECT_EQ(world.settings().getInt(busUnlockedKey(1), 0), 1);
 }
 
 TEST_F(Garage, UnlockVideosCountOneByOneAndTheLastUnlocks) {

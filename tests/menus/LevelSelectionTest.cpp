@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "content/MainMenuScene.h"
+#include "gameplay/LevelRules.h"
 #include "menus/MenuWorld.h"
 
 namespace br {
@@ -65,6 +66,42 @@ TEST_F(LevelSelection, AFreshSaveOpensLevelOneAndPointsAtItForThreeSeconds) {
     // A locked level's button lies under its lock: the tap goes to the lock.
     EXPECT_FALSE(world.tap("Level2"));
     EXPECT_EQ(world.settings().getInt(SavedKeys::kLevelNo, -1), -1);
+}
+
+// A tap on a locked level says it is locked and how to open it, and chooses nothing.
+TEST_F(LevelSelection, TappingALockedLevelSaysHowToOpenIt) {
+    world.settings().setInt(SavedKeys::kLevelCompleted, 3);
+    open();
+    ASSERT_TRUE(world.tap(std::string(MainMenuScene::kLockPrefix) + "5"));
+    const Toast& toast = world.ui().toast();
+    EXPECT_TRUE(toast.visible());
+    EXPECT_EQ(toast.text(), "LEVEL 5 IS LOCKED: FINISH LEVEL 4 OR WATCH AN AD");
+    EXPECT_EQ(world.settings().getInt(SavedKeys::kLevelNo, -1), -1);
+    EXPECT_FALSE(world.on(MainMenuScene::kLoadingScreen));
+    // The lock's own video button still takes its taps.
+    EXPECT_TRUE(world.tap(std::string(MainMenuScene::kLockVideoPrefix) + "5"));
+    EXPECT_EQ(world.settings().getInt(SavedKeys::kLockedId, -1), 4);
+}
+
+// Every tile says what its level holds: the truck icon exactly on the animal-truck levels and the
+// weather icon exactly on levels with weather zones or the sandstorm, locked or not.
+TEST_F(LevelSelection, TilesShowTruckAndWeatherIconsForTheirLevels) {
+    world.settings().setInt(SavedKeys::kLevelCompleted, 3);
+    open();
+    for (int n = 1; n <= levels; ++n) {
+        SCOPED_TRACE(n);
+        const LevelData& level = test::shippedContent().levels[static_cast<size_t>(n - 1)];
+        const bool weather = !level.weather.empty() || levelRules(n).sandstorm;
+        SceneObject* tile = world.find("Tile" + std::to_string(n));
+        ASSERT_TRUE(tile);
+        SceneObject* truckIcon = tile->findDescendant(MainMenuScene::kTruckIcon);
+        SceneObject* weatherIcon = tile->findDescendant(MainMenuScene::kWeatherIcon);
+        EXPECT_EQ(truckIcon != nullptr && truckIcon->activeInHierarchy(), isTruckLevel(n));
+        EXPECT_EQ(weatherIcon != nullptr && weatherIcon->activeInHierarchy(), weather);
+    }
+    EXPECT_TRUE(world.find("Tile4")->findDescendant(MainMenuScene::kTruckIcon)) << "level 4 is a truck level";
+    EXPECT_TRUE(world.find("Tile6")->findDescendant(MainMenuScene::kWeatherIcon))
+        << "level 6 has the sandstorm";
 }
 
 TEST_F(LevelSelection, ChoosingALevelStoresItClicksTwiceAndOpensTheLoadingScreenOverTheList) {

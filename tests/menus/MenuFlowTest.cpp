@@ -77,6 +77,7 @@ TEST_P(MenuFlow, FromLaunchThroughALevelAndBackToTheMenu) {
     ASSERT_TRUE(world.tap("NotEnoughCashPanel/back"));
     world.settings().setInt(SavedKeys::kTotalCash, fleet[1].price);  // the cash of a few levels
     ASSERT_TRUE(world.tap("buy"));
+    ASSERT_TRUE(world.tap("AreSurePanel/yes"));
     EXPECT_EQ(world.settings().getInt(busUnlockedKey(1), 0), 1);
     EXPECT_EQ(cash(world.settings()), 0);
     ASSERT_TRUE(world.playUntil([&] { return world.on("ui_kit"); }, 12)) << "the celebration ends";

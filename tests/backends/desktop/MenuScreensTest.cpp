@@ -131,10 +131,10 @@ TEST(MenuScreens, LevelSelectionDarkensTheLockedLevels) {
         });
     BUSRIDE_NEEDS_VIDEO(shot.code == DesktopRunner::kNoVideo);
     ASSERT_EQ(shot.code, 0);
-    // Tile corners (clear of the number and the lock icon): levels 1 and 3 open, 4 and 5 locked.
-    const float open = brightness(shot.image.get(110, 160)), openToo = brightness(shot.image.get(570, 160));
-    const float locked = brightness(shot.image.get(800, 160)),
-                lockedToo = brightness(shot.image.get(110, 420));
+    // Tiles' left edges (clear of the number and the lock icon): levels 1 and 3 open, 4 and 6 locked.
+    const float open = brightness(shot.image.get(184, 260)), openToo = brightness(shot.image.get(560, 260));
+    const float locked = brightness(shot.image.get(748, 260)),
+                lockedToo = brightness(shot.image.get(184, 500));
     EXPECT_GT(open, locked + 0.15f);
     EXPECT_GT(openToo, lockedToo + 0.15f);
 }

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "backends/desktop/DesktopRunner.h"
+#include "backends/desktop/LayoutChecks.h"
 #include "backends/desktop/ui/AdOverlay.h"
 #include "content/GamePlayScene.h"
 #include "content/SceneCatalog.h"
@@ -29,28 +30,10 @@
 namespace br {
 namespace {
 
-struct ScreenCase {
-    const char* name;
-    int width, height;
-    SafeInsets insetPixels;
-};
-
-// The element's rectangle as drawn (turned and scaled), screen units.
-ScreenRect drawnRect(const UiElement& e) {
-    const auto c = e.screenCorners();
-    Vector2 lo = c[0], hi = c[0];
-    for (const Vector2& p : c) {
-        lo = glm::min(lo, p);
-        hi = glm::max(hi, p);
-    }
-    return {lo, hi - lo};
-}
-
-bool isControl(const UiElement& e) {
-    return dynamic_cast<const Button*>(&e) || dynamic_cast<const OnScreenJoystick*>(&e) ||
-           (dynamic_cast<const Slider*>(&e) && static_cast<const Slider&>(e).interactable()) ||
-           dynamic_cast<const Toggle*>(&e);
-}
+using test::describe;
+using test::drawnRect;
+using test::isControl;
+using test::ScreenCase;
 
 const UiElement* elementAbove(const UiElement& e) {
     for (SceneObject* o = e.object().parent(); o; o = o->parent())
@@ -60,13 +43,6 @@ const UiElement* elementAbove(const UiElement& e) {
 
 bool hasElementAbove(const UiElement& e) {
     return elementAbove(e) != nullptr;
-}
-
-std::string describe(const UiElement& e, const ScreenRect& r) {
-    std::ostringstream out;
-    out << '"' << e.object().name() << "\" at (" << r.min.x << ", " << r.min.y << ") size (" << r.size.x
-        << ", " << r.size.y << ")";
-    return out.str();
 }
 
 // What the player sees at this moment: every element inside the screen, every control inside
@@ -178,11 +154,14 @@ TEST_P(ScreenLayout, HudAndPanelsStayOnScreenClearOfTheInsetAndOfEachOther) {
     runner.fpsCap = 0;
     runner.fixedStep = 1.0 / 60;
     runner.screenshot =
-        std::filesystem::current_path() / "desktop-screenshots" / (std::string(c.name) + ".png");
+        std::filesystem::current_path() / "desktop-screenshots" / ("layout-" + std::string(c.name) + ".png");
     runner.beforeFrame = [&](Engine& engine, int64_t n) {
         GameManager* gm = GameManager::instance.get();
         if (!gm) return;
-        if (n == 6) checkLayout(engine, runner.wrappedTexts, "on foot, with the objective");
+        if (n == 6) {
+            checkLayout(engine, runner.wrappedTexts, "on foot, with the objective");
+            test::checkControls(engine, "on foot, with the objective");
+        }
         if (n == 7) gm->ObjectiveOkBtnClick();
         if (n == 12) checkLayout(engine, runner.wrappedTexts, "on foot");
         if (n == 13) {
@@ -221,16 +200,9 @@ TEST_P(ScreenLayout, HudAndPanelsStayOnScreenClearOfTheInsetAndOfEachOther) {
     EXPECT_NEAR(canvas.x / canvas.y, static_cast<float>(c.width) / static_cast<float>(c.height), 0.01f);
 }
 
-INSTANTIATE_TEST_SUITE_P(Screens, ScreenLayout,
-                         ::testing::Values(ScreenCase{"layout-1280x720", 1280, 720, {}},
-                                           ScreenCase{"layout-2400x1080", 2400, 1080, {}},
-                                           ScreenCase{"layout-2560x1080-inset", 2560, 1080, {130, 0, 90, 50}},
-                                           ScreenCase{"layout-1024x768", 1024, 768, {}}),
+INSTANTIATE_TEST_SUITE_P(Screens, ScreenLayout, ::testing::ValuesIn(test::kScreenShapes),
                          [](const auto& info) {
-                             std::string n = info.param.name;
-                             for (char& ch : n)
-                                 if (!isalnum(static_cast<unsigned char>(ch))) ch = '_';
-                             return n;
+                             return test::testName(std::string("layout-") + info.param.name);
                          });
 
 }  // namespace
