@@ -108,6 +108,7 @@ class DesktopLoop {
     bool lastFrame() const { return m_options.frames >= 0 && m_frames >= m_options.frames; }
     /// Counts the frame the engine just ran.
     void frameDone() { ++m_frames; }
+    int64_t framesDone() const { return m_frames; }
     /// Waits out the rest of the frame at the frame-rate cap.
     void pace();
     /// Prints the frame-time figures (benchmarks).
@@ -371,7 +372,9 @@ double DesktopRunner::frameStep(Engine&) {
 }
 
 int DesktopRunner::present(Engine&) {
+    const bool drawn = m_loop->framesDone() >= drawFrom;
     m_loop->frameDone();
+    if (!drawn) return 0;
     m_loop->draw();
     if (!m_loop->saveScreenshots()) return kScreenshotFailed;
     m_loop->present();

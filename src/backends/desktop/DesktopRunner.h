@@ -53,6 +53,9 @@ class DesktopRunner : public Backend {
     /// phone may do to an app in the background; the renderers rebuild their GPU objects from
     /// the art library. -1: never.
     int64_t loseContextAtFrame = -1;
+    /// Frames before this one (counted from 0) are stepped but not drawn: a test that waits through
+    /// a long screen, such as the splash, draws only the frames it looks at. 0 draws every frame.
+    int64_t drawFrom = 0;
     /// Loads the built-in demo street instead of the current scene.
     bool demo = false;
     /// Real seconds per frame given to the engine; 0 uses the wall clock. Screenshots taken

@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <limits>
 #include <string>
 
 #include "backends/desktop/DesktopRunner.h"
@@ -178,19 +180,25 @@ TEST_P(MenuLayout, EveryControlIsOnScreenClearAndReachable) {
     runner.vsync = false;
     runner.fpsCap = 0;
     runner.fixedStep = 1.0 / 60;
-    runner.screenshot = std::filesystem::current_path() / "desktop-screenshots" /
-                        ("menu-" + std::string(c.moment.name) + "-" + c.screen.name + ".png");
+    // Only the frames looked at are drawn: from checkAt on, or for a screen that waits on loading,
+    // from the frame it is ready; the check comes two drawn frames later and ends the run.
+    constexpr int64_t kNever = std::numeric_limits<int64_t>::max();
+    runner.drawFrom = c.moment.ready ? kNever : std::max<int64_t>(0, c.moment.checkAt - 2);
     bool checked = false;
     runner.beforeFrame = [&](Engine& engine, int64_t n) {
         // Interstitials come and go on their own schedule; the screen under them is what is tried.
         if (sdk.fullScreenAd()) sdk.closeFullScreenAd();
         if (c.moment.taps) c.moment.taps(game, n);
         if (checked || n < c.moment.checkAt) return;
-        if (c.moment.ready ? c.moment.ready(game) : n == c.moment.checkAt) {
-            test::checkControls(engine, c.moment.name);
-            if (c.moment.more) c.moment.more(game);
-            checked = true;
+        if (runner.drawFrom == kNever) {
+            if (c.moment.ready(game)) runner.drawFrom = n;
+            return;
         }
+        if (n < runner.drawFrom + 2 || (c.moment.ready && !c.moment.ready(game))) return;
+        test::checkControls(engine, c.moment.name);
+        if (c.moment.more) c.moment.more(game);
+        checked = true;
+        runner.frames = n + 1;
     };
     const int code = runner.run(game.engine);
     if (code == DesktopRunner::kNoVideo) GTEST_SKIP() << "no offscreen video on this machine";
