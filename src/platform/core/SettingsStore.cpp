@@ -10,11 +10,11 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
-#include <exception>
 #include <optional>
 #include <system_error>
 #include <utility>
 
+#include "platform/core/Guarded.h"
 #include "platform/core/Log.h"
 
 namespace br {
@@ -358,13 +358,12 @@ void removeLeftoverTempFiles(const fs::path& file) {
 
 SettingsStore::SettingsStore(std::filesystem::path file) : m_file(std::move(file)) {
     if (m_file.empty()) return;
-    try {
-        load();
-    } catch (const std::exception& e) {
-        m_values.clear();
-        Log::error("SETTINGS: could not load " + m_file.string() + ": " + e.what() +
-                   "; starting from defaults");
-    }
+    runGuarded([&] { load(); },
+               [&](const std::string& error) {
+                   m_values.clear();
+                   Log::error("SETTINGS: could not load " + m_file.string() + ": " + error +
+                              "; starting from defaults");
+               });
 }
 
 SettingsStore SettingsStore::memoryOnly() {
@@ -435,21 +434,23 @@ bool SettingsStore::flush() {
         return true;
     }
     if (m_saveBlocked) return false;
-    try {
-        const std::string text = serialize(m_values);
-        if (text.size() > kMaxFileBytes) {
-            saveFailed(std::to_string(m_values.size()) + " keys exceed the size limit of the file",
-                       "too many settings");
-            return false;
-        }
-        if (auto error = writeAtomically(m_file, text)) {
-            saveFailed(error->what, error->reason);
-            return false;
-        }
-    } catch (const std::exception& e) {
-        saveFailed("unexpected error", e.what());
-        return false;
-    }
+    bool saved = false;
+    const bool finished = runGuarded(
+        [&] {
+            const std::string text = serialize(m_values);
+            if (text.size() > kMaxFileBytes) {
+                saveFailed(std::to_string(m_values.size()) + " keys exceed the size limit of the file",
+                           "too many settings");
+                return;
+            }
+            if (auto error = writeAtomically(m_file, text)) {
+                saveFailed(error->what, error->reason);
+                return;
+            }
+            saved = true;
+        },
+        [&](const std::string& error) { saveFailed("unexpected error", error); });
+    if (!finished || !saved) return false;
     m_dirty = false;
     saveWorked();
     return true;

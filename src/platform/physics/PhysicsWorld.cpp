@@ -5,8 +5,8 @@
 #include <algorithm>
 #include <cassert>
 #include <cmath>
-#include <exception>
 #include <string>
+#include "platform/core/Guarded.h"
 
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
@@ -50,12 +50,9 @@ Vector3 absScale(const SceneObject& o) {
 
 template <class Fn>
 void guardedCall(Component& c, const char* what, Fn&& fn) {
-    try {
-        fn();
-    } catch (const std::exception& e) {
-        Log::error(std::string("PHYSICS: ") + what + " handler of " + c.object().name() +
-                   " threw: " + e.what());
-    }
+    runGuarded(fn, [&](const std::string& error) {
+        Log::error(std::string("PHYSICS: ") + what + " handler of " + c.object().name() + " threw: " + error);
+    });
 }
 
 }  // namespace
