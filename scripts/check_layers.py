@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Checks that #include lines keep the direction of the layers under src/.
 
-    platform/            the engine: includes only platform/ (and system headers, Bullet in .cpp)
+    platform/            the engine: includes only platform/ (and system headers); Bullet only in
+                         its .cpp files and *Internal.h headers, never in a public header
     art/                 art as plain data: platform/ only, no window, GL or sound device
     backends/            platform/ and art/, never game code or content
     gameplay/ driving/ menus/ ads/ world/
@@ -10,9 +11,12 @@
     app/                 wires everything together: anything
 
 The library targets keep the same direction: in SRC_DIR/CMakeLists.txt platform, art and the
-backends never link content or game code.
+backends never link content or game code. docs/ARCHITECTURE.md explains the layers.
 
 Usage: check_layers.py SRC_DIR      prints every include that breaks a rule; exit 1 if any
+       check_layers.py --folders DOC SRC_DIR
+                                    checks that the folder list of DOC (its "## Folders" section)
+                                    names every folder under SRC_DIR, and only those
        check_layers.py --self-test  checks the checker on a small tree of its own
 """
 
@@ -20,6 +24,16 @@ import os
 import re
 import sys
 import tempfile
+
+# The rule, as printed with every finding (docs/ARCHITECTURE.md explains it).
+RULE = """  Includes point down the layers, never up:
+    platform/  includes only platform/; no SDL or GL; Bullet only in its .cpp files
+    art/       platform/ only; no window, GL, sound or physics header
+    backends/  platform/ and art/; never game code or content
+    game code (gameplay/ driving/ menus/ ads/ world/) and content/
+               never a backend or app/, never SDL, GL or Bullet; game code never art/ either
+    app/       anything
+  See docs/ARCHITECTURE.md, "Layers"."""
 
 INCLUDE = re.compile(r'^\s*#\s*include\s*([<"])([^>"]+)[>"]')
 
@@ -36,8 +50,9 @@ def project_layer(target):
     return first if "/" in target and first in LAYERS else None
 
 
-def rule_broken(layer, target):
-    """The reason an include from `layer` of `target` breaks the layers, or None."""
+def rule_broken(layer, target, public=False):
+    """The reason an include from `layer` of `target` breaks the layers, or None. `public` says
+    the including file is a header other layers may include."""
     into = project_layer(target)
     device = DEVICE_HEADER.match(target) is not None
     physics = PHYSICS_HEADER.match(target) is not None
@@ -46,6 +61,10 @@ def rule_broken(layer, target):
             return "the engine includes only platform/"
         if device:
             return "the engine reaches windows, GL and sound only through a backend"
+        if physics and public:
+            return "a public header of the engine never shows Bullet: keep it in the .cpp or an *Internal.h"
+    elif target.endswith("Internal.h") and into == "platform":
+        return "an *Internal.h header belongs to the engine's own sources"
     elif layer == "art":
         if into is not None and into not in ("platform", "art"):
             return "art depends on platform/ only"
@@ -94,6 +113,38 @@ def check_links(src):
     return problems
 
 
+def is_public_header(name):
+    """Headers other layers may include: every header but the *Internal.h ones."""
+    return name.endswith((".h", ".hpp", ".inl")) and not name.endswith("Internal.h")
+
+
+FOLDER = re.compile(r"`src/([A-Za-z0-9_./-]+?)/?`")
+
+
+def documented_folders(doc):
+    """The folders under src/ that the "## Folders" section of `doc` names, as paths below src/."""
+    with open(doc, encoding="utf-8") as f:
+        text = f.read()
+    m = re.search(r"^## Folders\s*$(.*?)(?=^## |\Z)", text, re.S | re.M)
+    if not m:
+        return None
+    return {name.rstrip("/") for name in FOLDER.findall(m.group(1))}
+
+
+def check_folders(doc, src):
+    """Differences between the folders `doc` lists and the folders under `src`."""
+    listed = documented_folders(doc)
+    if listed is None:
+        return [f"{doc}: has no \"## Folders\" section listing the folders under src/"]
+    present = set()
+    for root, dirs, _ in os.walk(src):
+        for d in dirs:
+            present.add(os.path.relpath(os.path.join(root, d), src).replace(os.sep, "/"))
+    problems = [f"{doc}: src/{d}/ is not in the folder list" for d in sorted(present - listed)]
+    problems += [f"{doc}: lists src/{d}/, which does not exist" for d in sorted(listed - present)]
+    return problems
+
+
 def check(src):
     problems = check_links(src)
     for root, _, files in os.walk(src):
@@ -110,7 +161,7 @@ def check(src):
                     m = INCLUDE.match(line)
                     if not m:
                         continue
-                    why = rule_broken(layer, m.group(2))
+                    why = rule_broken(layer, m.group(2), is_public_header(name))
                     if why:
                         close = ">" if m.group(1) == "<" else '"'
                         problems.append(f"src/{rel}:{number}: includes {m.group(1)}{m.group(2)}{close}: {why}")
@@ -136,6 +187,10 @@ def self_test():
         "content/O.cpp": ('#include "backends/headless/HeadlessRunner.h"', True),
         "content/P.cpp": ('#include "driving/BusInput.h"', False),
         "app/Q.cpp": ('#include "backends/desktop/DesktopRunner.h"', False),
+        "platform/physics/R.h": ("#include <btBulletDynamicsCommon.h>", True),
+        "platform/physics/SInternal.h": ("#include <btBulletDynamicsCommon.h>", False),
+        "gameplay/T.cpp": ('#include "platform/physics/SInternal.h"', True),
+        "platform/vehicle/U.cpp": ('#include "platform/physics/SInternal.h"', False),
     }
     cases["CMakeLists.txt"] = ("target_link_libraries(backend_desktop PUBLIC platform art content)", True)
     with tempfile.TemporaryDirectory() as src:
@@ -152,15 +207,41 @@ def self_test():
         if check(src):
             print("check_layers self-test: a clean CMakeLists.txt was reported")
             return 1
+    folder_cases = [  # (folders under src/, the doc's section, number of problems)
+        (["a", "a/b"], "## Folders\n- `src/a/` x\n- `src/a/b/` y\n## Next\n- `src/c/`\n", 0),
+        (["a", "a/b"], "## Folders\n- `src/a/` x\n", 1),
+        (["a"], "## Folders\n- `src/a/`, `src/gone/`\n", 1),
+        (["a"], "## Layers\n- `src/a/`\n", 1),
+    ]
+    folder_wrong = 0
+    for folders, section, expected in folder_cases:
+        with tempfile.TemporaryDirectory() as root:
+            for d in folders:
+                os.makedirs(os.path.join(root, "src", d))
+            doc = os.path.join(root, "DOC.md")
+            with open(doc, "w") as f:
+                f.write("# Doc\n" + section)
+            found = check_folders(doc, os.path.join(root, "src"))
+            if len(found) != expected:
+                print(f"check_layers self-test: folder list {section!r} over {folders}: {found}")
+                folder_wrong += 1
     wrong = [rel for rel, (_, bad) in cases.items() if (rel in reported) != bad]
     for rel in wrong:
         print(f"check_layers self-test: {rel} {'not ' if cases[rel][1] else ''}reported: {cases[rel][0]}")
-    return 1 if wrong else 0
+    return 1 if wrong or folder_wrong else 0
 
 
 def main(argv):
     if len(argv) == 2 and argv[1] == "--self-test":
         return self_test()
+    if len(argv) == 4 and argv[1] == "--folders":
+        problems = check_folders(argv[2], argv[3])
+        for p in problems:
+            print(p)
+        if problems:
+            print("the folder list of the architecture notes must name every folder under src/",
+                  file=sys.stderr)
+        return 1 if problems else 0
     if len(argv) != 2 or not os.path.isdir(argv[1]):
         print(__doc__, file=sys.stderr)
         return 2
@@ -168,7 +249,7 @@ def main(argv):
     for p in problems:
         print(p)
     if problems:
-        print(f"{len(problems)} include(s) or link(s) break the layers", file=sys.stderr)
+        print(f"{len(problems)} include(s) or link(s) break the layers. The rule:\n{RULE}", file=sys.stderr)
     return 1 if problems else 0
 
 

@@ -5,6 +5,7 @@
 #   scripts/test.sh --sanitize   the same tests built with AddressSanitizer and
 #                                UndefinedBehaviorSanitizer (build-sanitize/); any finding fails
 # JOBS=N sets the parallel build and test jobs (default: every core).
+# BUSRIDE_REQUIRE_VIDEO=1 fails the drawing tests, instead of skipping them, without offscreen video.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -12,7 +13,7 @@ sanitize=0
 for arg in "$@"; do
   case "$arg" in
     --sanitize) sanitize=1 ;;
-    -h|--help) sed -n '2,7s/^# \{0,1\}//p' "$0"; exit 0 ;;
+    -h|--help) sed -n '2,8s/^# \{0,1\}//p' "$0"; exit 0 ;;
     *) echo "test.sh: unknown option '$arg' (try --help)" >&2; exit 2 ;;
   esac
 done
@@ -21,6 +22,7 @@ scripts/setup.sh
 jobs=${JOBS:-$(nproc)}
 export SDL_VIDEODRIVER=${SDL_VIDEODRIVER:-offscreen}
 export SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy}
+export BUSRIDE_REQUIRE_VIDEO=${BUSRIDE_REQUIRE_VIDEO:-0}
 
 if [ "$sanitize" -eq 0 ]; then
   cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUSRIDE_WERROR=ON

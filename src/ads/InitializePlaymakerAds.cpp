@@ -1,8 +1,15 @@
 #include "ads/InitializePlaymakerAds.h"
 
 #include "ads/AdsWrapper.h"
+#include "platform/core/ProcessStatics.h"
 
 namespace br {
+
+// A run starts with the splash units first and no units shared yet.
+BR_RESETS_STATICS(InitializePlaymakerAds, [] {
+    InitializePlaymakerAds::splashInterAD = true;
+    InitializePlaymakerAds::shared = {};
+});
 
 void InitializePlaymakerAds::onWake() {
     shared = {splashInterLowZum,    splashInterMedZum,      splashInterHighZum,    interstitialIdLowZum,

@@ -1,6 +1,5 @@
 #include "app/GameRun.h"
 
-#include "ads/InitializePlaymakerAds.h"
 #include "backends/desktop/DesktopRunner.h"
 #include "backends/headless/HeadlessRunner.h"
 #include "content/AutopilotSetup.h"
@@ -10,8 +9,6 @@
 #include "driving/StartAtTheWheel.h"
 #include "gameplay/SaveFailureToast.h"
 #include "gameplay/SavedKeys.h"
-#include "menus/LoadingSecne.h"
-#include "menus/MainMenuController.h"
 #include "platform/PlatformServices.h"
 #include "platform/ads/AdsSdk.h"
 #include "platform/ads/FillSchedule.h"
@@ -19,6 +16,7 @@
 #include "platform/core/DataDir.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
+#include "platform/core/ProcessStatics.h"
 #include "platform/replay/InputPlayer.h"
 #include "platform/replay/Monkey.h"
 #include "platform/replay/StateHash.h"
@@ -27,13 +25,9 @@ namespace br {
 
 GameRun::GameRun(const CommandLine& options, const GameContent& content, const std::filesystem::path& dataDir)
     : m_options(options), m_dataDir(dataDir) {
-    // A run is a cold start: the menus' and the ads' process-wide flags start as when the app
-    // opens (its main menu shows the app-open ad once, no ad is marked as just asked for, the
-    // splash units come first), whatever an earlier run in this process left.
-    MainMenuController::appOpenStarted = false;
-    LoadingSecne::adclick = false;
-    InitializePlaymakerAds::splashInterAD = true;
-    InitializePlaymakerAds::shared = {};
+    // A run is a cold start: every process-wide static starts as when the app opens, whatever an
+    // earlier run in this process left. Each class registers its own reset.
+    ProcessStatics::resetAll();
     EngineConfig config;
     config.settingsFile = dataDir / kSettingsFileName;
     config.seed = options.seed;
@@ -126,7 +120,6 @@ void GameRun::beforeFrame() {
 
 int GameRun::runDesktop() {
     DesktopRunner desktop;
-    desktop.frames = m_options.frames;
     desktop.screenshot = m_options.screenshot;
     desktop.dataDir = m_dataDir;
     desktop.fullscreen = m_options.fullscreen;
@@ -142,19 +135,23 @@ int GameRun::runDesktop() {
     }
     desktop.demo = m_options.demo;
     desktop.gles = m_options.gles;
-    desktop.beforeFrame = [this](Engine&, int64_t) { beforeFrame(); };
-    return desktop.run(*m_engine);
+    return runOn(desktop);
 }
 
 int GameRun::runHeadless() {
     HeadlessRunner runner;
-    runner.frames = m_options.frames;
-    runner.beforeFrame = [this](Engine&) { beforeFrame(); };
     SteadyClock wall;
+    if (m_options.realClock) runner.clock = &wall;
     const double started = wall.now();
-    const int code = runner.run(*m_engine, m_options.realClock ? &wall : nullptr);
+    const int code = runOn(runner);
     m_wallSeconds = wall.now() - started;
     return code;
+}
+
+int GameRun::runOn(Backend& backend) {
+    backend.frames = m_options.frames;
+    backend.beforeFrame = [this](Engine&, int64_t) { beforeFrame(); };
+    return backend.run(*m_engine);
 }
 
 uint64_t GameRun::stateHash() {

@@ -14,6 +14,7 @@
 namespace br {
 
 class Autopilot;
+class Backend;
 class Engine;
 class PlatformServices;
 class InputPlayer;
@@ -44,6 +45,8 @@ class GameRun {
     int runDesktop();
     /// Runs with no window on the fake clock (or the real one when asked).
     int runHeadless();
+    /// Runs on `backend` for the frames the options ask for, with their input.
+    int runOn(Backend& backend);
 
     /// The hash of the world state now (StateHash).
     uint64_t stateHash();

@@ -15,6 +15,7 @@
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/render/RenderSettings.h"
+#include "platform/render/Sky.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/FilledImage.h"
 #include "platform/ui/Image.h"
@@ -105,7 +106,9 @@ void DemoScene::build(Scene& scene) {
     SceneObject& sun = place(scene, "Sun", {0, 50, 0});
     sun.transform().setEulerAngles({50, -35, 0});
     sun.addComponent<Light>().setIntensity(1.05f);
-    place(scene, "Sky", {0, 0, 0}).addComponent<MeshRenderer>().setNamedMesh("sky");
+    SceneObject& sky = place(scene, "Sky", {0, 0, 0});
+    sky.addComponent<MeshRenderer>().setNamedMesh("sky");
+    sky.addComponent<Sky>();
 
     SceneObject& ground = place(scene, "Ground", {0, 0, 100});
     mesh(ground, MeshKind::Plane, {800, 1, 800}, look("Grass", {0.45f, 0.66f, 0.32f, 1}, "grass"));
@@ -124,18 +127,19 @@ void DemoScene::build(Scene& scene) {
     named(arrow, "arrow", look("Arrow", {0.2f, 0.9f, 0.4f, 1}), {1.6f, 0.15f, 3});
     SceneObject& shelter = place(scene, "Shelter", {7.2f, 0.16f, 22}, -90);
     named(shelter, "shelter", look("Shelter", {0.16f, 0.47f, 0.78f, 1}));
-    const char* states[] = {"standing", "walking", "standing", "sitting"};
+    const FigureAction actions[] = {FigureAction::Standing, FigureAction::Walking, FigureAction::Standing,
+                                    FigureAction::Sitting};
     for (int i = 0; i < 4; ++i) {
         SceneObject& p = place(scene, "Passenger" + std::to_string(i), {5.8f, 0.16f, 18.0f + 2.2f * i}, -90);
         named(p, "passenger", look("Clothes", {1, 1, 1, 1}));
-        p.addComponent<Animator>().setState(states[i]);
+        p.addComponent<Animator>().setFigureAction(actions[i]);
     }
 
     // The bus, doors open at the stop.
     SceneObject& bus = place(scene, "Bus", {2.2f, 0, 28});
     named(bus, "bus", look("BusBody", {0.95f, 0.76f, 0.19f, 1}, "bus"));
     bus.getComponent<MeshRenderer>()->setVehicleLook(kCityBus);
-    bus.addComponent<Animator>().setBool("isOpen", true);
+    bus.getComponent<MeshRenderer>()->setOpenAmount(1);
     SceneObject& sound = place(scene, "Audio", {0, 0, 0}, 0, &bus);
     AudioSource& engineSound = sound.addComponent<AudioSource>();
     engineSound.setClip(AudioClip::make("engine", 2));

@@ -1,55 +1,8 @@
 #include "art/FigurePose.h"
 
-#include <array>
-#include <cctype>
 #include <cmath>
-#include <string>
-#include <string_view>
-
-#include "platform/animation/Animator.h"
 
 namespace br {
-
-namespace {
-
-std::string lower(std::string_view s) {
-    std::string out;
-    for (char c : s)
-        out += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return out;
-}
-
-struct Word {
-    std::string_view word;
-    FigureAction action;
-};
-
-// Order matters: "sitting" must not read as a stand, "walkandrun" reads as running.
-constexpr std::array<Word, 9> kWords{{{"sit", FigureAction::Sitting},
-                                      {"seat", FigureAction::Sitting},
-                                      {"lying", FigureAction::Lying},
-                                      {"lie", FigureAction::Lying},
-                                      {"dead", FigureAction::Lying},
-                                      {"fall", FigureAction::Lying},
-                                      {"run", FigureAction::Running},
-                                      {"walk", FigureAction::Walking},
-                                      {"move", FigureAction::Walking}}};
-
-bool fromText(std::string_view text, FigureAction& out) {
-    const std::string t = lower(text);
-    for (const Word& w : kWords)
-        if (t.find(w.word) != std::string::npos) {
-            out = w.action;
-            return true;
-        }
-    return false;
-}
-
-constexpr std::array<std::string_view, 16> kBoolNames{
-    "sit",    "Sit", "sitting", "isSitting", "isSit", "lie",  "Lie",       "lying",
-    "isDead", "run", "Run",     "isRunning", "walk",  "Walk", "isWalking", "walking"};
-
-}  // namespace
 
 Matrix4 FigurePoseResult::partTransform(const ModelPart& part) const {
     float swing = 0;
@@ -73,23 +26,6 @@ Matrix4 FigurePoseResult::partTransform(const ModelPart& part) const {
                          glm::rotate(Matrix4(1.0f), swing * Mathf::kDeg2Rad, Vector3{1, 0, 0}) *
                          glm::translate(Matrix4(1.0f), -part.pivot);
     return root * turn;
-}
-
-FigureAction FigurePose::actionFor(const Animator* animator) {
-    if (!animator) return FigureAction::Standing;
-    FigureAction action = FigureAction::Standing;
-    if (!animator->state().empty()) {
-        if (fromText(animator->state(), action)) return action;
-        return FigureAction::Standing;
-    }
-    for (std::string_view name : kBoolNames)
-        if (animator->getBool(name) && fromText(name, action)) return action;
-    for (std::string_view name : {"Speed", "speed", "Forward"}) {
-        const float v = std::abs(animator->getFloat(name));
-        if (v > 2.5f) return FigureAction::Running;
-        if (v > 0.1f) return FigureAction::Walking;
-    }
-    return FigureAction::Standing;
 }
 
 FigurePoseResult FigurePose::evaluate(FigureAction action, float seconds) {

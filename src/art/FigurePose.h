@@ -1,13 +1,9 @@
 #pragma once
 
 #include "art/Model.h"
+#include "platform/render/FigureAction.h"
 
 namespace br {
-
-class Animator;
-
-/// What a figure is doing, as its animator tells it.
-enum class FigureAction { Standing, Walking, Running, Sitting, Lying };
 
 /// How a posed figure's parts turn: each limb about its pivot, the whole body by `root`.
 struct FigurePoseResult {
@@ -20,11 +16,9 @@ struct FigurePoseResult {
     Matrix4 partTransform(const ModelPart& part) const;
 };
 
-/// Poses people and animals from their animator: its state name first ("walking", "sit",
-/// "Run", "lying"...), then boolean parameters of those names, then a "Speed" float.
+/// Poses people and animals by what they are doing (Animator::figureAction).
 class FigurePose {
   public:
-    static FigureAction actionFor(const Animator* animator);
     /// The pose at `seconds` into the action (walk cycles repeat; sitting and lying hold still).
     static FigurePoseResult evaluate(FigureAction action, float seconds);
 };

@@ -16,12 +16,12 @@ enum class PartRole {
     RightArm,
     LeftLeg,
     RightLeg,
-    /// A door leaf: swings open about its pivot while its animator's "isOpen" is set.
+    /// A door leaf: swings open about its pivot as far as its renderer's open amount says.
     Door,
     /// A road wheel: replaced by the vehicle's wheel poses when the object drives.
     Wheel,
-    /// A barrier's boom: lifts about its pivot, up towards its axis's turn, while its animator
-    /// says the barrier is open.
+    /// A barrier's boom: lifts about its pivot, up towards its axis's turn, as far as its
+    /// renderer's open amount says.
     Boom,
 };
 

@@ -1,20 +1,11 @@
 #include "art/SkyLook.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cmath>
-#include <string>
 
 namespace br {
 
 namespace {
-
-bool contains(std::string_view text, std::string_view word) {
-    std::string t;
-    for (char c : text)
-        t += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return t.find(word) != std::string::npos;
-}
 
 Vector3 rgb(const Color& c) {
     return {c.r, c.g, c.b};
@@ -32,15 +23,6 @@ Vector3 SkyLook::colour(const Vector3& dir, const Vector3& sunDirection, const V
     const float disc = sun > 0.98f ? std::pow(sun, 600.0f) * 1.5f : 0.0f;
     c += sunColor * (disc + std::pow(sun, 12.0f) * 0.15f) * (1.0f - haze);
     return c;
-}
-
-SkyWeather SkyLook::weatherFor(std::string_view objectName, std::string_view meshName) {
-    for (std::string_view s : {meshName, objectName}) {
-        if (contains(s, "rain")) return SkyWeather::Rain;
-        if (contains(s, "snow")) return SkyWeather::Snow;
-        if (contains(s, "sand") || contains(s, "dust")) return SkyWeather::Sandstorm;
-    }
-    return SkyWeather::Clear;
 }
 
 SkyLook SkyLook::make(const Color& base, SkyWeather weather) {

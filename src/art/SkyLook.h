@@ -1,13 +1,9 @@
 #pragma once
 
-#include <string_view>
-
 #include "platform/core/Math.h"
+#include "platform/render/Sky.h"
 
 namespace br {
-
-/// Weather a sky object shows, read from its object's or mesh's name.
-enum class SkyWeather { Clear, Rain, Snow, Sandstorm };
 
 /// Colours of the sky backdrop.
 struct SkyLook {
@@ -18,8 +14,6 @@ struct SkyLook {
     /// 0 clear .. 1 thick: hides the sun's glow.
     float haze = 0;
 
-    /// "RainSkyBox", "sky_rain" -> Rain; "SnowFallSkyBox" -> Snow; "sand", "dust" -> Sandstorm.
-    static SkyWeather weatherFor(std::string_view objectName, std::string_view meshName);
     /// The look of a sky whose material colour is `base` (white: the weather's own colours).
     static SkyLook make(const Color& base, SkyWeather weather);
 

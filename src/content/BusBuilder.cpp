@@ -188,7 +188,7 @@ SceneObject& BusBuilder::build(Scene& scene, SceneObject* parent, int busIndex, 
 
     SceneObject& driver = SceneKit::place(scene, &bus, "Driver", {-0.6f, 0.9f, size.lengthM * 0.5f - 1.4f});
     SceneKit::named(driver, "driver", SceneKit::material("Uniform", rgb(30, 60, 120)), {0.5f, 1.75f, 0.35f});
-    driver.addComponent<Animator>().setState("sitting");
+    SceneKit::figureAnimator(driver).setState("sitting");
     driver.setActive(false);
     seat.driver = &driver;
     interactor.driver = &driver;
@@ -201,11 +201,18 @@ SceneObject& BusBuilder::build(Scene& scene, SceneObject* parent, int busIndex, 
                     {0.45f, 0.45f, 0.05f});
     input.steeringWheelModel = &wheelModel;
 
-    for (auto [name, kind] : {std::pair{"RainInside", "rain"}, std::pair{"SnowInside", "snow"},
-                              std::pair{"SandstormInside", "sand"}}) {
-        SceneObject& fx = SceneKit::place(scene, &bus, name, {0, 3, size.lengthM * 0.5f + 2});
+    struct Weather {
+        const char* name;
+        const char* kind;
+        SkyWeather look;
+    };
+    for (const Weather w :
+         {Weather{"RainInside", "rain", SkyWeather::Rain}, Weather{"SnowInside", "snow", SkyWeather::Snow},
+          Weather{"SandstormInside", "sand", SkyWeather::Sandstorm}}) {
+        SceneObject& fx = SceneKit::place(scene, &bus, w.name, {0, 3, size.lengthM * 0.5f + 2});
         ParticleSystem& p = fx.addComponent<ParticleSystem>();
-        p.setEmissionKind(kind);
+        p.setEmissionKind(w.kind);
+        p.setWeather(w.look);
         p.setLoop(true);
         p.setPlayOnWake(true);
         fx.setActive(false);

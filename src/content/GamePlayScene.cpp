@@ -39,6 +39,7 @@
 #include "platform/render/Light.h"
 #include "platform/render/Material.h"
 #include "platform/render/ParticleSystem.h"
+#include "platform/render/Sky.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/FilledImage.h"
 #include "platform/ui/Image.h"
@@ -167,31 +168,33 @@ void buildEnvironment(Build& b) {
     SceneKit::mesh(grass, MeshKind::Plane, {3000, 1, 3000},
                    SceneKit::material("Grass", rgb(112, 160, 80), "grass"));
 
-    auto sky = [&](const char* name, Color colour, bool on) -> SceneObject& {
+    auto sky = [&](const char* name, Color colour, SkyWeather weather, bool on) -> SceneObject& {
         SceneObject& s = SceneKit::place(b.scene, &env, name, {0, 0, 0});
         SceneKit::named(s, "sky", SceneKit::material(name, colour), {1, 1, 1});
+        s.addComponent<Sky>().setWeather(weather);
         s.setActive(on);
         return s;
     };
-    gm.SimpleSkyBox = &sky("SimpleSkyBox", kSky, true);
-    gm.RainSkyBox = &sky("RainSkyBox", rgb(110, 120, 130), false);
-    gm.SnowFallSkyBox = &sky("SnowFallSkyBox", rgb(200, 210, 222), false);
+    gm.SimpleSkyBox = &sky("SimpleSkyBox", kSky, SkyWeather::Clear, true);
+    gm.RainSkyBox = &sky("RainSkyBox", rgb(110, 120, 130), SkyWeather::Rain, false);
+    gm.SnowFallSkyBox = &sky("SnowFallSkyBox", rgb(200, 210, 222), SkyWeather::Snow, false);
     gm.SimpleLightingColor = rgb(150, 150, 150);
     gm.SnowFallLighingColor = rgb(190, 200, 215);
 
-    auto weather = [&](const char* name, const char* kind) -> SceneObject& {
+    auto weather = [&](const char* name, const char* kind, SkyWeather look) -> SceneObject& {
         SceneObject& w = SceneKit::place(b.scene, &env, name, {0, 12, 0});
         ParticleSystem& p = w.addComponent<ParticleSystem>();
         p.setEmissionKind(kind);
+        p.setWeather(look);
         p.setLoop(true);
         p.setPlayOnWake(true);
         w.setActive(false);
         return w;
     };
-    gm.RainObj = &weather("RainObj", "rain");
-    gm.SnowFallObj = &weather("SnowFallObj", "snow");
-    gm.sandStorm = &weather("SandStorm", "sand");
-    SceneObject& burst = weather("CheckpointParticles", "checkpoint");
+    gm.RainObj = &weather("RainObj", "rain", SkyWeather::Rain);
+    gm.SnowFallObj = &weather("SnowFallObj", "snow", SkyWeather::Snow);
+    gm.sandStorm = &weather("SandStorm", "sand", SkyWeather::Sandstorm);
+    SceneObject& burst = weather("CheckpointParticles", "checkpoint", SkyWeather::Clear);
     burst.getComponent<ParticleSystem>()->setLoop(false);
     gm.particleCP = &burst;
 
@@ -283,6 +286,7 @@ void buildCameras(Build& b) {
     SceneObject& dust = b.scene.createObject("SandLook", &cinematic);
     ParticleSystem& p = dust.addComponent<ParticleSystem>();
     p.setEmissionKind("sand");
+    p.setWeather(SkyWeather::Sandstorm);
     p.setLoop(true);
     p.setPlayOnWake(true);
     dust.setActive(false);
@@ -301,7 +305,7 @@ void buildCharacter(Build& b) {
     capsule.setCenter({0, 0.9f, 0});
     SceneObject& model = b.scene.createObject("Model", &walker);
     SceneKit::named(model, "driver", SceneKit::material("Uniform", rgb(30, 60, 120)), {0.5f, 1.75f, 0.35f});
-    model.addComponent<Animator>().setState("standing");
+    SceneKit::figureAnimator(model).setState("standing");
     AudioSource& steps = walker.addComponent<AudioSource>();
     steps.setClip(clip("footsteps", 0.6f));
     steps.setLoop(true);
@@ -335,6 +339,7 @@ void buildCharacter(Build& b) {
     SceneObject& level10 = b.scene.createObject("Level10Look", &eye);
     ParticleSystem& dust = level10.addComponent<ParticleSystem>();
     dust.setEmissionKind("snow");
+    dust.setWeather(SkyWeather::Snow);
     dust.setLoop(true);
     dust.setPlayOnWake(true);
     level10.setActive(false);

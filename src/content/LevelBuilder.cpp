@@ -150,7 +150,7 @@ void buildPassenger(Scene& scene, SceneObject& parent, std::string name, const V
     figure.transform().setPosition(at);
     figure.transform().setRotation(Quat::euler(0, yaw, 0));
     SceneKit::named(figure, "passenger", looks().passenger, {0.5f, 1.75f, 0.35f});
-    Animator& animator = figure.addComponent<Animator>();
+    Animator& animator = SceneKit::figureAnimator(figure);
     using Test = AnimatorCondition::Test;
     animator.addStateRule({"standing", {{"isidle", Test::IsTrue}}});
     animator.addStateRule({"sitting", {{"sit", Test::IsTrue}}});
@@ -274,6 +274,7 @@ void buildVolumes(Scene& scene, SceneObject& level, const LevelData& data) {
             using Test = AnimatorCondition::Test;
             animator.addStateRule({"open", {{"isGrillOn", Test::IsTrue}}});
             animator.addStateRule({"closed", {}});
+            animator.setOpenWhen({{"isGrillOn", Test::IsTrue}});
             animator.setBool("isGrillOn", false);
             Box approach = c.zone;
             approach.size.z += 24;
@@ -330,7 +331,7 @@ void buildPedestrians(Scene& scene, SceneObject& level, const LevelData& data) {
         SceneObject& walker = scene.createObject("Pedestrian" + std::to_string(i + 1), &root);
         walker.transform().setPosition(walk.points.front());
         SceneKit::named(walker, "pedestrian", looks().pedestrian, {0.5f, 1.75f, 0.35f});
-        walker.addComponent<Animator>().setState("walking");
+        SceneKit::figureAnimator(walker).setState("walking");
         PathMover& mover = walker.addComponent<PathMover>();
         mover.setPath(&path);
         mover.setSpeed(walk.speed);

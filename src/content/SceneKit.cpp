@@ -1,6 +1,7 @@
 #include "content/SceneKit.h"
 
 #include "content/LevelData.h"
+#include "platform/animation/Animator.h"
 #include "platform/core/Scene.h"
 #include "platform/core/SceneObject.h"
 #include "platform/physics/BoxCollider.h"
@@ -8,6 +9,39 @@
 #include "platform/render/MeshRenderer.h"
 
 namespace br::SceneKit {
+
+namespace {
+
+// The words of the figures' animator states and parameters. Order matters: "sitting" must not
+// read as a stand, "walkandrun" reads as running.
+std::shared_ptr<const FigureActionMap> figureActions() {
+    static const auto map = [] {
+        auto m = std::make_shared<FigureActionMap>();
+        m->stateWords = {
+            {"sit", FigureAction::Sitting}, {"seat", FigureAction::Sitting}, {"lying", FigureAction::Lying},
+            {"lie", FigureAction::Lying},   {"dead", FigureAction::Lying},   {"fall", FigureAction::Lying},
+            {"run", FigureAction::Running}, {"walk", FigureAction::Walking}, {"move", FigureAction::Walking}};
+        m->flags = {{"sit", FigureAction::Sitting},       {"Sit", FigureAction::Sitting},
+                    {"sitting", FigureAction::Sitting},   {"isSitting", FigureAction::Sitting},
+                    {"isSit", FigureAction::Sitting},     {"lie", FigureAction::Lying},
+                    {"Lie", FigureAction::Lying},         {"lying", FigureAction::Lying},
+                    {"isDead", FigureAction::Lying},      {"run", FigureAction::Running},
+                    {"Run", FigureAction::Running},       {"isRunning", FigureAction::Running},
+                    {"walk", FigureAction::Walking},      {"Walk", FigureAction::Walking},
+                    {"isWalking", FigureAction::Walking}, {"walking", FigureAction::Walking}};
+        m->speeds = {"Speed", "speed", "Forward"};
+        return std::shared_ptr<const FigureActionMap>(m);
+    }();
+    return map;
+}
+
+}  // namespace
+
+Animator& figureAnimator(SceneObject& object) {
+    Animator& animator = object.addComponent<Animator>();
+    animator.setFigureActions(figureActions());
+    return animator;
+}
 
 SceneObject& place(Scene& scene, SceneObject* parent, std::string name, Vector3 position, float yaw) {
     SceneObject& o = scene.createObject(std::move(name), parent);

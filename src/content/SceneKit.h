@@ -8,6 +8,7 @@
 
 namespace br {
 
+class Animator;
 class Scene;
 class SceneObject;
 class Material;
@@ -29,6 +30,9 @@ MeshRenderer& mesh(SceneObject& object, MeshKind kind, Vector3 size, std::shared
 /// Gives the object a mesh built in code by name ("bus", "shelter", "tree"...).
 MeshRenderer& named(SceneObject& object, std::string mesh, std::shared_ptr<Material> look,
                     Vector3 size = {1, 1, 1});
+/// An Animator for a figure: its states and parameters, in the game's words ("walking", "sit",
+/// "isRunning", a "Speed" float), read as the figure's action the renderer poses.
+Animator& figureAnimator(SceneObject& object);
 /// A box volume from level data: an object at its centre turned by its yaw, with a box collider.
 SceneObject& volume(Scene& scene, SceneObject* parent, std::string name, const Box& box, bool trigger,
                     std::string tag = "Untagged");

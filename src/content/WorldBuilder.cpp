@@ -237,7 +237,7 @@ void dressRoute(SceneObject& level) {
 // --- The animal-truck levels ---------------------------------------------------------------------
 
 Animator& animalAnimator(SceneObject& o) {
-    Animator& a = o.addComponent<Animator>();
+    Animator& a = SceneKit::figureAnimator(o);
     for (auto [trigger, state] :
          {std::pair{"idle", "idle"}, std::pair{"walk", "walking"}, std::pair{"run", "running"},
           std::pair{"fight", "fighting"}, std::pair{"eat", "eating"}})
@@ -290,7 +290,7 @@ void buildCowboy(Scene& scene, SceneObject& root, const Pose& pose) {
     SceneKit::place(scene, &path, "Waypoint1", pose.position + ahead);
     SceneObject& cowboy = SceneKit::place(scene, &root, "Cowboy", pose.position, pose.yawDegrees);
     SceneKit::named(cowboy, "man", SceneKit::material("Cowboy", rgb(150, 95, 50)), {0.5f, 1.8f, 0.35f});
-    Animator& anim = cowboy.addComponent<Animator>();
+    Animator& anim = SceneKit::figureAnimator(cowboy);
     anim.addStateRule({"standing", {{"idle", Test::Triggered}}});
     anim.setState("walking");
     PathMover& stroll = cowboy.addComponent<PathMover>();

@@ -6,8 +6,12 @@
 #include "menus/MenuScenes.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
+#include "platform/core/ProcessStatics.h"
 
 namespace br {
+
+// A run starts with no ad marked as just asked for.
+BR_RESETS_STATICS(LoadingSecne, [] { LoadingSecne::adclick = false; });
 namespace {
 
 // The progress as a plain number ("0", "0.45"), as the debug log shows it.

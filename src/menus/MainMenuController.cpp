@@ -13,9 +13,13 @@
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
+#include "platform/core/ProcessStatics.h"
 #include "platform/ui/Toggle.h"
 
 namespace br {
+
+// A run starts as the app does: its main menu has not yet shown the app-open ad.
+BR_RESETS_STATICS(MainMenuController, [] { MainMenuController::appOpenStarted = false; });
 namespace {
 
 void setActive(const Ref<SceneObject>& object, bool on) {

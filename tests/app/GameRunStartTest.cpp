@@ -5,11 +5,14 @@
 #include <optional>
 #include <string>
 
+#include "ads/InitializePlaymakerAds.h"
 #include "app/CommandLine.h"
 #include "app/GameRun.h"
 #include "content/SceneCatalog.h"
 #include "gameplay/GameManager.h"
 #include "gameplay/SavedKeys.h"
+#include "menus/LoadingSecne.h"
+#include "menus/MainMenuController.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "support/Advance.h"
@@ -17,6 +20,28 @@
 
 namespace br {
 namespace {
+
+// A run is a cold start whatever an earlier run in the process left: the main menu shows the
+// app-open ad once, no ad is marked as just asked for, the splash units come first.
+TEST(GameRunStart, ARunStartsWithTheProcessWideFlagsAsAtAppStart) {
+    MainMenuController::appOpenStarted = true;
+    LoadingSecne::adclick = true;
+    InitializePlaymakerAds::splashInterAD = false;
+    InitializePlaymakerAds::shared.bannerIdHighZum = "left over";
+    const auto dir = std::filesystem::temp_directory_path() / ("busride-cold-" + std::to_string(::getpid()));
+    {
+        LogCapture quiet;
+        CommandLine options;
+        options.headless = true;
+        options.frames = 1;
+        GameRun run(options, test::shippedContent(), dir);
+        EXPECT_FALSE(MainMenuController::appOpenStarted);
+        EXPECT_FALSE(LoadingSecne::adclick);
+        EXPECT_TRUE(InitializePlaymakerAds::splashInterAD);
+        EXPECT_EQ(InitializePlaymakerAds::shared.bannerIdHighZum, "");
+    }
+    std::filesystem::remove_all(dir);
+}
 
 // Where a run begins: a plain start at the splash and the menus, `--level` / `--bus` straight in
 // the level, with the choice written to the save as the menus would.

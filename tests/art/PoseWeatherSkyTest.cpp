@@ -9,30 +9,6 @@
 namespace br {
 namespace {
 
-TEST(FigurePose, AnimatorStatesAndParametersPickTheAction) {
-    Engine engine;
-    auto& a = engine.createObject("figure").addComponent<Animator>();
-    EXPECT_EQ(FigurePose::actionFor(nullptr), FigureAction::Standing);
-    EXPECT_EQ(FigurePose::actionFor(&a), FigureAction::Standing);
-    struct Case {
-        const char* state;
-        FigureAction action;
-    };
-    for (Case c : {Case{"walking", FigureAction::Walking}, Case{"Sitting", FigureAction::Sitting},
-                   Case{"sit_idle", FigureAction::Sitting}, Case{"run", FigureAction::Running},
-                   Case{"lying", FigureAction::Lying}, Case{"standing", FigureAction::Standing},
-                   Case{"idle", FigureAction::Standing}}) {
-        a.setState(c.state);
-        EXPECT_EQ(FigurePose::actionFor(&a), c.action) << c.state;
-    }
-    a.setState("");
-    a.setBool("isWalking", true);
-    EXPECT_EQ(FigurePose::actionFor(&a), FigureAction::Walking);
-    a.setBool("isWalking", false);
-    a.setFloat("Speed", 4);
-    EXPECT_EQ(FigurePose::actionFor(&a), FigureAction::Running);
-}
-
 TEST(FigurePose, SittingBendsTheLegsForwardAndWalkingSwingsThem) {
     const FigurePoseResult sit = FigurePose::evaluate(FigureAction::Sitting, 0);
     ModelPart leg;
@@ -71,11 +47,7 @@ TEST(ParticleField, WeatherSurroundsTheViewerWhereverTheEffectSits) {
         EXPECT_EQ(v.color[3], 0);
 }
 
-TEST(SkyLook, SkyObjectsNameTheirWeatherAndColourTheSky) {
-    EXPECT_EQ(SkyLook::weatherFor("RainSkyBox", "sky"), SkyWeather::Rain);
-    EXPECT_EQ(SkyLook::weatherFor("SnowFallSkyBox", "sky"), SkyWeather::Snow);
-    EXPECT_EQ(SkyLook::weatherFor("X", "sky_sandstorm"), SkyWeather::Sandstorm);
-    EXPECT_EQ(SkyLook::weatherFor("SimpleSkyBox", "sky"), SkyWeather::Clear);
+TEST(SkyLook, TheWeatherColoursTheSky) {
     const SkyLook clear = SkyLook::make({1, 1, 1, 1}, SkyWeather::Clear);
     EXPECT_GT(clear.zenith.z, clear.zenith.x);  // blue
     const SkyLook grey = SkyLook::make({0.4f, 0.45f, 0.5f, 1}, SkyWeather::Rain);

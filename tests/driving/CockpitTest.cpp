@@ -63,7 +63,9 @@ TEST_F(Cockpit, EveryBusSeatsTheViewAtItsDriversEyeWithMirrorsThatLookBack) {
         EXPECT_LT(std::abs(fromHull.x), hull.size().x / 2);
         EXPECT_LT(std::abs(fromHull.y), hull.size().y / 2);
         EXPECT_LT(std::abs(fromHull.z), hull.size().z / 2);
-        for (const MeshRenderer* body : view.driver->getComponentsInChildren<MeshRenderer>(true))
+        const auto driverBody = view.driver->getComponentsInChildren<MeshRenderer>(true);
+        ASSERT_FALSE(driverBody.empty()) << "the driver figure has nothing to hide";
+        for (const MeshRenderer* body : driverBody)
             EXPECT_FALSE(body->enabled());
 
         // Two mirrors, one each side, painting flipped pictures of what is behind the bus.
@@ -84,7 +86,7 @@ TEST_F(Cockpit, EveryBusSeatsTheViewAtItsDriversEyeWithMirrorsThatLookBack) {
         toggleView();
         EXPECT_FALSE(view.cockpit->activeSelf());
         EXPECT_TRUE(RenderSettings::of(engine)->textureCameras().empty());
-        for (const MeshRenderer* body : view.driver->getComponentsInChildren<MeshRenderer>(true))
+        for (const MeshRenderer* body : driverBody)
             EXPECT_TRUE(body->enabled());
     }
 }

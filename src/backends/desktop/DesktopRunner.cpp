@@ -75,6 +75,8 @@ double nowSeconds() {
            static_cast<double>(SDL_GetPerformanceFrequency());
 }
 
+}  // namespace
+
 /// One run of the desktop loop: the window, the renderers, sound and input, and the loop's state.
 class DesktopLoop {
   public:
@@ -94,8 +96,8 @@ class DesktopLoop {
     bool recreateContext();
     /// Whether the context is to be lost before the coming frame.
     bool contextLossDue() const { return m_frames == m_options.loseContextAtFrame; }
-    /// Runs one engine frame.
-    void step();
+    /// Real seconds of the coming frame, from the wall clock or the fixed step.
+    double frameStep();
     /// Draws the scene and the HUD into the back buffer.
     void draw();
     /// Saves the screenshots asked for; false when the one of `--screenshot` could not be saved.
@@ -104,6 +106,8 @@ class DesktopLoop {
     void present();
     /// Whether the frames asked for are done.
     bool lastFrame() const { return m_options.frames >= 0 && m_frames >= m_options.frames; }
+    /// Counts the frame the engine just ran.
+    void frameDone() { ++m_frames; }
     /// Waits out the rest of the frame at the frame-rate cap.
     void pace();
     /// Prints the frame-time figures (benchmarks).
@@ -259,13 +263,11 @@ bool DesktopLoop::recreateContext() {
     return true;
 }
 
-void DesktopLoop::step() {
-    if (m_options.beforeFrame) m_options.beforeFrame(m_engine, m_frames);
+double DesktopLoop::frameStep() {
     m_frameStart = nowSeconds();
     const double dt = m_step > 0 ? m_step : m_frameStart - m_last;
     m_last = m_frameStart;
-    m_engine.frame(dt);
-    ++m_frames;
+    return dt;
 }
 
 void DesktopLoop::draw() {
@@ -344,23 +346,46 @@ void DesktopLoop::printStats() const {
     std::fflush(stdout);
 }
 
-}  // namespace
+DesktopRunner::DesktopRunner() = default;
+DesktopRunner::~DesktopRunner() = default;
 
-int DesktopRunner::run(Engine& engine) {
-    DesktopLoop loop(*this, engine);
-    if (!loop.open()) return kNoVideo;
-    while (loop.pumpEvents()) {
-        if (loop.waitWhileMinimised()) continue;
-        if (loop.contextLossDue() && !loop.recreateContext()) return kNoVideo;
-        loop.step();
-        loop.draw();
-        if (!loop.saveScreenshots()) return kScreenshotFailed;
-        loop.present();
-        if (loop.lastFrame()) break;
-        loop.pace();
-    }
-    loop.printStats();
+int DesktopRunner::open(Engine& engine) {
+    m_loop = std::make_unique<DesktopLoop>(*this, engine);
+    return m_loop->open() ? 0 : kNoVideo;
+}
+
+bool DesktopRunner::pumpEvents(Engine&) {
+    return m_loop->pumpEvents();
+}
+
+bool DesktopRunner::waitWhilePaused(Engine&) {
+    return m_loop->waitWhileMinimised();
+}
+
+int DesktopRunner::restoreContext(Engine&) {
+    return m_loop->contextLossDue() && !m_loop->recreateContext() ? kNoVideo : 0;
+}
+
+double DesktopRunner::frameStep(Engine&) {
+    return m_loop->frameStep();
+}
+
+int DesktopRunner::present(Engine&) {
+    m_loop->frameDone();
+    m_loop->draw();
+    if (!m_loop->saveScreenshots()) return kScreenshotFailed;
+    m_loop->present();
     return 0;
+}
+
+void DesktopRunner::pace(Engine&) {
+    m_loop->pace();
+}
+
+void DesktopRunner::close(Engine&, int code) {
+    // The figures are of a run that went to its end.
+    if (code == 0 && m_loop) m_loop->printStats();
+    m_loop.reset();
 }
 
 }  // namespace br

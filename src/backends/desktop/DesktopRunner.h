@@ -6,25 +6,32 @@
 #include <string>
 #include <vector>
 
+#include <memory>
+
+#include "platform/Backend.h"
 #include "platform/ui/UiAnchor.h"
 
 namespace br {
 
+class DesktopLoop;
 class Engine;
 
 /// Runs the game in a desktop window: SDL2 window and input, the OpenGL renderer over the
 /// scene's state, sound through SDL2_mixer. Creates the engine's RenderSettings and UiSystem
 /// when nobody has, and keeps them for the run.
-class DesktopRunner {
+class DesktopRunner : public Backend {
   public:
+    DesktopRunner();
+    ~DesktopRunner() override;
+    DesktopRunner(const DesktopRunner&) = delete;
+    DesktopRunner& operator=(const DesktopRunner&) = delete;
+
     /// Exit code when no window can be opened (no display, no GL): fall back to headless.
     static constexpr int kNoVideo = 3;
     /// Exit code when the picture asked for with `screenshot` could not be saved (the reason is
     /// logged).
     static constexpr int kScreenshotFailed = 1;
 
-    /// Frames to run; -1 runs until the player quits.
-    int64_t frames = -1;
     /// Writes a PNG of the last frame (after `frames` frames) to this file, then exits; a picture
     /// that cannot be saved ends the run with kScreenshotFailed.
     std::filesystem::path screenshot;
@@ -53,17 +60,29 @@ class DesktopRunner {
     double fixedStep = 0;
     /// Prints frame-time figures and peak memory at the end (benchmarks).
     bool printStats = false;
-    /// Called before each frame with the number of frames run so far: scripted input for
-    /// benchmarks and picture tests (pressing a button, holding a key).
-    std::function<void(Engine&, int64_t)> beforeFrame;
 
     /// Texts of the last frame drawn that did not fit their box on one line and were wrapped.
     std::vector<std::string> wrappedTexts;
 
-    /// Runs the loop: pump events, step, draw, present, until the frames asked for are done or the
-    /// player quits. Returns the process exit code: 0, kNoVideo when there is no display, or
-    /// kScreenshotFailed. Screenshots asked for in play (F12) that fail show a toast instead.
-    int run(Engine& engine);
+    // Backend::run() runs the loop: pump events, step, draw, present, until the frames asked for
+    // are done or the player quits. It returns the process exit code: 0, kNoVideo when there is
+    // no display, or kScreenshotFailed. Screenshots asked for in play (F12) that fail show a toast
+    // instead.
+
+  protected:
+    /// A window shows at least one frame: `frames` 0 draws (and saves) the first picture.
+    int64_t framesToRun() const override { return frames == 0 ? 1 : frames; }
+    int open(Engine& engine) override;
+    bool pumpEvents(Engine& engine) override;
+    bool waitWhilePaused(Engine& engine) override;
+    int restoreContext(Engine& engine) override;
+    double frameStep(Engine& engine) override;
+    int present(Engine& engine) override;
+    void pace(Engine& engine) override;
+    void close(Engine& engine, int code) override;
+
+  private:
+    std::unique_ptr<DesktopLoop> m_loop;
 };
 
 }  // namespace br

@@ -1,26 +1,37 @@
 #pragma once
 
 #include <cstdint>
-#include <functional>
+
+#include "platform/Backend.h"
+#include "platform/core/Clock.h"
 
 namespace br {
 
 class Engine;
-class Clock;
 
 /// Runs the loop with no window and no sound.
-class HeadlessRunner {
+class HeadlessRunner : public Backend {
   public:
-    /// Frames to run; -1 runs until the game asks to quit.
-    int64_t frames = -1;
     /// Step of the fake clock per frame, in seconds; used when no real clock is given.
     double fakeStep = 1.0 / 60.0;
-    /// Called before each frame: scripted or random input.
-    std::function<void(Engine&)> beforeFrame;
+    /// The clock the frames run on (not owned); nullptr: a fake clock advanced by `fakeStep`.
+    Clock* clock = nullptr;
 
-    /// Runs frames on `clock` (nullptr: a fake clock advanced by `fakeStep` each frame).
+    using Backend::run;
+    /// Runs frames on `onClock` (nullptr: a fake clock advanced by `fakeStep` each frame).
     /// Returns the process exit code.
-    int run(Engine& engine, Clock* clock = nullptr) const;
+    int run(Engine& engine, Clock* onClock);
+
+  protected:
+    int open(Engine& engine) override;
+    bool pumpEvents(Engine&) override { return true; }
+    double frameStep(Engine& engine) override;
+    int present(Engine&) override { return 0; }
+    void pace(Engine& engine) override;
+
+  private:
+    FakeClock m_fake;
+    double m_last = 0;
 };
 
 }  // namespace br

@@ -1,9 +1,11 @@
 #include "platform/animation/Animator.h"
 
+#include <cctype>
 #include <cmath>
 
 #include "platform/core/Log.h"
 #include "platform/core/SceneObject.h"
+#include "platform/render/MeshRenderer.h"
 
 namespace br {
 
@@ -119,6 +121,11 @@ bool Animator::holds(const AnimatorCondition& c) const {
 }
 
 void Animator::evaluate() {
+    applyRules();
+    writeOpenAmount();
+}
+
+void Animator::applyRules() {
     for (const AnimatorStateRule& rule : m_rules) {
         bool all = true;
         for (const AnimatorCondition& c : rule.conditions)
@@ -136,6 +143,41 @@ void Animator::evaluate() {
                     c->callMethod(e.method);
         return;
     }
+}
+
+bool Animator::openNow() const {
+    if (m_openWhen.empty()) return false;
+    for (const AnimatorCondition& c : m_openWhen)
+        if (!holds(c)) return false;
+    return true;
+}
+
+void Animator::writeOpenAmount() {
+    if (m_openWhen.empty()) return;
+    const float amount = openNow() ? 1.0f : 0.0f;
+    for (MeshRenderer* r : object().getComponentsInChildren<MeshRenderer>(true))
+        if (r->object().getComponentInParent<Animator>() == this) r->setOpenAmount(amount);
+}
+
+FigureAction Animator::figureAction() const {
+    if (!m_figureActions) return m_figureAction;
+    const FigureActionMap& map = *m_figureActions;
+    if (!m_state.empty()) {
+        std::string state;
+        for (char c : m_state)
+            state += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        for (const auto& [word, action] : map.stateWords)
+            if (state.find(word) != std::string::npos) return action;
+        return FigureAction::Standing;
+    }
+    for (const auto& [flag, action] : map.flags)
+        if (getBool(flag)) return action;
+    for (const std::string& name : map.speeds) {
+        const float v = std::abs(getFloat(name));
+        if (v > map.runAbove) return FigureAction::Running;
+        if (v > map.walkAbove) return FigureAction::Walking;
+    }
+    return FigureAction::Standing;
 }
 
 }  // namespace br

@@ -1,11 +1,14 @@
 #pragma once
 
 #include <map>
+#include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/core/Component.h"
+#include "platform/render/FigureAction.h"
 
 namespace br {
 
@@ -24,6 +27,21 @@ struct AnimatorCondition {
 struct AnimatorStateRule {
     std::string state;
     std::vector<AnimatorCondition> conditions;
+};
+
+/// How an animator's state and parameters read as a figure's action. The game's content gives
+/// one, since it names the states and parameters; the renderer sees only the action.
+struct FigureActionMap {
+    /// Words of the state, in lower case, and the action each shows, tried in order ("walk" ->
+    /// Walking). A state that has none of them shows Standing.
+    std::vector<std::pair<std::string, FigureAction>> stateWords;
+    /// With no state yet: bool parameters that, set, show an action, tried in order.
+    std::vector<std::pair<std::string, FigureAction>> flags;
+    /// Then float parameters holding the figure's speed, m/s: over `walkAbove` it walks, over
+    /// `runAbove` it runs.
+    std::vector<std::string> speeds;
+    float walkAbove = 0.1f;
+    float runAbove = 2.5f;
 };
 
 /// An animation controller: named boolean, float, integer and trigger parameters that
@@ -61,6 +79,19 @@ class Animator : public Component {
     float speed() const { return m_speed; }
     void setSpeed(float speed) { m_speed = speed; }
 
+    /// What the figure is doing: read through the figure action map when there is one, else the
+    /// action last set (Standing at first).
+    FigureAction figureAction() const;
+    void setFigureAction(FigureAction action) { m_figureAction = action; }
+    void setFigureActions(std::shared_ptr<const FigureActionMap> map) { m_figureActions = std::move(map); }
+
+    /// The renderers of this object and its children that have no nearer animator are open
+    /// (MeshRenderer::openAmount 1) while every condition holds, and shut otherwise; written
+    /// with the state rules. No conditions: the animator leaves their open amount alone.
+    void setOpenWhen(std::vector<AnimatorCondition> conditions) { m_openWhen = std::move(conditions); }
+    /// Whether the open conditions hold now (false without any).
+    bool openNow() const;
+
     /// Applies the state rules now (also done after every frame).
     void evaluate();
     void onAfterFrame() override { evaluate(); }
@@ -84,6 +115,12 @@ class Animator : public Component {
     std::vector<StateEvent> m_events;
     std::string m_state;
     float m_speed = 1;
+    FigureAction m_figureAction = FigureAction::Standing;
+    std::shared_ptr<const FigureActionMap> m_figureActions;
+    std::vector<AnimatorCondition> m_openWhen;
+
+    void applyRules();
+    void writeOpenAmount();
 };
 
 }  // namespace br

@@ -32,7 +32,7 @@ struct MethodEntry {
     }
 
 /// Behaviour attached to a scene object. A component receives its handlers only while
-/// it is enabled and its object is active in the hierarchy; see ARCHITECTURE.md for the order.
+/// it is enabled and its object is active in the hierarchy; docs/ARCHITECTURE.md gives the order.
 class Component {
   public:
     Component() = default;

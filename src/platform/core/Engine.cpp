@@ -28,7 +28,7 @@ void guarded(Component& c, const char* what, Fn&& fn) {
 
 Engine::Engine(EngineConfig config)
     : m_config(std::move(config)),
-      m_settings(std::make_unique<SettingsStore>(m_config.settingsFile)),
+      m_settings(std::make_unique<SettingsStore>(m_config.settingsFile, m_config.storage)),
       m_random(m_config.seed),
       m_scheduler(m_time),
       m_activeScene(std::make_unique<Scene>(*this, "", -1)),

@@ -21,10 +21,13 @@
 namespace br {
 
 class PhysicsStepper;
+class Storage;
 
 struct EngineConfig {
     /// Settings file; empty keeps settings in memory only (tests).
     std::filesystem::path settingsFile;
+    /// Where the settings file is read and written (not owned); nullptr: the machine's files.
+    Storage* storage = nullptr;
     /// Seed of the run's one random generator.
     uint64_t seed = 1;
     /// Longest real step a frame may take, in seconds; longer stalls are cut to this.

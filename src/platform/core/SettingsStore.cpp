@@ -16,6 +16,7 @@
 
 #include "platform/core/Guarded.h"
 #include "platform/core/Log.h"
+#include "platform/core/Storage.h"
 
 namespace br {
 namespace {
@@ -206,132 +207,14 @@ std::string serialize(const Values& values) {
     return text;
 }
 
-enum class ReadStatus { Ok, Missing, Failed };
-
-/// Reads the whole file into `text`; on failure `error` says why.
-ReadStatus readFile(const fs::path& file, std::string& text, std::string& error) {
-    // Without blocking: a pipe in place of the file would otherwise wait for a writer forever.
-    const int fd = ::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) {
-        // ENOTDIR: a parent is not a directory yet, so there is no file either.
-        if (errno == ENOENT || errno == ENOTDIR) return ReadStatus::Missing;
-        error = "cannot be opened: " + errnoText(errno);
-        return ReadStatus::Failed;
-    }
-    struct stat info {};
-    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-        error = S_ISDIR(info.st_mode) ? "is a directory, not a file" : "is not a regular file";
-        ::close(fd);
-        return ReadStatus::Failed;
-    }
-    ReadStatus status = ReadStatus::Ok;
-    char buffer[8192];
-    for (;;) {
-        const ssize_t n = ::read(fd, buffer, sizeof buffer);
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) {
-            error = "cannot be read: " + errnoText(errno);
-            status = ReadStatus::Failed;
-            break;
-        }
-        if (n == 0) break;
-        if (text.size() + static_cast<size_t>(n) > kMaxFileBytes) {
-            error = "is larger than " + std::to_string(kMaxFileBytes) + " bytes";
-            status = ReadStatus::Failed;
-            break;
-        }
-        text.append(buffer, static_cast<size_t>(n));
-    }
-    ::close(fd);
-    return status;
-}
-
-bool writeAll(int fd, std::string_view data) {
-    while (!data.empty()) {
-        const ssize_t n = ::write(fd, data.data(), data.size());
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) return false;
-        data.remove_prefix(static_cast<size_t>(n));
-    }
-    return true;
-}
-
-/// Flushes a directory's entries (a rename or a new file name) to the device.
-bool syncDirectory(const fs::path& dir) {
-    const int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) return false;
-    // Some file systems cannot sync a directory; their renames are as durable as they get.
-    const bool ok = ::fsync(fd) == 0 || errno == EINVAL;
-    ::close(fd);
-    return ok;
-}
-
-fs::path directoryOf(const fs::path& file) {
-    const fs::path dir = file.parent_path();
-    return dir.empty() ? fs::path(".") : dir;
-}
-
-/// Why a save failed: the step (stable, so one cause is recognised when it repeats) and the
-/// system's reason.
-struct SaveError {
-    std::string what;
-    std::string reason;
-};
-
-/// Replaces `file` with `text` atomically. Returns the error or nothing.
-std::optional<SaveError> writeAtomically(const fs::path& file, std::string_view text) {
-    const fs::path dir = directoryOf(file);
-    std::error_code ec;
-    if (fs::create_directories(dir, ec)) {
-        syncDirectory(directoryOf(dir));
-    } else if (ec) {
-        return SaveError{"cannot create the directory " + dir.string(), ec.message()};
-    }
-
-    std::string tempName = file.string();
-    tempName += SettingsStore::kTempSuffix;
-    tempName += "XXXXXX";
-    const int fd = ::mkostemp(tempName.data(), O_CLOEXEC);
-    if (fd < 0) return SaveError{"cannot create a temporary file in " + dir.string(), errnoText(errno)};
-
-    std::optional<SaveError> failure;
-    if (!writeAll(fd, text)) {
-        failure = SaveError{"cannot write the temporary file", errnoText(errno)};
-    } else if (::fsync(fd) != 0) {
-        failure = SaveError{"cannot sync the temporary file", errnoText(errno)};
-    }
-    if (::close(fd) != 0 && !failure)
-        failure = SaveError{"cannot close the temporary file", errnoText(errno)};
-    if (!failure && ::rename(tempName.c_str(), file.c_str()) != 0)
-        failure = SaveError{"cannot rename the temporary file to " + file.string(), errnoText(errno)};
-    if (failure) {
-        ::unlink(tempName.c_str());
-        return failure;
-    }
-    if (!syncDirectory(dir)) return SaveError{"cannot sync the directory " + dir.string(), errnoText(errno)};
-    return std::nullopt;
-}
-
-/// Renames `from` to `to` unless `to` exists. Returns 0, or an errno value (EEXIST when taken).
-int renameNoReplace(const fs::path& from, const fs::path& to) {
-#ifdef RENAME_NOREPLACE
-    if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return 0;
-    if (errno != EINVAL && errno != ENOSYS) return errno;
-#endif
-    // File systems without a no-replace rename: check first (the game is the only writer here).
-    std::error_code ec;
-    if (fs::exists(fs::symlink_status(to, ec))) return EEXIST;
-    return ::rename(from.c_str(), to.c_str()) == 0 ? 0 : errno;
-}
-
 /// Moves a damaged file to the first free "<file>.damaged-N". Returns the new name, or nothing
 /// with `error` set.
-std::optional<fs::path> setAside(const fs::path& file, std::string& error) {
+std::optional<fs::path> setAside(Storage& storage, const fs::path& file, std::string& error) {
     for (int n = 1; n <= kMaxSetAside; ++n) {
         fs::path aside = file;
         aside += SettingsStore::kSetAsideSuffix;
         aside += std::to_string(n);
-        const int err = renameNoReplace(file, aside);
+        const int err = storage.moveIfFree(file, aside);
         if (err == 0) return aside;
         if (err != EEXIST) {
             error = errnoText(err);
@@ -343,20 +226,10 @@ std::optional<fs::path> setAside(const fs::path& file, std::string& error) {
     return std::nullopt;
 }
 
-/// Removes temporary files left by a save that was cut short (a crash between write and rename).
-void removeLeftoverTempFiles(const fs::path& file) {
-    const std::string prefix = file.filename().string() + std::string(SettingsStore::kTempSuffix);
-    std::error_code ec;
-    for (fs::directory_iterator it(directoryOf(file), ec), end; !ec && it != end; it.increment(ec)) {
-        const fs::path& path = it->path();
-        std::error_code removeError;
-        if (path.filename().string().starts_with(prefix)) fs::remove(path, removeError);
-    }
-}
-
 }  // namespace
 
-SettingsStore::SettingsStore(std::filesystem::path file) : m_file(std::move(file)) {
+SettingsStore::SettingsStore(std::filesystem::path file, Storage* storage)
+    : m_file(std::move(file)), m_storage(storage ? storage : &FileStorage::machine()) {
     if (m_file.empty()) return;
     runGuarded([&] { load(); },
                [&](const std::string& error) {
@@ -375,19 +248,20 @@ SettingsStore::~SettingsStore() {
 }
 
 void SettingsStore::load() {
-    removeLeftoverTempFiles(m_file);
+    // Temporary files left by a save that was cut short (a crash between write and rename).
+    m_storage->removeStartingWith(m_file, m_file.filename().string() + std::string(kTempSuffix));
     std::string text;
     std::string error;
-    const ReadStatus status = readFile(m_file, text, error);
-    if (status == ReadStatus::Missing) return;
-    if (status == ReadStatus::Ok) {
+    const Storage::ReadStatus status = m_storage->read(m_file, kMaxFileBytes, text, error);
+    if (status == Storage::ReadStatus::Missing) return;
+    if (status == Storage::ReadStatus::Ok) {
         if (auto parseError = parse(text, m_values)) error = *parseError;
         if (error.empty()) return;
         m_values.clear();
     }
 
     std::string asideError;
-    if (auto aside = setAside(m_file, asideError)) {
+    if (auto aside = setAside(*m_storage, m_file, asideError)) {
         Log::warning("SETTINGS: " + m_file.string() + " is damaged (" + error + "); kept as " +
                      aside->string() + "; starting from defaults");
         return;
@@ -443,7 +317,7 @@ bool SettingsStore::flush() {
                            "too many settings");
                 return;
             }
-            if (auto error = writeAtomically(m_file, text)) {
+            if (auto error = m_storage->writeAtomically(m_file, text, kTempSuffix)) {
                 saveFailed(error->what, error->reason);
                 return;
             }

@@ -10,6 +10,8 @@
 
 namespace br {
 
+class Storage;
+
 /// Persistent map from text keys to 32-bit signed integers, kept in one small text file.
 ///
 /// Writes change memory only; flush() saves them by writing a temporary file beside the real one,
@@ -33,8 +35,9 @@ namespace br {
 /// the rest (spaces included) as they are. Only the empty key is refused.
 class SettingsStore {
   public:
-    /// Loads `file` if present. An empty path gives a memory-only store.
-    explicit SettingsStore(std::filesystem::path file);
+    /// Loads `file` if present, through `storage` (nullptr: the machine's files). An empty path
+    /// gives a memory-only store.
+    explicit SettingsStore(std::filesystem::path file, Storage* storage = nullptr);
     /// A store with no file: values live in memory only and flush() writes nothing. For tests.
     static SettingsStore memoryOnly();
     /// Saves pending changes (see flush()).
@@ -94,6 +97,7 @@ class SettingsStore {
     void saveWorked();
 
     std::filesystem::path m_file;
+    Storage* m_storage;
     Values m_values;
     bool m_dirty = false;
     /// Set when a damaged file could not be moved aside: saving would destroy it, so nothing is saved.

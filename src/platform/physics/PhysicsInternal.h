@@ -202,7 +202,10 @@ struct PhysicsWorld::Impl {
     detail::Pose colliderPose(const Collider& c) const;
     void preStep();
     void postStep();
+    /// Diffs the step's touches with the pairs of the step before into trigger and contact events.
     void collectEvents();
+    /// An event of a pair, with its two colliders (nullptr for one that is gone).
+    Event pairEvent(EventType type, const PairKey& key, const PairState& state) const;
     /// Ends every pair of a collider (or, with `bodyId`, of a body): "left" for triggers.
     void endPairs(uint32_t colliderId, uint32_t bodyId);
     void silentlyEndPairs(uint32_t colliderId, uint32_t bodyId);

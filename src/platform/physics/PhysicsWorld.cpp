@@ -5,10 +5,12 @@
 #include <algorithm>
 #include <cassert>
 #include <cmath>
+#include <iterator>
+#include <optional>
 #include <string>
-#include "platform/core/Guarded.h"
 
 #include "platform/core/Engine.h"
+#include "platform/core/Guarded.h"
 #include "platform/core/Log.h"
 #include "platform/core/SceneObject.h"
 #include "platform/physics/Collider.h"
@@ -641,8 +643,8 @@ struct Touch {
 
 // The collider a simulation object and a contact's child index stand for, and its entity
 // (the body for body parts, else the collider).
-bool resolve(const PhysicsWorld::Impl& impl, const btCollisionObject* o, int childIndex, uint32_t& collider,
-             uint32_t& entity, bool& trigger) {
+bool resolve(const btCollisionObject* o, int childIndex, uint32_t& collider, uint32_t& entity,
+             bool& trigger) {
     if (o->getUserIndex() == kSlotCollider) {
         auto* slot = static_cast<ColliderSlot*>(o->getUserPointer());
         collider = slot->id;
@@ -660,57 +662,56 @@ bool resolve(const PhysicsWorld::Impl& impl, const btCollisionObject* o, int chi
         trigger = false;
         return true;
     }
-    (void)impl;
     return false;
 }
 
-}  // namespace
-
-void PhysicsWorld::Impl::collectEvents() {
-    std::vector<Touch> touches;
-    int count = dispatcher.getNumManifolds();
-    for (int m = 0; m < count; ++m) {
-        btPersistentManifold* man = dispatcher.getManifoldByIndexInternal(m);
-        int points = man->getNumContacts();
-        if (points == 0) continue;
-        const btCollisionObject* o0 = man->getBody0();
-        const btCollisionObject* o1 = man->getBody1();
-        bool trig0 = (o0->getCollisionFlags() & btCollisionObject::CF_NO_CONTACT_RESPONSE) != 0;
-        bool trig1 = (o1->getCollisionFlags() & btCollisionObject::CF_NO_CONTACT_RESPONSE) != 0;
-        bool trigger = trig0 || trig1;
-        // A trigger counts only real overlap; solids count from the first contact point.
-        int best = -1;
-        for (int i = 0; i < points; ++i) {
-            float d = man->getContactPoint(i).getDistance();
-            if (trigger && d > 0) continue;
-            if (best < 0 || d < man->getContactPoint(best).getDistance()) best = i;
-        }
-        if (best < 0) continue;
-        const btManifoldPoint& pt = man->getContactPoint(best);
-        uint32_t c0, c1, e0, e1;
-        bool t0, t1;
-        if (!resolve(*this, o0, pt.m_index0, c0, e0, t0) || !resolve(*this, o1, pt.m_index1, c1, e1, t1))
-            continue;
-        Touch t;
-        t.point = &pt;
-        if (trigger) {
-            // Key: (trigger collider, the other side's entity); side a is the trigger.
-            bool firstIsTrigger = trig0;
-            t.key = PairKey{firstIsTrigger ? c0 : c1, firstIsTrigger ? e1 : e0, true};
-            t.colliderA = firstIsTrigger ? c0 : c1;
-            t.colliderB = firstIsTrigger ? c1 : c0;
-            t.swapped = !firstIsTrigger;
-        } else {
-            bool order = e0 <= e1;
-            t.key = PairKey{order ? e0 : e1, order ? e1 : e0, false};
-            t.colliderA = order ? c0 : c1;
-            t.colliderB = order ? c1 : c0;
-            t.swapped = !order;
-        }
-        t.objA = t.swapped ? o1 : o0;
-        t.objB = t.swapped ? o0 : o1;
-        touches.push_back(t);
+// The touch a manifold of this step stands for: its deepest point (a trigger counts only real
+// overlap, solids count from the first contact point), keyed by (trigger collider, the other
+// side's entity) for a sensor and by the two entities, smaller first, for solids. None when the
+// manifold has no such point or an object is not one of ours.
+std::optional<Touch> touchOf(const btPersistentManifold& man) {
+    const int points = man.getNumContacts();
+    if (points == 0) return std::nullopt;
+    const btCollisionObject* o0 = man.getBody0();
+    const btCollisionObject* o1 = man.getBody1();
+    const bool trig0 = (o0->getCollisionFlags() & btCollisionObject::CF_NO_CONTACT_RESPONSE) != 0;
+    const bool trig1 = (o1->getCollisionFlags() & btCollisionObject::CF_NO_CONTACT_RESPONSE) != 0;
+    const bool trigger = trig0 || trig1;
+    int best = -1;
+    for (int i = 0; i < points; ++i) {
+        const float d = man.getContactPoint(i).getDistance();
+        if (trigger && d > 0) continue;
+        if (best < 0 || d < man.getContactPoint(best).getDistance()) best = i;
     }
+    if (best < 0) return std::nullopt;
+    const btManifoldPoint& pt = man.getContactPoint(best);
+    uint32_t c0, c1, e0, e1;
+    bool t0, t1;
+    if (!resolve(o0, pt.m_index0, c0, e0, t0) || !resolve(o1, pt.m_index1, c1, e1, t1)) return std::nullopt;
+    Touch t;
+    t.point = &pt;
+    if (trigger) {
+        // Side a is the trigger.
+        const bool firstIsTrigger = trig0;
+        t.key = PhysicsWorld::Impl::PairKey{firstIsTrigger ? c0 : c1, firstIsTrigger ? e1 : e0, true};
+        t.colliderA = firstIsTrigger ? c0 : c1;
+        t.colliderB = firstIsTrigger ? c1 : c0;
+        t.swapped = !firstIsTrigger;
+    } else {
+        const bool order = e0 <= e1;
+        t.key = PhysicsWorld::Impl::PairKey{order ? e0 : e1, order ? e1 : e0, false};
+        t.colliderA = order ? c0 : c1;
+        t.colliderB = order ? c1 : c0;
+        t.swapped = !order;
+    }
+    t.objA = t.swapped ? o1 : o0;
+    t.objB = t.swapped ? o0 : o1;
+    return t;
+}
+
+// Orders touches by key, one per key: of several (a body's parts), the one with the lowest
+// colliders.
+void onePerKey(std::vector<Touch>& touches) {
     std::stable_sort(touches.begin(), touches.end(), [](const Touch& x, const Touch& y) {
         if (x.key != y.key) return x.key < y.key;
         return std::pair(x.colliderA, x.colliderB) < std::pair(y.colliderA, y.colliderB);
@@ -718,56 +719,90 @@ void PhysicsWorld::Impl::collectEvents() {
     touches.erase(std::unique(touches.begin(), touches.end(),
                               [](const Touch& x, const Touch& y) { return x.key == y.key; }),
                   touches.end());
+}
 
-    auto colliderOf = [&](uint32_t id) -> Collider* {
-        ColliderSlot* s = colliderSlot(id);
-        return s ? s->collider : nullptr;
-    };
-    auto makeEvent = [&](EventType type, const PairKey& key, const PairState& st) {
-        Event e;
-        e.type = type;
-        e.key = key;
-        e.a = colliderOf(st.colliderA);
-        e.b = colliderOf(st.colliderB);
-        return e;
-    };
+// The step's touches: sensors (a trigger and what is in it) and solids (two colliders in
+// contact) in lists of their own, each in key order with one touch per key.
+struct Touches {
+    std::vector<Touch> sensors;
+    std::vector<Touch> solids;
+};
 
-    // Merge the step's touches with the pairs known from the step before.
+Touches gatherTouches(btCollisionDispatcher& dispatcher) {
+    Touches touches;
+    const int count = dispatcher.getNumManifolds();
+    for (int m = 0; m < count; ++m)
+        if (std::optional<Touch> t = touchOf(*dispatcher.getManifoldByIndexInternal(m)))
+            (t->key.trigger ? touches.sensors : touches.solids).push_back(*t);
+    onePerKey(touches.sensors);
+    onePerKey(touches.solids);
+    return touches;
+}
+
+// Where two solids that have just touched met, along which normal (from b towards a) and how
+// fast a was moving relative to b at the start of the step.
+void addContactDetails(PhysicsWorld::Impl::Event& e, const Touch& t) {
+    const btManifoldPoint& p = *t.point;
+    // The manifold's normal points from its body 1 towards body 0.
+    const btVector3 n = t.swapped ? -p.m_normalWorldOnB : p.m_normalWorldOnB;
+    const btVector3 at = p.m_positionWorldOnB;
+    auto velAt = [&](const btCollisionObject* o) {
+        if (o->getUserIndex() != kSlotBody) return btVector3(0, 0, 0);
+        auto* slot = static_cast<const BodySlot*>(o->getUserPointer());
+        const btVector3 r = at - slot->body->getCenterOfMassPosition();
+        return slot->stepStartVelocity + slot->stepStartAngularVelocity.cross(r);
+    };
+    e.point = fromBt(at);
+    e.normal = fromBt(n);
+    e.relativeVelocity = fromBt(velAt(t.objA) - velAt(t.objB));
+}
+
+}  // namespace
+
+PhysicsWorld::Impl::Event PhysicsWorld::Impl::pairEvent(EventType type, const PairKey& key,
+                                                        const PairState& state) const {
+    Event e;
+    e.type = type;
+    e.key = key;
+    const ColliderSlot* a = colliderSlot(state.colliderA);
+    const ColliderSlot* b = colliderSlot(state.colliderB);
+    e.a = a ? a->collider : nullptr;
+    e.b = b ? b->collider : nullptr;
+    return e;
+}
+
+void PhysicsWorld::Impl::collectEvents() {
+    Touches touches = gatherTouches(dispatcher);
+    // The pairs are diffed in one key order, sensors and solids together, so the events of a
+    // step come in the same order whichever kind they are.
+    std::vector<Touch> all;
+    all.reserve(touches.sensors.size() + touches.solids.size());
+    std::merge(touches.sensors.begin(), touches.sensors.end(), touches.solids.begin(), touches.solids.end(),
+               std::back_inserter(all), [](const Touch& x, const Touch& y) { return x.key < y.key; });
+
+    // Merge the step's touches with the pairs known from the step before: a pair that is gone
+    // has ended, a new one has begun, one still there stays.
     auto it = pairs.begin();
     size_t i = 0;
-    while (it != pairs.end() || i < touches.size()) {
-        bool takeOld = i == touches.size() || (it != pairs.end() && it->first < touches[i].key);
-        bool takeNew = it == pairs.end() || (i < touches.size() && touches[i].key < it->first);
+    while (it != pairs.end() || i < all.size()) {
+        const bool takeOld = i == all.size() || (it != pairs.end() && it->first < all[i].key);
+        const bool takeNew = it == pairs.end() || (i < all.size() && all[i].key < it->first);
         if (takeOld) {
             if (it->first.trigger && it->second.announced)
-                queue.push_back(makeEvent(EventType::Left, it->first, it->second));
+                queue.push_back(pairEvent(EventType::Left, it->first, it->second));
             it = pairs.erase(it);
             continue;
         }
-        const Touch& t = touches[i];
+        const Touch& t = all[i];
         if (takeNew) {
-            PairState st{t.colliderA, t.colliderB, false};
+            const PairState st{t.colliderA, t.colliderB, false};
             pairs.emplace(t.key, st);
-            Event e = makeEvent(t.key.trigger ? EventType::Entered : EventType::Contact, t.key, st);
-            if (!t.key.trigger) {
-                const btManifoldPoint& p = *t.point;
-                // The manifold's normal points from its body 1 towards body 0.
-                btVector3 n = t.swapped ? -p.m_normalWorldOnB : p.m_normalWorldOnB;
-                btVector3 at = p.m_positionWorldOnB;
-                auto velAt = [&](const btCollisionObject* o) {
-                    if (o->getUserIndex() != kSlotBody) return btVector3(0, 0, 0);
-                    auto* slot = static_cast<const BodySlot*>(o->getUserPointer());
-                    btVector3 r = at - slot->body->getCenterOfMassPosition();
-                    return slot->stepStartVelocity + slot->stepStartAngularVelocity.cross(r);
-                };
-                e.point = fromBt(at);
-                e.normal = fromBt(n);
-                e.relativeVelocity = fromBt(velAt(t.objA) - velAt(t.objB));
-            }
+            Event e = pairEvent(t.key.trigger ? EventType::Entered : EventType::Contact, t.key, st);
+            if (!t.key.trigger) addContactDetails(e, t);
             queue.push_back(e);
         } else {
             if (t.key.trigger && it->second.announced)
-                queue.push_back(makeEvent(EventType::Stayed, it->first, it->second));
+                queue.push_back(pairEvent(EventType::Stayed, it->first, it->second));
             ++it;
         }
         ++i;
@@ -936,7 +971,7 @@ bool PhysicsWorld::Impl::raycast(const btVector3& from, const btVector3& to, int
     bool trigger = false;
     const btCollisionObject* o = cb.m_collisionObject;
     int child = o->getUserIndex() == kSlotBody ? cb.childIndex : -1;
-    if (!resolve(*this, o, child, collider, entity, trigger)) return false;
+    if (!resolve(o, child, collider, entity, trigger)) return false;
     ColliderSlot* slot = colliderSlot(collider);
     if (!slot) return false;
     hit.point = fromBt(cb.m_hitPointWorld);

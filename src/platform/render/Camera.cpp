@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <utility>
 
+#include "platform/render/RenderSettings.h"
+
 namespace br {
 
 namespace {
@@ -26,6 +28,14 @@ void Camera::setTargetTexture(std::string name, int width, int height) {
     m_targetTexture = std::move(name);
     m_targetWidth = std::clamp(width, 16, 1024);
     m_targetHeight = std::clamp(height, 16, 1024);
+}
+
+void Camera::onSwitchOn() {
+    if (RenderSettings* settings = RenderSettings::of(engine())) settings->enlist(*this);
+}
+
+void Camera::onSwitchOff() {
+    if (RenderSettings* settings = RenderSettings::of(engine())) settings->delist(*this);
 }
 
 }  // namespace br

@@ -45,6 +45,10 @@ class Camera : public Component {
     bool mirrored() const { return m_mirrored; }
     void setMirrored(bool mirrored) { m_mirrored = mirrored; }
 
+    /// Lists itself with the render settings while on.
+    void onSwitchOn() override;
+    void onSwitchOff() override;
+
   private:
     Color m_backgroundColor{0.19f, 0.3f, 0.47f, 1};
     CameraClearMode m_clearMode = CameraClearMode::Sky;

@@ -12,6 +12,10 @@ class CinematicCamera : public Component {
   public:
     /// The camera on this object, or nullptr.
     Camera* camera() const;
+
+    /// Lists itself with the render settings while on.
+    void onSwitchOn() override;
+    void onSwitchOff() override;
 };
 
 }  // namespace br

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/core/Transform.h"
+#include "platform/render/RenderSettings.h"
 
 namespace br {
 
@@ -20,6 +21,14 @@ void Light::setSpotAngle(float degrees) {
 
 Vector3 Light::direction() const {
     return transform().forward();
+}
+
+void Light::onSwitchOn() {
+    if (RenderSettings* settings = RenderSettings::of(engine())) settings->enlist(*this);
+}
+
+void Light::onSwitchOff() {
+    if (RenderSettings* settings = RenderSettings::of(engine())) settings->delist(*this);
 }
 
 }  // namespace br

@@ -26,6 +26,10 @@ class Light : public Component {
     /// World direction the light travels in (its object's forward axis).
     Vector3 direction() const;
 
+    /// Lists itself with the render settings while on.
+    void onSwitchOn() override;
+    void onSwitchOff() override;
+
   private:
     LightType m_type = LightType::Directional;
     Color m_color{1, 0.96f, 0.84f, 1};

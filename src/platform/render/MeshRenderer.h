@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -39,7 +40,28 @@ class MeshRenderer : public Component {
 
     /// Shape and paint of a vehicle body mesh ("bus"); none draws the backend's plain body.
     const std::optional<VehicleLook>& vehicleLook() const { return m_vehicleLook; }
-    void setVehicleLook(std::optional<VehicleLook> look) { m_vehicleLook = std::move(look); }
+    void setVehicleLook(std::optional<VehicleLook> look) {
+        m_vehicleLook = std::move(look);
+        ++m_shapeVersion;
+    }
+    /// Grows whenever the shape changes (mesh, size, vehicle look), so a backend resolves the
+    /// model again only then.
+    uint64_t shapeVersion() const { return m_shapeVersion; }
+    /// A number no other renderer of this process has, to tell a renderer from one made later at
+    /// the same address.
+    uint64_t serial() const { return m_serial; }
+
+    /// How far the model's doors and booms are to be open: 0 shut, 1 open (kept within 0..1). The
+    /// backend swings them there over a moment. An Animator with an open condition writes it.
+    float openAmount() const { return m_openAmount; }
+    void setOpenAmount(float amount) { m_openAmount = amount < 0 ? 0.0f : (amount > 1 ? 1.0f : amount); }
+    /// Whether the model's own door leaves are drawn; off when the doors are objects of their own.
+    bool drawsModelDoors() const { return m_drawsModelDoors; }
+    void setDrawsModelDoors(bool draws) { m_drawsModelDoors = draws; }
+
+    /// Lists itself with the render settings while on.
+    void onSwitchOn() override;
+    void onSwitchOff() override;
 
   private:
     MeshKind m_kind = MeshKind::None;
@@ -48,6 +70,11 @@ class MeshRenderer : public Component {
     std::shared_ptr<Material> m_material;
     bool m_ownsMaterial = false;
     std::optional<VehicleLook> m_vehicleLook;
+    float m_openAmount = 0;
+    uint64_t m_shapeVersion = 1;
+    uint64_t m_serial = nextSerial();
+    static uint64_t nextSerial();
+    bool m_drawsModelDoors = true;
 };
 
 }  // namespace br

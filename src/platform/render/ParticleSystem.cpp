@@ -1,4 +1,5 @@
 #include "platform/render/ParticleSystem.h"
+#include "platform/render/RenderSettings.h"
 
 #include <algorithm>
 #include <cmath>
@@ -21,10 +22,12 @@ void ParticleSystem::stop() {
 }
 
 void ParticleSystem::onSwitchOn() {
+    if (RenderSettings* settings = RenderSettings::of(engine())) settings->enlist(*this);
     if (m_playOnWake) play();
 }
 
 void ParticleSystem::onSwitchOff() {
+    if (RenderSettings* settings = RenderSettings::of(engine())) settings->delist(*this);
     stop();
 }
 

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "platform/core/Component.h"
+#include "platform/render/Sky.h"
 
 namespace br {
 
@@ -13,6 +14,10 @@ class ParticleSystem : public Component {
     /// What is emitted ("confetti", "sparkle", "rain", "snow", "dust"); the backend's look by name.
     const std::string& emissionKind() const { return m_kind; }
     void setEmissionKind(std::string kind) { m_kind = std::move(kind); }
+    /// The weather these particles are (Clear for effects that are not weather: sparkles,
+    /// confetti); while one plays the air thickens into its fog.
+    SkyWeather weather() const { return m_weather; }
+    void setWeather(SkyWeather weather) { m_weather = weather; }
     /// Length of one run in game seconds (kept >= 0).
     float duration() const { return m_duration; }
     void setDuration(float seconds);
@@ -36,6 +41,7 @@ class ParticleSystem : public Component {
 
   private:
     std::string m_kind = "sparkle";
+    SkyWeather m_weather = SkyWeather::Clear;
     float m_duration = 1;
     bool m_loop = false;
     bool m_playOnWake = false;

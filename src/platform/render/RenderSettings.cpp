@@ -6,12 +6,73 @@
 #include "platform/render/Camera.h"
 #include "platform/render/CinematicCamera.h"
 #include "platform/render/Light.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/ParticleSystem.h"
 #include "platform/render/SceneWalk.h"
+#include "platform/render/Sky.h"
+#include "platform/vehicle/Vehicle.h"
 
 namespace br {
 
+namespace {
+
+// The place of an object in hierarchy order: its scene (the active one first), then its index
+// among its siblings at each level from the root down.
+std::vector<size_t> placeOf(const Engine& engine, const SceneObject& object) {
+    std::vector<size_t> place;
+    for (const SceneObject* o = &object; o; o = o->parent())
+        place.push_back(o->siblingIndex());
+    place.push_back(object.scene() == &engine.activeScene() ? 0 : 1);
+    std::reverse(place.begin(), place.end());
+    return place;
+}
+
+// Whether a listed component counts as on now: it is on and its object is not on its way out.
+bool on(const Component& c) {
+    return c.isActiveAndEnabled() && !c.object().destroyPending();
+}
+
+// The components of `list` that are on, in hierarchy order.
+template <class T>
+std::vector<T*> inOrder(const OnList<T>& list) {
+    std::vector<T*> out;
+    for (T* c : list.items())
+        if (on(*c)) out.push_back(c);
+    if (out.size() > 1)
+        std::sort(out.begin(), out.end(),
+                  [](const T* a, const T* b) { return RenderSettings::inHierarchyOrder(*a, *b); });
+    return out;
+}
+
+}  // namespace
+
 RenderSettings::RenderSettings(Engine& engine) : m_engine(engine) {
     engine.setService<RenderSettings>(this);
+    // Whatever is on already (a backend that makes its settings after the scene) is found once.
+    for (MeshRenderer* c : activeComponents<MeshRenderer>(engine))
+        enlist(*c);
+    for (Camera* c : activeComponents<Camera>(engine))
+        enlist(*c);
+    for (Light* c : activeComponents<Light>(engine))
+        enlist(*c);
+    for (CinematicCamera* c : activeComponents<CinematicCamera>(engine))
+        enlist(*c);
+    for (ParticleSystem* c : activeComponents<ParticleSystem>(engine))
+        enlist(*c);
+    for (Sky* c : activeComponents<Sky>(engine))
+        enlist(*c);
+    for (Vehicle* c : activeComponents<Vehicle>(engine))
+        enlist(*c);
+}
+
+bool RenderSettings::inHierarchyOrder(const Component& a, const Component& b) {
+    const Engine& engine = a.engine();
+    return placeOf(engine, a.object()) < placeOf(engine, b.object());
+}
+
+Sky* RenderSettings::sky() const {
+    const std::vector<Sky*> skies = inOrder(m_skies);
+    return skies.empty() ? nullptr : skies.front();
 }
 
 RenderSettings::~RenderSettings() {
@@ -24,19 +85,19 @@ RenderSettings* RenderSettings::of(const Engine& engine) {
 
 Camera* RenderSettings::activeCamera() const {
     Camera* cinematic = nullptr;
-    for (CinematicCamera* rig : activeComponents<CinematicCamera>(m_engine))
+    for (CinematicCamera* rig : inOrder(m_rigs))
         if (Camera* c = rig->camera(); c && c->isActiveAndEnabled()) cinematic = c;
     if (cinematic) return cinematic;
 
     Camera* best = nullptr;
-    for (Camera* c : activeComponents<Camera>(m_engine))
+    for (Camera* c : inOrder(m_cameras))
         if (c->targetTexture().empty() && (!best || c->depth() >= best->depth())) best = c;
     return best;
 }
 
 std::vector<Camera*> RenderSettings::textureCameras() const {
     std::vector<Camera*> out;
-    for (Camera* c : activeComponents<Camera>(m_engine))
+    for (Camera* c : inOrder(m_cameras))
         if (!c->targetTexture().empty()) out.push_back(c);
     std::stable_sort(out.begin(), out.end(),
                      [](const Camera* a, const Camera* b) { return a->depth() < b->depth(); });
@@ -54,7 +115,7 @@ void RenderSettings::setSun(Light* light) {
 
 Light* RenderSettings::directionalLight() const {
     if (Light* sun = m_sun.get(); sun && sun->isActiveAndEnabled()) return sun;
-    for (Light* light : activeComponents<Light>(m_engine))
+    for (Light* light : inOrder(m_lights))
         if (light->type() == LightType::Directional) return light;
     return nullptr;
 }

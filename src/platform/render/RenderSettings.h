@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/core/Math.h"
@@ -9,8 +10,40 @@
 namespace br {
 
 class Camera;
+class CinematicCamera;
+class Component;
 class Engine;
 class Light;
+class MeshRenderer;
+class ParticleSystem;
+class Sky;
+class Vehicle;
+
+/// Components of one kind that are switched on, for a backend to go through without walking
+/// the tree. Adding and removing take constant time; the order is not the hierarchy's.
+template <class T>
+class OnList {
+  public:
+    void add(T* c) {
+        if (m_index.emplace(c, m_items.size()).second) m_items.push_back(c);
+    }
+    void remove(T* c) {
+        auto it = m_index.find(c);
+        if (it == m_index.end()) return;
+        const size_t i = it->second;
+        m_index.erase(it);
+        if (i + 1 != m_items.size()) {
+            m_items[i] = m_items.back();
+            m_index[m_items[i]] = i;
+        }
+        m_items.pop_back();
+    }
+    const std::vector<T*>& items() const { return m_items; }
+
+  private:
+    std::vector<T*> m_items;
+    std::unordered_map<T*, size_t> m_index;
+};
 
 /// The engine-wide look of the scene and the choice of view: ambient light, fog, the sun
 /// and the active camera. One per engine, created by whoever owns the engine (the backend,
@@ -53,6 +86,37 @@ class RenderSettings {
     Light* directionalLight() const;
     void setSun(Light* light);
 
+    /// The sky drawn: the first Sky switched on, in hierarchy order; nullptr for none.
+    Sky* sky() const;
+    /// Every mesh renderer switched on, in no particular order.
+    const std::vector<MeshRenderer*>& renderers() const { return m_renderers.items(); }
+    /// Every particle system switched on, in no particular order.
+    const std::vector<ParticleSystem*>& particleSystems() const { return m_particles.items(); }
+    /// Every vehicle switched on (their road wheels are drawn from their wheel poses).
+    const std::vector<Vehicle*>& vehicles() const { return m_vehicles.items(); }
+
+    /// Renderers, cameras, lights, camera rigs, particle systems, skies and vehicles list themselves here
+    /// when switched on and take themselves off when switched off, so nobody walks the tree to
+    /// find them. Components already on when the settings are made are found once, then.
+    void enlist(MeshRenderer& c) { m_renderers.add(&c); }
+    void delist(MeshRenderer& c) { m_renderers.remove(&c); }
+    void enlist(Camera& c) { m_cameras.add(&c); }
+    void delist(Camera& c) { m_cameras.remove(&c); }
+    void enlist(Light& c) { m_lights.add(&c); }
+    void delist(Light& c) { m_lights.remove(&c); }
+    void enlist(CinematicCamera& c) { m_rigs.add(&c); }
+    void delist(CinematicCamera& c) { m_rigs.remove(&c); }
+    void enlist(ParticleSystem& c) { m_particles.add(&c); }
+    void delist(ParticleSystem& c) { m_particles.remove(&c); }
+    void enlist(Sky& c) { m_skies.add(&c); }
+    void delist(Sky& c) { m_skies.remove(&c); }
+    void enlist(Vehicle& c) { m_vehicles.add(&c); }
+    void delist(Vehicle& c) { m_vehicles.remove(&c); }
+
+    /// Whether `a` comes before `b` in hierarchy order (the active scene first, then the
+    /// kept-alive objects; parents before children, children in order).
+    static bool inHierarchyOrder(const Component& a, const Component& b);
+
   private:
     Engine& m_engine;
     Color m_ambient{0.5f, 0.5f, 0.5f, 1};
@@ -61,6 +125,13 @@ class RenderSettings {
     float m_fogStart = 50;
     float m_fogEnd = 300;
     Ref<Light> m_sun;
+    OnList<MeshRenderer> m_renderers;
+    OnList<Camera> m_cameras;
+    OnList<Light> m_lights;
+    OnList<CinematicCamera> m_rigs;
+    OnList<ParticleSystem> m_particles;
+    OnList<Sky> m_skies;
+    OnList<Vehicle> m_vehicles;
 };
 
 }  // namespace br

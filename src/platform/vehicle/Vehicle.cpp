@@ -10,6 +10,7 @@
 #include "platform/core/SceneObject.h"
 #include "platform/physics/PhysicsInternal.h"
 #include "platform/physics/Rigidbody.h"
+#include "platform/render/RenderSettings.h"
 
 namespace br {
 
@@ -259,10 +260,12 @@ void Vehicle::onWake() {
 }
 
 void Vehicle::onSwitchOn() {
+    if (RenderSettings* settings = RenderSettings::of(engine())) settings->enlist(*this);
     applyTuningToBody();
 }
 
 void Vehicle::onSwitchOff() {
+    if (RenderSettings* settings = RenderSettings::of(engine())) settings->delist(*this);
     m_native->teardown(m_native->world && engine().service<PhysicsWorld>() == m_native->world);
 }
 

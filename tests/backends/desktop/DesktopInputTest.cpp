@@ -15,6 +15,7 @@
 #include "platform/ui/OnScreenJoystick.h"
 #include "platform/ui/TouchPad.h"
 #include "platform/ui/UiSystem.h"
+#include "support/Video.h"
 
 namespace br {
 namespace {
@@ -200,7 +201,7 @@ TEST(DesktopInput, TheLoopLetsGoOfAHeldPedalWhenTheWindowLosesFocus) {
         SDL_PushEvent(&e);
     };
     const int code = runner.run(engine);
-    if (code == DesktopRunner::kNoVideo) GTEST_SKIP() << "no offscreen video on this machine";
+    BUSRIDE_NEEDS_VIDEO(code == DesktopRunner::kNoVideo);
     ASSERT_EQ(code, 0);
     ASSERT_EQ(held.size(), 6u);
     EXPECT_TRUE(held[2]) << "the press reached the pedal";
@@ -288,7 +289,7 @@ TEST(DesktopInput, TwoFingersHoldTwoControlsAtOnce) {
         }
     };
     const int code = runner.run(engine);
-    if (code == DesktopRunner::kNoVideo) GTEST_SKIP() << "no offscreen video on this machine";
+    BUSRIDE_NEEDS_VIDEO(code == DesktopRunner::kNoVideo);
     ASSERT_EQ(code, 0);
     ASSERT_EQ(seen.size(), 9u);
     EXPECT_TRUE(seen[2].go && seen[2].left) << "both fingers hold their buttons";

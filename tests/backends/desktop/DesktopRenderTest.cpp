@@ -27,6 +27,7 @@
 #include "platform/render/RenderSettings.h"
 #include "platform/ui/Button.h"
 #include "support/SceneFixture.h"
+#include "support/Video.h"
 
 namespace br {
 namespace {
@@ -131,7 +132,7 @@ void expectLevelOneLayers(const Pixmap& img) {
 TEST(DesktopRender, DemoStreetShowsSkyRoadAndHud) {
     Engine engine;
     const Shot shot = render(engine, "demo", 20, true);
-    if (shot.code == DesktopRunner::kNoVideo) GTEST_SKIP() << "no offscreen video on this machine";
+    BUSRIDE_NEEDS_VIDEO(shot.code == DesktopRunner::kNoVideo);
     ASSERT_EQ(shot.code, 0);
     const Pixmap& img = shot.image;
     expectRealPicture(img);
@@ -153,7 +154,7 @@ TEST(DesktopRender, PressedButtonsLookPressed) {
     const Shot shot = render(engine, "demo-pressed", 12, true, [keys](Engine& e, int64_t n) {
         if (n == 3) keys->keyDown(e, Keys::Space);
     });
-    if (shot.code == DesktopRunner::kNoVideo) GTEST_SKIP() << "no offscreen video on this machine";
+    BUSRIDE_NEEDS_VIDEO(shot.code == DesktopRunner::kNoVideo);
     ASSERT_EQ(shot.code, 0);
     Engine fresh;
     const Shot normal = render(fresh, "demo-unpressed", 12, true);
@@ -168,7 +169,7 @@ TEST(DesktopRender, GamePlaySceneShowsSkyRoadAndHud) {
     game.settings().setInt(SavedKeys::kLevelNo, 1);
     game.engine.loadScene(SceneName::kGamePlay);  // the runner's first frame builds it
     const Shot shot = render(game.engine, "gameplay-level1", 90);
-    if (shot.code == DesktopRunner::kNoVideo) GTEST_SKIP() << "no offscreen video on this machine";
+    BUSRIDE_NEEDS_VIDEO(shot.code == DesktopRunner::kNoVideo);
     ASSERT_EQ(shot.code, 0);
     expectLevelOneLayers(shot.image);
 }
@@ -191,7 +192,7 @@ TEST(DesktopRender, TheDriversSeatDrawsWithItsMirrors) {
                 if (n == 50) mirrors = static_cast<int>(RenderSettings::of(engine)->textureCameras().size());
             },
             [&](DesktopRunner& r) { r.gles = gles; });
-        if (shot.code == DesktopRunner::kNoVideo) GTEST_SKIP() << "no offscreen video on this machine";
+        BUSRIDE_NEEDS_VIDEO(shot.code == DesktopRunner::kNoVideo);
         ASSERT_EQ(shot.code, 0);
         EXPECT_EQ(mirrors, 2) << "the view is not the driver's seat";
         expectRealPicture(shot.image);
@@ -216,7 +217,7 @@ Shot levelOne(const std::string& name, bool gles, int64_t loseContextAt = -1) {
 TEST(DesktopRender, OpenGlEsDrawsLevelOneAsDesktopGlDoes) {
     LogLines log;
     const Shot desktop = levelOne("level1-gl33", false);
-    if (desktop.code == DesktopRunner::kNoVideo) GTEST_SKIP() << "no offscreen video on this machine";
+    BUSRIDE_NEEDS_VIDEO(desktop.code == DesktopRunner::kNoVideo);
     ASSERT_EQ(desktop.code, 0);
     EXPECT_TRUE(log.has("VIDEO: OpenGL 3.3 core on")) << log.text;
     const Shot es = levelOne("level1-gles30", true);
@@ -235,7 +236,7 @@ TEST(DesktopRender, AfterAContextLossTheNextFrameIsTheSame) {
         SCOPED_TRACE(gles ? "OpenGL ES 3.0" : "OpenGL 3.3 core");
         LogLines log;
         const Shot plain = levelOne("level1-kept-context", gles);
-        if (plain.code == DesktopRunner::kNoVideo) GTEST_SKIP() << "no offscreen video on this machine";
+        BUSRIDE_NEEDS_VIDEO(plain.code == DesktopRunner::kNoVideo);
         ASSERT_EQ(plain.code, 0);
         EXPECT_FALSE(log.has("GL context was made again"));
         // The loss comes before the last frame, so the picture saved is the first one after it.
@@ -282,7 +283,7 @@ TEST(DesktopRender, RainFogGreysTheFarDesertButNotTheNearSand) {
         eye.transform().setPosition(road.points[0] + dir * 5.0f + Vector3{0, 7, 0});
         eye.transform().setEulerAngles({12, std::atan2(dir.x, dir.z) * Mathf::kRad2Deg, 0});
     });
-    if (shot.code == DesktopRunner::kNoVideo) GTEST_SKIP() << "no offscreen video on this machine";
+    BUSRIDE_NEEDS_VIDEO(shot.code == DesktopRunner::kNoVideo);
     ASSERT_EQ(shot.code, 0);
     const float nearSand = warmth(shot.image, 300, 650, 400, 700);
     const float farDesert = warmth(shot.image, 0, 238, 200, 256);
@@ -338,7 +339,7 @@ TEST(DesktopRender, TheGameFallsBackToOpenGlEsWithoutOpenGl33) {
         while (std::fgets(buf, sizeof buf, p))
             out += buf;
         const int status = pclose(p);
-        if (out.find("no display") != std::string::npos) GTEST_SKIP() << "no offscreen video on this machine";
+        BUSRIDE_NEEDS_VIDEO(out.find("no display") != std::string::npos);
         EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << out;
     }
     EXPECT_NE(out.find("no OpenGL 3.3 core context"), std::string::npos) << out;
@@ -352,7 +353,7 @@ TEST(DesktopRender, EveryRegisteredSceneRendersOffscreen) {
         if (!game.engine.hasScene(name)) continue;
         game.engine.loadScene(name);
         const Shot shot = render(game.engine, std::string("scene-") + name, 30);
-        if (shot.code == DesktopRunner::kNoVideo) GTEST_SKIP() << "no offscreen video on this machine";
+        BUSRIDE_NEEDS_VIDEO(shot.code == DesktopRunner::kNoVideo);
         EXPECT_EQ(shot.code, 0) << name;
         EXPECT_EQ(shot.image.width, 1280) << name;
         EXPECT_EQ(shot.image.height, 720) << name;

@@ -23,6 +23,7 @@
 #include "platform/core/Engine.h"
 #include "platform/ui/UiElement.h"
 #include "support/SceneFixture.h"
+#include "support/Video.h"
 
 namespace br {
 namespace {
@@ -120,7 +121,7 @@ TEST(MenuClickPath, MouseClicksOnTheWindowTakeThePlayerFromTheMenuIntoLevelOne) 
     clicks.steps = {"play", "select", "Level1", MainMenuScene::kTapButton};
     const int code = clicks.run(
         game.engine, [](Engine& engine) { return engine.activeScene().name() == SceneName::kGamePlay; });
-    if (code == DesktopRunner::kNoVideo) GTEST_SKIP() << "no offscreen video on this machine";
+    BUSRIDE_NEEDS_VIDEO(code == DesktopRunner::kNoVideo);
     ASSERT_EQ(code, 0);
     EXPECT_EQ(clicks.clicked, clicks.steps);
     ASSERT_EQ(game.engine.activeScene().name(), SceneName::kGamePlay);
@@ -151,7 +152,7 @@ TEST(MenuClickPath, ExitAndYesEndTheDesktopRunWithTheSaveOnDisk) {
         clicks.steps = {"setting", "SettingPanel/SoundToggle", "SettingPanel/back", "exit", "ExitPanel/yes"};
         clicks.frames = 3000;
         const int code = clicks.run(engine, [](Engine&) { return false; });
-        if (code == DesktopRunner::kNoVideo) GTEST_SKIP() << "no offscreen video on this machine";
+        BUSRIDE_NEEDS_VIDEO(code == DesktopRunner::kNoVideo);
         EXPECT_EQ(code, 0);
         EXPECT_EQ(clicks.clicked, clicks.steps);
         EXPECT_TRUE(engine.app().quitRequested());

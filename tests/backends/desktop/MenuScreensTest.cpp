@@ -15,6 +15,7 @@
 #include "platform/ads/AdsSdk.h"
 #include "platform/ads/FillSchedule.h"
 #include "support/SceneFixture.h"
+#include "support/Video.h"
 
 namespace br {
 namespace {
@@ -70,7 +71,7 @@ float brightness(const Color& c) {
 
 TEST(MenuScreens, MainMenuShowsItsTitleAndPlayButtonOverTheStreet) {
     const MenuShot shot = shoot("menu-main", 20, {});
-    if (shot.code == DesktopRunner::kNoVideo) GTEST_SKIP() << "no offscreen video on this machine";
+    BUSRIDE_NEEDS_VIDEO(shot.code == DesktopRunner::kNoVideo);
     ASSERT_EQ(shot.code, 0);
     EXPECT_TRUE(near(shot.image, 280, 340, green)) << "PLAY";
     EXPECT_TRUE(near(shot.image, 280, 110, yellow)) << "the title";
@@ -85,7 +86,7 @@ TEST(MenuScreens, GarageShowsALockedBusAsLockedWithItsPrice) {
                 ->getComponent<VehicleSelectionController>()
                 ->BtnActions("next");
     });
-    if (shot.code == DesktopRunner::kNoVideo) GTEST_SKIP() << "no offscreen video on this machine";
+    BUSRIDE_NEEDS_VIDEO(shot.code == DesktopRunner::kNoVideo);
     ASSERT_EQ(shot.code, 0);
     EXPECT_TRUE(near(shot.image, 850, 185, yellow)) << "the lock badge";
     EXPECT_TRUE(near(shot.image, 680, 640, green)) << "BUY";
@@ -106,7 +107,7 @@ TEST(MenuScreens, BuyingABusRainsConfettiIntoTheCelebrationView) {
             if (n == 14) garage->BtnActions("next");
             if (n == kBuyFrame) garage->BuyAndCelebrate();
         });
-    if (shot.code == DesktopRunner::kNoVideo) GTEST_SKIP() << "no offscreen video on this machine";
+    BUSRIDE_NEEDS_VIDEO(shot.code == DesktopRunner::kNoVideo);
     ASSERT_EQ(shot.code, 0);
     int violet = 0;
     for (int y = 0; y < shot.image.height; y += 2)
@@ -128,7 +129,7 @@ TEST(MenuScreens, LevelSelectionDarkensTheLockedLevels) {
                 ->getComponent<VehicleSelectionController>()
                 ->BtnActions("select");
         });
-    if (shot.code == DesktopRunner::kNoVideo) GTEST_SKIP() << "no offscreen video on this machine";
+    BUSRIDE_NEEDS_VIDEO(shot.code == DesktopRunner::kNoVideo);
     ASSERT_EQ(shot.code, 0);
     // Tile corners (clear of the number and the lock icon): levels 1 and 3 open, 4 and 5 locked.
     const float open = brightness(shot.image.get(110, 160)), openToo = brightness(shot.image.get(570, 160));

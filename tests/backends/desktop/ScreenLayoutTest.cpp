@@ -23,6 +23,7 @@
 #include "platform/ui/UiLayout.h"
 #include "platform/ui/UiText.h"
 #include "support/SceneFixture.h"
+#include "support/Video.h"
 
 namespace br {
 namespace {
@@ -192,7 +193,7 @@ TEST_P(ScreenLayout, HudAndPanelsStayOnScreenClearOfTheInsetAndOfEachOther) {
         if (n == 47) checkLayout(engine, runner.wrappedTexts, "paused");
     };
     const int code = runner.run(game.engine);
-    if (code == DesktopRunner::kNoVideo) GTEST_SKIP() << "no offscreen video on this machine";
+    BUSRIDE_NEEDS_VIDEO(code == DesktopRunner::kNoVideo);
     ASSERT_EQ(code, 0);
     const Vector2 canvas = UiSystem::of(game.engine)->screenSize();
     EXPECT_NEAR(canvas.y, 720, 0.5f) << "the short side is 720 units";

@@ -16,6 +16,7 @@
 #include "backends/desktop/DesktopRunner.h"
 #include "platform/core/Engine.h"
 #include "platform/ui/UiSystem.h"
+#include "support/Video.h"
 
 namespace br {
 namespace {
@@ -134,7 +135,7 @@ TEST(Screenshot, TheGameExitsWithTheReasonWhenItsScreenshotCannotBeSaved) {
         const int status = std::system(cmd.c_str());
         ASSERT_TRUE(WIFEXITED(status));
         const std::string err = readAll(log);
-        if (err.find("no display") != std::string::npos) GTEST_SKIP() << "no offscreen video on this machine";
+        BUSRIDE_NEEDS_VIDEO(err.find("no display") != std::string::npos);
         EXPECT_NE(WEXITSTATUS(status), 0) << target;
         EXPECT_NE(err.find("screenshot not saved: " + target.string()), std::string::npos) << err;
         EXPECT_EQ(err.find("screenshot saved"), std::string::npos) << err;
@@ -164,7 +165,7 @@ TEST(Screenshot, F12ThatCannotSaveShowsTheReasonOnScreen) {
         SDL_PushEvent(&e);
     };
     const int code = runner.run(engine);
-    if (code == DesktopRunner::kNoVideo) GTEST_SKIP() << "no offscreen video on this machine";
+    BUSRIDE_NEEDS_VIDEO(code == DesktopRunner::kNoVideo);
     EXPECT_EQ(code, 0);
     EXPECT_TRUE(ui.toast().visible());
     EXPECT_EQ(ui.toast().text().rfind("Screenshot not saved: cannot make the folder", 0), 0u)

@@ -15,6 +15,7 @@
 #include "platform/core/AppServices.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
+#include "support/Video.h"
 
 namespace br {
 namespace {
@@ -126,7 +127,7 @@ TEST_F(SystemOpenerTest, TheDesktopRunInstallsItAndTakesItAwayAfter) {
         if (n == 1) e.app().openURL("https://example.com/from-the-window");
     };
     const int code = runner.run(engine);
-    if (code == DesktopRunner::kNoVideo) GTEST_SKIP() << "no offscreen video on this machine";
+    BUSRIDE_NEEDS_VIDEO(code == DesktopRunner::kNoVideo);
     ASSERT_EQ(code, 0);
     // The run may already have reaped its finished opener; the stand-in's record tells.
     waitForChild();

@@ -4,6 +4,8 @@
 
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
+#include "platform/core/SceneObject.h"
+#include "platform/render/MeshRenderer.h"
 
 namespace br {
 namespace {
@@ -84,6 +86,76 @@ TEST(Animator, StateFollowsTheFirstRuleThatHoldsAfterEachFrame) {
     other.frame(0.02);
     EXPECT_EQ(b.state(), "fighting");
     EXPECT_FALSE(b.isTriggerSet("fight"));  // the rule used it up
+}
+
+// The open amount is the renderer's: the animator writes it to its own renderers while its open
+// conditions hold, and leaves a child with an animator of its own and an animator without
+// conditions alone.
+TEST(Animator, OpenConditionsWriteTheOpenAmountOfItsOwnRenderers) {
+    Engine engine;
+    SceneObject& gate = engine.createObject("gate");
+    MeshRenderer& boom = gate.addComponent<MeshRenderer>();
+    SceneObject& arm = engine.createObject("arm", &gate);
+    MeshRenderer& armLook = arm.addComponent<MeshRenderer>();
+    SceneObject& flap = engine.createObject("flap", &gate);
+    MeshRenderer& flapLook = flap.addComponent<MeshRenderer>();
+    flap.addComponent<Animator>();  // no conditions: leaves its renderer alone
+    flapLook.setOpenAmount(0.5f);
+    auto& a = gate.addComponent<Animator>();
+    a.setOpenWhen(
+        {{"isGrillOn", AnimatorCondition::Test::IsTrue}, {"power", AnimatorCondition::Test::Greater, 1}});
+
+    struct Case {
+        bool on;
+        float power;
+        float open;
+    };
+    for (const Case c : {Case{true, 2, 1}, Case{true, 0, 0}, Case{false, 2, 0}, Case{true, 3, 1}}) {
+        a.setBool("isGrillOn", c.on);
+        a.setFloat("power", c.power);
+        engine.frame(1.0 / 60);
+        EXPECT_EQ(a.openNow(), c.open == 1);
+        EXPECT_EQ(boom.openAmount(), c.open);
+        EXPECT_EQ(armLook.openAmount(), c.open);
+        EXPECT_EQ(flapLook.openAmount(), 0.5f) << "the nearer animator owns the flap";
+    }
+}
+
+// Without a map the figure shows the action set on it; with one, the state's words come first,
+// then the flags, then the speed.
+TEST(Animator, TheFigureActionMapReadsStateThenFlagsThenSpeed) {
+    Engine engine;
+    auto& a = engine.createObject("figure").addComponent<Animator>();
+    EXPECT_EQ(a.figureAction(), FigureAction::Standing);
+    a.setFigureAction(FigureAction::Sitting);
+    EXPECT_EQ(a.figureAction(), FigureAction::Sitting);
+
+    auto map = std::make_shared<FigureActionMap>();
+    map->stateWords = {{"sit", FigureAction::Sitting}, {"walk", FigureAction::Walking}};
+    map->flags = {{"hurry", FigureAction::Running}};
+    map->speeds = {"pace"};
+    a.setFigureActions(map);
+    struct Case {
+        const char* state;
+        bool hurry;
+        float pace;
+        FigureAction action;
+    };
+    const Case cases[] = {
+        {"Walking", true, 9, FigureAction::Walking},  // the state first, matched in any case
+        {"idle", true, 9, FigureAction::Standing},    // a state without a word stands
+        {"", true, 0, FigureAction::Running},         // no state: the flag
+        {"", false, 3, FigureAction::Running},        // then the speed: over 2.5 runs
+        {"", false, -1, FigureAction::Walking},       // backwards too
+        {"", false, 0.05f, FigureAction::Standing},
+    };
+    for (const Case& c : cases) {
+        a.setState(c.state);
+        a.setBool("hurry", c.hurry);
+        a.setFloat("pace", c.pace);
+        EXPECT_EQ(a.figureAction(), c.action)
+            << "state \"" << c.state << "\" hurry " << c.hurry << " pace " << c.pace;
+    }
 }
 
 }  // namespace

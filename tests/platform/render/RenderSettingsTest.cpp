@@ -5,6 +5,13 @@
 #include "platform/core/Engine.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Light.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/ParticleSystem.h"
+#include "platform/render/Sky.h"
+
+#include <algorithm>
+#include <functional>
+#include <vector>
 
 namespace br {
 namespace {
@@ -80,6 +87,73 @@ TEST(RenderSettings, FogRangeAndCameraLensStayConsistent) {
     cam.setClearMode(CameraClearMode::SolidColor);
     cam.setBackgroundColor({94 / 255.0f, 94 / 255.0f, 94 / 255.0f, 0});
     EXPECT_EQ(cam.clearMode(), CameraClearMode::SolidColor);
+}
+
+// The lists a backend draws from follow every way a component goes on and off: its own switch,
+// its object's, a parent's, being destroyed; and settings made after the scene find what is on.
+TEST(RenderSettings, RenderersParticlesAndSkiesAreListedExactlyWhileOn) {
+    Engine engine;
+    auto& street = engine.createObject("street");
+    auto& house = engine.createObject("house", &street).addComponent<MeshRenderer>();
+    auto& rain = engine.createObject("rain", &street).addComponent<ParticleSystem>();
+    auto& sky = engine.createObject("sky").addComponent<Sky>();
+    RenderSettings render(engine);  // made after the scene: finds what is on
+    auto listed = [&] {
+        const auto& r = render.renderers();
+        const auto& p = render.particleSystems();
+        return std::vector<bool>{std::find(r.begin(), r.end(), &house) != r.end(),
+                                 std::find(p.begin(), p.end(), &rain) != p.end(), render.sky() == &sky};
+    };
+    EXPECT_EQ(listed(), (std::vector<bool>{true, true, true}));
+
+    struct Step {
+        const char* what;
+        std::function<void()> act;
+        std::vector<bool> expect;
+    };
+    const Step steps[] = {
+        {"renderer off", [&] { house.setEnabled(false); }, {false, true, true}},
+        {"parent off", [&] { street.setActive(false); }, {false, false, true}},
+        {"renderer on under a parent that is off", [&] { house.setEnabled(true); }, {false, false, true}},
+        {"parent on", [&] { street.setActive(true); }, {true, true, true}},
+        {"sky object off", [&] { sky.object().setActive(false); }, {true, true, false}},
+        {"sky on", [&] { sky.object().setActive(true); }, {true, true, true}},
+        {"street destroyed",
+         [&] {
+             engine.destroy(street);
+             engine.frame(0.02);
+         },
+         {false, false, true}},
+    };
+    for (const Step& step : steps) {
+        step.act();
+        EXPECT_EQ(listed(), step.expect) << step.what;
+    }
+}
+
+// The lists keep no order, yet the choice of camera, sun and sky is by hierarchy order, whatever
+// order things were switched on in.
+TEST(RenderSettings, ChoicesFollowTheHierarchyNotTheOrderThingsWereSwitchedOn) {
+    Engine engine;
+    RenderSettings render(engine);
+    auto& first = engine.createObject("first");
+    auto& second = engine.createObject("second");
+    auto& a = engine.createObject("a", &first).addComponent<Camera>();
+    auto& b = engine.createObject("b", &second).addComponent<Camera>();
+    auto& sunA = engine.createObject("sunA", &first).addComponent<Light>();
+    auto& sunB = engine.createObject("sunB", &second).addComponent<Light>();
+    auto& skyA = engine.createObject("skyA", &first).addComponent<Sky>();
+    auto& skyB = engine.createObject("skyB", &second).addComponent<Sky>();
+    sunA.setType(LightType::Directional);
+    sunB.setType(LightType::Directional);
+    // Switched on again in the other order: the later in the hierarchy is listed first now.
+    first.setActive(false);
+    first.setActive(true);
+    EXPECT_EQ(render.activeCamera(), &b) << "a tie goes to the later in hierarchy order";
+    EXPECT_EQ(render.directionalLight(), &sunA) << "the first directional light in hierarchy order";
+    EXPECT_EQ(render.sky(), &skyA);
+    EXPECT_TRUE(RenderSettings::inHierarchyOrder(a, b));
+    EXPECT_FALSE(RenderSettings::inHierarchyOrder(skyB, sunA));
 }
 
 }  // namespace

@@ -80,6 +80,7 @@ TEST(Vehicle, BusTopSpeedIsBetween60And80Kmh) {
     EXPECT_NEAR(d.vehicle->speedKmh(), d.vehicle->tuning().topSpeedKmh, 5.0f) << "holds its top speed";
     // Upright and on its wheels the whole way.
     EXPECT_GT(d.bus->transform().up().y, 0.99f);
+    ASSERT_GT(d.vehicle->wheelCount(), 0u);
     for (size_t i = 0; i < d.vehicle->wheelCount(); ++i)
         EXPECT_TRUE(d.vehicle->wheel(i).grounded);
 }

@@ -12,6 +12,7 @@
 #include <thread>
 
 #include "art/FigurePose.h"
+#include "art/SkyCube.h"
 #include "art/TextureFactory.h"
 #include "backends/desktop/gl/ShaderSources.h"
 #include "platform/animation/Animator.h"
@@ -25,6 +26,7 @@
 #include "platform/render/ParticleSystem.h"
 #include "platform/render/RenderSettings.h"
 #include "platform/render/SceneWalk.h"
+#include "platform/render/Sky.h"
 #include "platform/vehicle/Vehicle.h"
 
 namespace br {
@@ -59,15 +61,6 @@ uint32_t hashText(std::string_view s, uint32_t h = 2166136261u) {
     for (char c : s)
         h = (h ^ static_cast<uint8_t>(c)) * 16777619u;
     return h;
-}
-
-bool isDoorOpen(const Animator* a) {
-    if (!a) return false;
-    if (a->getBool("open") || a->getBool("isOpen") || a->getBool("Open")) return true;
-    std::string s;
-    for (char c : a->state())
-        s += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return s.find("open") != std::string::npos && s.find("clos") == std::string::npos;
 }
 
 Vector3 rgb(const Color& c) {
@@ -215,22 +208,31 @@ const std::string& SceneRenderer::textureNameOf(const MeshRenderer& r, const Mod
 
 void SceneRenderer::prepare(const Engine& engine) {
     m_preparedScene = &engine.activeScene();
-    for (MeshRenderer* r : activeComponents<MeshRenderer>(engine)) {
-        if (r->meshKind() == MeshKind::None) continue;
-        const RendererState& state = stateFor(*r);
-        const std::optional<VehicleLook>& look = r->vehicleLook();
-        const Model& model = r->meshKind() == MeshKind::Named
-                                 ? m_library.named(r->meshName(), state.variant, look ? &*look : nullptr)
-                                 : m_library.primitive(r->meshKind(), r->size());
+    const RenderSettings* settings = RenderSettings::of(engine);
+    if (!settings) return;
+    for (MeshRenderer* r : settings->renderers()) {
+        if (r->meshKind() == MeshKind::None || r->object().destroyPending()) continue;
+        const Model& model = modelOf(*r, stateFor(*r));
         if (!model.sky && !model.parts.empty()) texture(textureNameOf(*r, model));
     }
 }
 
+const Model& SceneRenderer::modelOf(const MeshRenderer& r, RendererState& state) {
+    if (!state.model || state.shapeVersion != r.shapeVersion()) {
+        const std::optional<VehicleLook>& look = r.vehicleLook();
+        state.model = r.meshKind() == MeshKind::Named
+                          ? &m_library.named(r.meshName(), state.variant, look ? &*look : nullptr)
+                          : &m_library.primitive(r.meshKind(), r.size());
+        state.shapeVersion = r.shapeVersion();
+    }
+    return *state.model;
+}
+
 SceneRenderer::RendererState& SceneRenderer::stateFor(const MeshRenderer& r) {
     auto it = m_state.find(&r);
-    if (it != m_state.end() && !it->second.life.expired() && it->second.life.lock() == r.lifeToken().lock())
-        return it->second;
+    if (it != m_state.end() && it->second.serial == r.serial()) return it->second;
     RendererState s;
+    s.serial = r.serial();
     s.life = r.lifeToken();
     const SceneObject& o = r.object();
     // A number on the material ("BusBody3") picks the style; otherwise the object's place in the
@@ -243,14 +245,7 @@ SceneRenderer::RendererState& SceneRenderer::stateFor(const MeshRenderer& r) {
         variant = static_cast<int>((h >> 8) % 8);
     }
     s.variant = variant;
-    const Vehicle* vehicle = o.getComponentInParent<Vehicle>();
-    s.underVehicle = vehicle != nullptr;
-    if (vehicle) {
-        // The vehicle carries door objects of its own: the body model's leaves stay out of the way.
-        for (MeshRenderer* m : vehicle->object().getComponentsInChildren<MeshRenderer>(true))
-            if (m != &r && m->meshKind() == MeshKind::Named && m->meshName() == "door")
-                s.skipModelDoors = true;
-    }
+    s.underVehicle = o.getComponentInParent<Vehicle>() != nullptr;
     return m_state.insert_or_assign(&r, s).first->second;
 }
 
@@ -290,13 +285,12 @@ void SceneRenderer::collect(const Engine& engine, const Matrix4& viewProj, const
     m_translucent.clear();
     const Frustum frustum = frustumOf(viewProj);
     const float gameTime = static_cast<float>(engine.time().gameTime);
-    for (MeshRenderer* r : activeComponents<MeshRenderer>(engine)) {
-        if (r->meshKind() == MeshKind::None) continue;
+    const RenderSettings* settings = RenderSettings::of(engine);
+    if (!settings) return;
+    for (MeshRenderer* r : settings->renderers()) {
+        if (r->meshKind() == MeshKind::None || r->object().destroyPending()) continue;
         RendererState& state = stateFor(*r);
-        const std::optional<VehicleLook>& look = r->vehicleLook();
-        const Model& model = r->meshKind() == MeshKind::Named
-                                 ? m_library.named(r->meshName(), state.variant, look ? &*look : nullptr)
-                                 : m_library.primitive(r->meshKind(), r->size());
+        const Model& model = modelOf(*r, state);
         if (model.sky) continue;
         const Material* material = r->sharedMaterial().get();
         const std::string& textureName = textureNameOf(*r, model);
@@ -306,7 +300,8 @@ void SceneRenderer::collect(const Engine& engine, const Matrix4& viewProj, const
         if (model.figure) {
             // Each figure walks a little out of step with the others.
             const float phase = static_cast<float>(state.variant) * 0.137f;
-            pose = FigurePose::evaluate(FigurePose::actionFor(animator), gameTime + phase);
+            const FigureAction action = animator ? animator->figureAction() : FigureAction::Standing;
+            pose = FigurePose::evaluate(action, gameTime + phase);
         }
         bool hasDoor = false;
         for (const ModelPart& part : model.parts) {
@@ -322,7 +317,7 @@ void SceneRenderer::collect(const Engine& engine, const Matrix4& viewProj, const
                     local = pose.partTransform(part);
                     break;
                 case PartRole::Door: {
-                    if (state.skipModelDoors) continue;
+                    if (!r->drawsModelDoors()) continue;
                     hasDoor = true;
                     const float side = r->transform().localPosition().x < -0.01f ? -1.0f : 1.0f;
                     const float angle = -80.0f * side * state.doorOpen;
@@ -346,13 +341,14 @@ void SceneRenderer::collect(const Engine& engine, const Matrix4& viewProj, const
             addPart(part.mesh, world * local, material, textureName, model.worldUv, cameraPosition, frustum);
         }
         if (hasDoor) {
-            const float target = isDoorOpen(animator) ? 1.0f : 0.0f;
+            const float target = r->openAmount();
             state.doorOpen = Mathf::moveTowards(state.doorOpen, target, realDt / 0.6f);
         }
     }
     // Road wheels of every vehicle, from its wheel poses.
     const Model& wheel = m_library.named("wheel");
-    for (Vehicle* v : activeComponents<Vehicle>(engine)) {
+    for (Vehicle* v : settings->vehicles()) {
+        if (v->object().destroyPending()) continue;
         const VehicleTuning& tuning = v->tuning();
         const Matrix4 body = v->transform().localToWorldMatrix();
         for (size_t i = 0; i < v->wheelCount() && i < tuning.wheels.size(); ++i) {
@@ -383,30 +379,10 @@ void SceneRenderer::updateSkyCube(const SkyLook& look, const Vector3& sunDirecti
     m_skyKey = key;
     if (!m_skyCube) glGenTextures(1, &m_skyCube);
     glBindTexture(GL_TEXTURE_CUBE_MAP, m_skyCube);
-    // 128 texels across a face: a little under a degree each, finer than the sun's disc. The six
-    // faces are worked out side by side.
-    constexpr int n = 128;
+    // The six faces are painted side by side.
+    constexpr int n = SkyCube::kSize;
     auto face = [&look, sunDirection, sunColor](int f) {
-        static const std::array<Vector3 (*)(float, float), 6> kFaces = {[](float s, float t) { return Vector3{1, -t, -s}; },
-                                                                        [](float s, float t) { return Vector3{-1, -t, s}; },
-                                                                        [](float s, float t) { return Vector3{s, 1, t}; },
-                                                                        [](float s, float t) { return Vector3{s, -1, -t}; },
-                                                                        [](float s, float t) { return Vector3{s, -t, 1}; },
-                                                                        [](float s, float t) { return Vector3{-s, -t, -1}; }};
-        std::vector<uint8_t> pixels(static_cast<size_t>(n) * n * 4);
-        uint8_t* p = pixels.data();
-        for (int row = 0; row < n; ++row)
-            for (int col = 0; col < n; ++col) {
-                // Texel centre in -1..1 across (s) and down (t) the face, to its direction.
-                const float s = (static_cast<float>(col) + 0.5f) * 2.0f / n - 1.0f;
-                const float t = (static_cast<float>(row) + 0.5f) * 2.0f / n - 1.0f;
-                const Vector3 c =
-                    look.colour(glm::normalize(kFaces[static_cast<size_t>(f)](s, t)), sunDirection, sunColor);
-                for (int k = 0; k < 3; ++k)
-                    *p++ = static_cast<uint8_t>(std::lround(std::clamp(c[k], 0.0f, 1.0f) * 255.0f));
-                *p++ = 255;
-            }
-        return pixels;
+        return SkyCube::face(look, f, sunDirection, sunColor, n);
     };
     std::array<std::future<std::vector<uint8_t>>, 6> faces;
     for (int f = 1; f < 6; ++f)
@@ -505,11 +481,23 @@ void SceneRenderer::drawBatches(const std::vector<Batch>& batches, GlProgram& pr
     }
 }
 
+void SceneRenderer::sortParticleSystems(const RenderSettings& settings) {
+    m_particleSystems.clear();
+    for (ParticleSystem* p : settings.particleSystems())
+        if (!p->object().destroyPending()) m_particleSystems.push_back(p);
+    std::sort(m_particleSystems.begin(), m_particleSystems.end(),
+              [](const ParticleSystem* a, const ParticleSystem* b) {
+                  return RenderSettings::inHierarchyOrder(*a, *b);
+              });
+}
+
 void SceneRenderer::drawParticles(const Engine& engine, const Matrix4& viewProj,
                                   const ParticleField::View& view) {
     m_particleVertices.clear();
     uint32_t seed = 1;
-    for (ParticleSystem* p : activeComponents<ParticleSystem>(engine)) {
+    // Each effect's seed is its place in hierarchy order (sortParticleSystems), so its particles
+    // fall the same way whatever order the effects were switched on in.
+    for (ParticleSystem* p : m_particleSystems) {
         ++seed;
         if (!p->isPlaying()) continue;
         const float t = p->loop() ? static_cast<float>(engine.time().gameTime) : p->elapsed();
@@ -596,74 +584,93 @@ const SceneRenderer::RenderTarget& SceneRenderer::renderTarget(const Camera& cam
     return m_targets.insert_or_assign(name, std::move(t)).first->second;
 }
 
-void SceneRenderer::drawView(const Engine& engine, const RenderSettings& settingsRef, const Camera& cameraRef,
+void SceneRenderer::drawView(const Engine& engine, const RenderSettings& settings, const Camera& camera,
                              int width, int height, float realDt, const GlTexture* skip) {
-    const RenderSettings* settings = &settingsRef;
-    const Camera* camera = &cameraRef;
+    ViewState view = viewOf(camera, width, height);
+    lightView(settings, view);
+    skyAndFog(settings, view);
+    clearView(camera, view, width, height);
+    gatherDraws(engine, view, realDt, skip);
+    setMeshUniforms(view);
+    drawGathered(engine, camera, view);
+}
+
+SceneRenderer::ViewState SceneRenderer::viewOf(const Camera& camera, int width, int height) {
+    ViewState v;
+    const Transform& ct = camera.transform();
+    v.cameraPosition = ct.position();
+    v.cameraRight = ct.right();
+    v.cameraUp = ct.up();
+    const Matrix4 view =
+        glm::inverse(glm::translate(Matrix4(1.0f), v.cameraPosition) * glm::mat4_cast(ct.rotation()));
+    const float aspect = height > 0 ? static_cast<float>(width) / static_cast<float>(height) : 1.0f;
+    Matrix4 proj = glm::perspectiveLH_NO(camera.fieldOfView() * Mathf::kDeg2Rad, aspect,
+                                         camera.nearClipPlane(), camera.farClipPlane());
+    // A mirror shows the world flipped left to right, which also turns every face's winding.
+    if (camera.mirrored()) proj = glm::scale(Matrix4(1.0f), {-1, 1, 1}) * proj;
+    v.viewProj = proj * view;
+    m_pixelsPerUnitAtOneMetre =
+        0.5f * static_cast<float>(height) / std::tan(0.5f * camera.fieldOfView() * Mathf::kDeg2Rad);
+    return v;
+}
+
+void SceneRenderer::lightView(const RenderSettings& settings, ViewState& v) const {
+    v.sunDirection = normalized(Vector3{-0.3f, 0.8f, -0.4f});
+    v.sunColor = {0.9f, 0.88f, 0.82f};
+    if (Light* sun = settings.directionalLight()) {
+        v.sunDirection = -normalized(sun->direction());
+        v.sunColor = rgb(sun->color()) * sun->intensity();
+    }
+    v.ambient = rgb(settings.ambientColor());
+}
+
+void SceneRenderer::skyAndFog(const RenderSettings& settings, ViewState& v) {
+    // The sky that is on (its colour and weather), and weather effects that thicken the air.
+    bool skyObject = false;
+    if (const Sky* look = settings.sky()) {
+        const MeshRenderer* r = look->object().getComponent<MeshRenderer>();
+        const Color base = r && r->sharedMaterial() ? r->sharedMaterial()->color() : Color{1, 1, 1, 1};
+        v.sky = SkyLook::make(base, look->weather());
+        skyObject = true;
+    }
+    v.fog = settings.fogEnabled();
+    v.fogColor = rgb(settings.fogColor());
+    v.fogStart = settings.fogStart();
+    v.fogEnd = settings.fogEnd();
+    sortParticleSystems(settings);
+    for (ParticleSystem* p : m_particleSystems) {
+        const SkyWeather w = p->weather();
+        if (!p->isPlaying() || w == SkyWeather::Clear) continue;
+        const SkyLook weatherSky = SkyLook::make({1, 1, 1, 1}, w);
+        const float start = w == SkyWeather::Sandstorm ? 5.0f : 25.0f;
+        const float end = w == SkyWeather::Sandstorm ? 110.0f : 260.0f;
+        if (!v.fog || end < v.fogEnd) {
+            v.fog = true;
+            v.fogColor = weatherSky.horizon;
+            v.fogStart = start;
+            v.fogEnd = end;
+        }
+        if (!skyObject) v.sky = weatherSky;
+    }
+    if (v.fog) v.sky.horizon = v.fogColor;
+}
+
+void SceneRenderer::clearView(const Camera& camera, ViewState& v, int width, int height) const {
     glViewport(0, 0, width, height);
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     glDepthMask(GL_TRUE);
-    const Transform& ct = camera->transform();
-    const Vector3 cameraPosition = ct.position();
-    const Matrix4 view =
-        glm::inverse(glm::translate(Matrix4(1.0f), cameraPosition) * glm::mat4_cast(ct.rotation()));
-    const float aspect = height > 0 ? static_cast<float>(width) / static_cast<float>(height) : 1.0f;
-    Matrix4 proj = glm::perspectiveLH_NO(camera->fieldOfView() * Mathf::kDeg2Rad, aspect,
-                                         camera->nearClipPlane(), camera->farClipPlane());
-    // A mirror shows the world flipped left to right, which also turns every face's winding.
-    if (camera->mirrored()) proj = glm::scale(Matrix4(1.0f), {-1, 1, 1}) * proj;
-    const Matrix4 viewProj = proj * view;
-    m_pixelsPerUnitAtOneMetre =
-        0.5f * static_cast<float>(height) / std::tan(0.5f * camera->fieldOfView() * Mathf::kDeg2Rad);
-
-    // Light.
-    Vector3 sunDirection = normalized(Vector3{-0.3f, 0.8f, -0.4f});
-    Vector3 sunColor{0.9f, 0.88f, 0.82f};
-    if (Light* sun = settings->directionalLight()) {
-        sunDirection = -normalized(sun->direction());
-        sunColor = rgb(sun->color()) * sun->intensity();
-    }
-    const Vector3 ambient = rgb(settings->ambientColor());
-
-    // Sky: the sky object that is on (its colour and weather), and weather effects that thicken the air.
-    SkyLook sky;
-    bool skyObject = false;
-    for (MeshRenderer* r : activeComponents<MeshRenderer>(engine)) {
-        if (r->meshKind() != MeshKind::Named) continue;
-        if (!m_library.named(r->meshName()).sky) continue;
-        const Color base = r->sharedMaterial() ? r->sharedMaterial()->color() : Color{1, 1, 1, 1};
-        sky = SkyLook::make(base, SkyLook::weatherFor(r->object().name(), r->meshName()));
-        skyObject = true;
-        break;
-    }
-    bool fog = settings->fogEnabled();
-    Vector3 fogColor = rgb(settings->fogColor());
-    float fogStart = settings->fogStart(), fogEnd = settings->fogEnd();
-    for (ParticleSystem* p : activeComponents<ParticleSystem>(engine)) {
-        if (!p->isPlaying() || !ParticleField::isWeather(p->emissionKind())) continue;
-        const SkyWeather w = SkyLook::weatherFor("", p->emissionKind());
-        const SkyLook weatherSky = SkyLook::make({1, 1, 1, 1}, w);
-        const float start = w == SkyWeather::Sandstorm ? 5.0f : 25.0f;
-        const float end = w == SkyWeather::Sandstorm ? 110.0f : 260.0f;
-        if (!fog || end < fogEnd) {
-            fog = true;
-            fogColor = weatherSky.horizon;
-            fogStart = start;
-            fogEnd = end;
-        }
-        if (!skyObject) sky = weatherSky;
-    }
-    if (fog) sky.horizon = fogColor;
-
-    const bool skyClear = camera->clearMode() != CameraClearMode::SolidColor;
+    v.skyClear = camera.clearMode() != CameraClearMode::SolidColor;
     const Color bg =
-        skyClear ? Color{sky.horizon.x, sky.horizon.y, sky.horizon.z, 1} : camera->backgroundColor();
+        v.skyClear ? Color{v.sky.horizon.x, v.sky.horizon.y, v.sky.horizon.z, 1} : camera.backgroundColor();
     glClearColor(bg.r, bg.g, bg.b, 1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+}
 
+void SceneRenderer::gatherDraws(const Engine& engine, const ViewState& v, float realDt,
+                                const GlTexture* skip) {
     if (m_preparedScene != &engine.activeScene()) prepare(engine);
-    collect(engine, viewProj, cameraPosition, realDt);
+    collect(engine, v.viewProj, v.cameraPosition, realDt);
     finishTextures();
     if (skip) {
         // A mirror never paints its own glass (a picture cannot be read while it is drawn).
@@ -676,20 +683,6 @@ void SceneRenderer::drawView(const Engine& engine, const RenderSettings& setting
               [](const DrawItem& a, const DrawItem& b) { return a.distance < b.distance; });
     std::sort(m_translucent.begin(), m_translucent.end(),
               [](const DrawItem& a, const DrawItem& b) { return a.distance > b.distance; });
-
-    const float fogPerMetre = 1.0f / std::max(fogEnd - fogStart, 0.001f);
-    for (GlProgram* program : {&m_meshProgram, &m_cutoutProgram}) {
-        program->use();
-        glUniformMatrix4fv(program->uniform("uViewProj"), 1, GL_FALSE, &viewProj[0][0]);
-        glUniform3fv(program->uniform("uSunDirection"), 1, &sunDirection[0]);
-        glUniform3fv(program->uniform("uSunColor"), 1, &sunColor[0]);
-        glUniform3fv(program->uniform("uAmbient"), 1, &ambient[0]);
-        glUniform3fv(program->uniform("uCameraPosition"), 1, &cameraPosition[0]);
-        glUniform3f(program->uniform("uFog"), fogPerMetre, -fogStart * fogPerMetre, fog ? 1.0f : 0.0f);
-        glUniform3fv(program->uniform("uFogColor"), 1, &fogColor[0]);
-        glUniform1f(program->uniform("uEmissive"), 0);
-        glUniform1i(program->uniform("uTexture"), 0);
-    }
     // Solid meshes first, then those with clear texels, each near to far.
     m_cutouts.clear();
     std::erase_if(m_opaque, [this](const DrawItem& item) {
@@ -697,9 +690,28 @@ void SceneRenderer::drawView(const Engine& engine, const RenderSettings& setting
         m_cutouts.push_back(item);
         return true;
     });
+}
+
+void SceneRenderer::setMeshUniforms(const ViewState& v) {
+    const float fogPerMetre = 1.0f / std::max(v.fogEnd - v.fogStart, 0.001f);
+    for (GlProgram* program : {&m_meshProgram, &m_cutoutProgram}) {
+        program->use();
+        glUniformMatrix4fv(program->uniform("uViewProj"), 1, GL_FALSE, &v.viewProj[0][0]);
+        glUniform3fv(program->uniform("uSunDirection"), 1, &v.sunDirection[0]);
+        glUniform3fv(program->uniform("uSunColor"), 1, &v.sunColor[0]);
+        glUniform3fv(program->uniform("uAmbient"), 1, &v.ambient[0]);
+        glUniform3fv(program->uniform("uCameraPosition"), 1, &v.cameraPosition[0]);
+        glUniform3f(program->uniform("uFog"), fogPerMetre, -v.fogStart * fogPerMetre, v.fog ? 1.0f : 0.0f);
+        glUniform3fv(program->uniform("uFogColor"), 1, &v.fogColor[0]);
+        glUniform1f(program->uniform("uEmissive"), 0);
+        glUniform1i(program->uniform("uTexture"), 0);
+    }
+}
+
+void SceneRenderer::drawGathered(const Engine& engine, const Camera& camera, const ViewState& v) {
     // Meshes are wound so their outside turns clockwise on screen in this left-handed view.
     glEnable(GL_CULL_FACE);
-    glFrontFace(camera->mirrored() ? GL_CCW : GL_CW);
+    glFrontFace(camera.mirrored() ? GL_CCW : GL_CW);
     glCullFace(GL_BACK);
     // Copies of one mesh with one texture go in one draw; the opaque ones in the order of their
     // nearest copy, the translucent ones only when they follow each other far to near.
@@ -714,7 +726,7 @@ void SceneRenderer::drawView(const Engine& engine, const RenderSettings& setting
     drawBatches(m_opaqueBatches, m_meshProgram);
     drawBatches(m_cutoutBatches, m_cutoutProgram);
     // The sky goes in after the solid meshes, at the far plane, so it shades only what they left open.
-    if (skyClear) drawSky(viewProj, cameraPosition, sky, sunDirection, sunColor);
+    if (v.skyClear) drawSky(v.viewProj, v.cameraPosition, v.sky, v.sunDirection, v.sunColor);
     if (!m_translucent.empty()) {
         glEnable(GL_BLEND);
         glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
@@ -723,8 +735,8 @@ void SceneRenderer::drawView(const Engine& engine, const RenderSettings& setting
         glDepthMask(GL_TRUE);
         glDisable(GL_BLEND);
     }
-    const ParticleField::View pv{cameraPosition, ct.right(), ct.up()};
-    drawParticles(engine, viewProj, pv);
+    const ParticleField::View pv{v.cameraPosition, v.cameraRight, v.cameraUp};
+    drawParticles(engine, v.viewProj, pv);
     glDisable(GL_CULL_FACE);
     glBindVertexArray(0);
 }

@@ -21,6 +21,7 @@ class Camera;
 class Engine;
 class MeshRenderer;
 class Material;
+class ParticleSystem;
 class RenderSettings;
 
 /// Draws the 3D view of the scene's state: the active camera's view with its clear mode and
@@ -65,11 +66,16 @@ class SceneRenderer {
         float distance;
     };
     struct RendererState {
+        /// The renderer this state is of (addresses are reused after a renderer goes), and its
+        /// life, to forget the state once the renderer is gone.
+        uint64_t serial = 0;
         std::weak_ptr<const void> life;
         float doorOpen = 0;
         int variant = 0;
-        bool skipModelDoors = false;
         bool underVehicle = false;
+        /// The model the renderer draws, resolved once for each version of its shape.
+        const Model* model = nullptr;
+        uint64_t shapeVersion = 0;
     };
 
     // A camera's texture (a mirror) and the framebuffer it is drawn through.
@@ -83,6 +89,26 @@ class SceneRenderer {
     // what shows `skip` (the texture being drawn).
     void drawView(const Engine& engine, const RenderSettings& settings, const Camera& camera, int width,
                   int height, float realDt, const GlTexture* skip);
+
+    // The steps of a view, in order: where the camera looks from, the light, the sky and fog,
+    // clearing, gathering and sorting what is to be drawn, the shaders' uniforms, drawing.
+    struct ViewState {
+        Matrix4 viewProj{1.0f};
+        Vector3 cameraPosition{0, 0, 0}, cameraRight{1, 0, 0}, cameraUp{0, 1, 0};
+        Vector3 sunDirection{0, 1, 0}, sunColor{1, 1, 1}, ambient{0, 0, 0};
+        SkyLook sky;
+        bool skyClear = true;
+        bool fog = false;
+        Vector3 fogColor{0, 0, 0};
+        float fogStart = 0, fogEnd = 0;
+    };
+    ViewState viewOf(const Camera& camera, int width, int height);
+    void lightView(const RenderSettings& settings, ViewState& view) const;
+    void skyAndFog(const RenderSettings& settings, ViewState& view);
+    void clearView(const Camera& camera, ViewState& view, int width, int height) const;
+    void gatherDraws(const Engine& engine, const ViewState& view, float realDt, const GlTexture* skip);
+    void setMeshUniforms(const ViewState& view);
+    void drawGathered(const Engine& engine, const Camera& camera, const ViewState& view);
     GpuMesh* gpu(const MeshData& mesh);
     /// The texture of a name; one not made yet is painted on a worker thread and uploaded by
     /// finishTextures(), so the textures a frame first needs are painted side by side.
@@ -92,6 +118,10 @@ class SceneRenderer {
     /// Waits for the textures being painted and uploads them; their pictures are then dropped.
     void finishTextures();
     RendererState& stateFor(const MeshRenderer& renderer);
+    /// The model `renderer` draws, resolved through the library when its shape changed.
+    const Model& modelOf(const MeshRenderer& renderer, RendererState& state);
+    /// Puts the particle systems on into m_particleSystems, in hierarchy order.
+    void sortParticleSystems(const RenderSettings& settings);
     void collect(const Engine& engine, const Matrix4& viewProj, const Vector3& cameraPosition, float realDt);
     void addPart(const MeshData& mesh, const Matrix4& model, const Material* material,
                  const std::string& textureName, bool worldUv, const Vector3& cameraPosition,
@@ -141,6 +171,8 @@ class SceneRenderer {
     std::vector<MeshInstance> m_instances;
     unsigned m_instanceVbo = 0;
     std::vector<ParticleVertex> m_particleVertices;
+    /// The particle systems on, in hierarchy order, for the view being drawn.
+    std::vector<ParticleSystem*> m_particleSystems;
     unsigned m_emptyVao = 0;
     /// The sky's cube map and the look it was made for.
     using SkyKey = std::array<float, 16>;

@@ -1,0 +1,92 @@
+#include "platform/core/Storage.h"
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <filesystem>
+#include <map>
+#include <optional>
+#include <string>
+
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+#include "platform/core/SettingsStore.h"
+
+namespace br {
+namespace {
+
+// A backend's storage with no file system behind it: files are entries of a map, and writes can
+// be made to fail.
+class MemoryStorage final : public Storage {
+  public:
+    std::map<std::string, std::string> files;
+    bool failWrites = false;
+
+    ReadStatus read(const std::filesystem::path& file, size_t maxBytes, std::string& bytes,
+                    std::string& error) override {
+        auto it = files.find(file.string());
+        if (it == files.end()) return ReadStatus::Missing;
+        if (it->second.size() > maxBytes) {
+            error = "is too large";
+            return ReadStatus::Failed;
+        }
+        bytes = it->second;
+        return ReadStatus::Ok;
+    }
+    std::optional<WriteError> writeAtomically(const std::filesystem::path& file, std::string_view bytes,
+                                              std::string_view) override {
+        if (failWrites) return WriteError{"cannot write the store", "the quota is used up"};
+        files[file.string()] = std::string(bytes);
+        return std::nullopt;
+    }
+    int moveIfFree(const std::filesystem::path& from, const std::filesystem::path& to) override {
+        if (files.contains(to.string())) return EEXIST;
+        files[to.string()] = files[from.string()];
+        files.erase(from.string());
+        return 0;
+    }
+    void removeStartingWith(const std::filesystem::path&, std::string_view) override {}
+};
+
+// The settings of a run live wherever the backend's storage keeps them: saved there, read back by
+// the next run, a damaged one set aside there, and nothing on the machine's disk.
+TEST(Storage, SettingsLiveInTheStorageTheEngineIsGiven) {
+    const std::filesystem::path file = "/nowhere/busride/settings.txt";
+    MemoryStorage storage;
+    EngineConfig config;
+    config.settingsFile = file;
+    config.storage = &storage;
+    {
+        Engine engine(config);
+        engine.settings().setInt("LevelNo", 4);
+        EXPECT_TRUE(engine.settings().flush());
+    }
+    EXPECT_FALSE(std::filesystem::exists(file));
+    ASSERT_TRUE(storage.files.contains(file.string()));
+    {
+        Engine engine(config);
+        EXPECT_EQ(engine.settings().getInt("LevelNo", 0), 4);
+    }
+
+    storage.files[file.string()] = "not settings at all";
+    {
+        LogCapture log;
+        Engine engine(config);
+        EXPECT_EQ(engine.settings().getInt("LevelNo", 0), 0);
+        EXPECT_TRUE(
+            storage.files.contains(file.string() + std::string(SettingsStore::kSetAsideSuffix) + "1"));
+        EXPECT_TRUE(log.contains(LogLevel::Warning, "is damaged"));
+    }
+
+    storage.failWrites = true;
+    {
+        LogCapture log;
+        Engine engine(config);
+        engine.settings().setInt("Cash", 100);
+        EXPECT_FALSE(engine.settings().flush());
+        EXPECT_TRUE(log.contains("the quota is used up"));
+    }
+}
+
+}  // namespace
+}  // namespace br
