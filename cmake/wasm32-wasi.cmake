@@ -19,7 +19,7 @@ set(CMAKE_C_FLAGS_INIT "")
 # lld for wasm: a bigger stack than the default 64 KiB (the engine's scenes build deep), and memory
 # that may grow as the game loads.
 set(CMAKE_EXE_LINKER_FLAGS_INIT "-Wl,-z,stack-size=8388608 -Wl,--initial-memory=67108864")
-set(CMAKE_EXECUTABLE_SUFFIX .wasm)
+
 
 # Look for libraries and headers in the sysroot only; programs are the host's.
 set(CMAKE_FIND_ROOT_PATH /usr)
