@@ -24,28 +24,52 @@ namespace fs = std::filesystem;
 using br::FileStorage;
 using br::Storage;
 
-// A fresh folder under the scratch folder for one test.
-fs::path scratch(const char* name) {
-    std::string root;
-    if (const char* given = std::getenv("BUSRIDE_SCRATCH")) {
-        root = given;
+// Removes `path` and everything under it (without std::filesystem's operations, which WASI lacks).
+void removeTree(const fs::path& path) {
+    struct stat info {};
+    if (::lstat(path.c_str(), &info) != 0) return;
+    if (S_ISDIR(info.st_mode)) {
+        std::vector<std::string> names;
+        if (DIR* d = ::opendir(path.c_str())) {
+            while (const dirent* e = ::readdir(d))
+                if (std::string_view(e->d_name) != "." && std::string_view(e->d_name) != "..")
+                    names.push_back(e->d_name);
+            ::closedir(d);
+        }
+        for (const std::string& n : names)
+            removeTree(path / n);
+        ::rmdir(path.c_str());
     } else {
-#if defined(__wasi__)
-        return {};
-#else
-        root = "/tmp/busride-storage-test-" + std::to_string(::getpid());
-#endif
+        std::remove(path.c_str());
     }
-    ::mkdir(root.c_str(), 0755);
-    const fs::path dir = fs::path(root) / name;
-    // Leftovers of an earlier run.
-    if (DIR* d = ::opendir(dir.c_str())) {
-        while (const dirent* e = ::readdir(d))
-            std::remove((dir / e->d_name).c_str());
-        ::closedir(d);
-    }
-    return dir;
 }
+
+// A fresh folder under the scratch folder for one test, removed again at its end (with the
+// /tmp folder it made on the desktop).
+struct Scratch {
+    explicit Scratch(const char* name) {
+        if (const char* given = std::getenv("BUSRIDE_SCRATCH")) {
+            root = given;
+        } else {
+#if !defined(__wasi__)
+            root = "/tmp/busride-storage-test-" + std::to_string(::getpid());
+            own = true;
+#endif
+        }
+        if (root.empty()) return;
+        ::mkdir(root.c_str(), 0755);
+        dir = fs::path(root) / name;
+        removeTree(dir);  // what an earlier run left
+    }
+    ~Scratch() {
+        if (dir.empty()) return;
+        removeTree(dir);
+        if (own) ::rmdir(root.c_str());
+    }
+    std::string root;
+    bool own = false;
+    fs::path dir;
+};
 
 std::vector<std::string> namesIn(const fs::path& dir) {
     std::vector<std::string> names;
@@ -65,7 +89,8 @@ std::string readBack(const fs::path& file, Storage::ReadStatus expected = Storag
 }
 
 TEST(MachineStorage, WritesWholeFilesInFoldersItMakesAndLeavesNoTemporaryFile) {
-    const fs::path dir = scratch("write");
+    const Scratch folder("write");
+    const fs::path& dir = folder.dir;
     ASSERT_FALSE(dir.empty()) << "the runner names no scratch folder (BUSRIDE_SCRATCH)";
     const fs::path file = dir / "deeper" / "settings.txt";
     readBack(file, Storage::ReadStatus::Missing);
@@ -81,7 +106,8 @@ TEST(MachineStorage, WritesWholeFilesInFoldersItMakesAndLeavesNoTemporaryFile) {
 }
 
 TEST(MachineStorage, MovesOnlyToAFreeNameAndClearsLeftoversByPrefix) {
-    const fs::path dir = scratch("move");
+    const Scratch folder("move");
+    const fs::path& dir = folder.dir;
     ASSERT_FALSE(dir.empty()) << "the runner names no scratch folder (BUSRIDE_SCRATCH)";
     for (const char* name : {"a.txt", "b.txt", "a.txt.tmpQWERTY", "a.txt.tmpASDFGH"})
         ASSERT_FALSE(FileStorage::machine().writeAtomically(dir / name, name, ".new"));
@@ -94,7 +120,8 @@ TEST(MachineStorage, MovesOnlyToAFreeNameAndClearsLeftoversByPrefix) {
 }
 
 TEST(MachineStorage, SettingsSurviveAReload) {
-    const fs::path dir = scratch("settings");
+    const Scratch folder("settings");
+    const fs::path& dir = folder.dir;
     ASSERT_FALSE(dir.empty()) << "the runner names no scratch folder (BUSRIDE_SCRATCH)";
     {
         br::SettingsStore store(dir / "settings.txt");
