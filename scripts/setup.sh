@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build, the tests and the game need; with --fuzz, also clang
-# and its runtime libraries (libFuzzer and the sanitizers) for scripts/fuzz.sh.
+# and its runtime libraries (libFuzzer and the sanitizers) for scripts/fuzz.sh; with --web, the
+# WebAssembly tool chain and Bullet's source for the wasm32-wasi build (scripts/test.sh --wasm).
 # Safe to run again: apt-get skips what is already installed.
 set -euo pipefail
 
@@ -13,18 +14,27 @@ packages=(
 )
 # clang's runtime libraries are only recommended by clang, which apt-get below does not install.
 if [ "${1:-}" = "--fuzz" ]; then packages+=(clang libclang-rt-dev); fi
+# The wasm32-wasi build: clang 19 with its linker, the WASI C library, libc++ for wasm32, GoogleTest's
+# source (built for wasm32 too), dpkg-dev to unpack Bullet's source package, and Node to run it all.
+if [ "${1:-}" = "--web" ]; then
+  packages+=(clang-19 lld-19 wasi-libc libc++-19-dev-wasm32 libc++abi-19-dev-wasm32
+    libclang-rt-19-dev-wasm32 googletest dpkg-dev nodejs)
+fi
 
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
 done
 
-if [ ${#missing[@]} -eq 0 ]; then
-  exit 0
-fi
-
 sudo_cmd=()
 if [ "$(id -u)" -ne 0 ]; then sudo_cmd=(sudo); fi
 export DEBIAN_FRONTEND=noninteractive
-"${sudo_cmd[@]}" apt-get update
-"${sudo_cmd[@]}" apt-get install -y --no-install-recommends "${missing[@]}"
+
+if [ ${#missing[@]} -gt 0 ]; then
+  "${sudo_cmd[@]}" apt-get update
+  "${sudo_cmd[@]}" apt-get install -y --no-install-recommends "${missing[@]}"
+fi
+
+if [ "${1:-}" = "--web" ]; then
+  "$(dirname "$0")/fetch-bullet-source.sh"
+fi

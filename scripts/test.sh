@@ -4,22 +4,35 @@
 #   scripts/test.sh              the normal build (build/)
 #   scripts/test.sh --sanitize   the same tests built with AddressSanitizer and
 #                                UndefinedBehaviorSanitizer (build-sanitize/); any finding fails
+#   scripts/test.sh --wasm       the engine's tests built for wasm32-wasi (build-web/wasm/) and run
+#                                under Node's WASI
 # JOBS=N sets the parallel build and test jobs (default: every core).
 # BUSRIDE_REQUIRE_VIDEO=1 fails the drawing tests, instead of skipping them, without offscreen video.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 sanitize=0
+wasm=0
 for arg in "$@"; do
   case "$arg" in
     --sanitize) sanitize=1 ;;
-    -h|--help) sed -n '2,8s/^# \{0,1\}//p' "$0"; exit 0 ;;
+    --wasm) wasm=1 ;;
+    -h|--help) sed -n '2,10s/^# \{0,1\}//p' "$0"; exit 0 ;;
     *) echo "test.sh: unknown option '$arg' (try --help)" >&2; exit 2 ;;
   esac
 done
 
-scripts/setup.sh
 jobs=${JOBS:-$(nproc)}
+if [ "$wasm" -eq 1 ]; then
+  scripts/setup.sh --web
+  cmake -S src/backends/web -B build-web/wasm -G Ninja --toolchain "$PWD/cmake/wasm32-wasi.cmake" \
+    -DBUSRIDE_WERROR=ON
+  cmake --build build-web/wasm -j "$jobs"
+  ctest --test-dir build-web/wasm --output-on-failure -j "$jobs" --timeout 600
+  exit 0
+fi
+
+scripts/setup.sh
 export SDL_VIDEODRIVER=${SDL_VIDEODRIVER:-offscreen}
 export SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy}
 export BUSRIDE_REQUIRE_VIDEO=${BUSRIDE_REQUIRE_VIDEO:-0}

@@ -76,7 +76,6 @@ class Canvas {
 
 const Color kWhite{1, 1, 1, 1};
 const Color kDark{0.12f, 0.13f, 0.15f, 1};
-const Color kShadow{0, 0, 0, 0.35f};
 
 void arrow(Canvas& c, float angleDeg) {
     const float a = angleDeg * Mathf::kDeg2Rad;

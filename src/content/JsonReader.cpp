@@ -30,6 +30,35 @@ std::string parseMessage(const char* what) {
     return text;
 }
 
+// The parser's message for the first syntax error of `text` (empty when there is none), from a
+// listener that keeps nothing else: nlohmann hands a SAX listener the error instead of throwing it.
+struct SyntaxErrorListener : nlohmann::json_sax<nlohmann::json> {
+    using Json = nlohmann::json;
+    std::string message;
+    bool null() override { return true; }
+    bool boolean(bool) override { return true; }
+    bool number_integer(Json::number_integer_t) override { return true; }
+    bool number_unsigned(Json::number_unsigned_t) override { return true; }
+    bool number_float(Json::number_float_t, const Json::string_t&) override { return true; }
+    bool string(Json::string_t&) override { return true; }
+    bool binary(Json::binary_t&) override { return true; }
+    bool start_object(std::size_t) override { return true; }
+    bool key(Json::string_t&) override { return true; }
+    bool end_object() override { return true; }
+    bool start_array(std::size_t) override { return true; }
+    bool end_array() override { return true; }
+    bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception& error) override {
+        message = error.what();
+        return false;
+    }
+};
+
+std::string syntaxError(std::string_view text) {
+    SyntaxErrorListener listener;
+    nlohmann::json::sax_parse(text.begin(), text.end(), &listener);
+    return listener.message;
+}
+
 // The number as the float the game keeps, when it lies in `rule`'s range both as written and as
 // stored (a double can pass "> 0" and still round to a float 0).
 std::optional<double> storedNumber(const nlohmann::json& value, const NumberRule& rule) {
@@ -173,26 +202,26 @@ std::optional<JsonReader::Json> JsonReader::parseText(std::string_view text) {
         }
         return true;
     };
-    try {
-        Json document = Json::parse(text.begin(), text.end(), onEvent);
-        if (tooDeep) {
-            failWith("",
-                     "expected objects and lists nested at most " + std::to_string(kMaxNesting) + " deep");
-            return std::nullopt;
-        }
-        if (!duplicates.empty()) {
-            for (const std::string& path : duplicates)
-                failWith(path, "field appears twice in one object; expected each field once");
-            if (duplicateCount > duplicates.size())
-                failWith("", "and " + std::to_string(duplicateCount - duplicates.size()) +
-                                 " more fields that appear twice");
-            return std::nullopt;
-        }
-        return document;
-    } catch (const Json::exception& e) {
-        failWith("", "expected valid JSON: " + parseMessage(e.what()));
+    // The non-throwing parse: a syntax error leaves a discarded value, and a second pass that only
+    // listens for the error gives its message, so no exception is needed in any build.
+    Json document = Json::parse(text.begin(), text.end(), onEvent, false);
+    if (document.is_discarded()) {
+        failWith("", "expected valid JSON: " + parseMessage(syntaxError(text).c_str()));
         return std::nullopt;
     }
+    if (tooDeep) {
+        failWith("", "expected objects and lists nested at most " + std::to_string(kMaxNesting) + " deep");
+        return std::nullopt;
+    }
+    if (!duplicates.empty()) {
+        for (const std::string& path : duplicates)
+            failWith(path, "field appears twice in one object; expected each field once");
+        if (duplicateCount > duplicates.size())
+            failWith("", "and " + std::to_string(duplicateCount - duplicates.size()) +
+                             " more fields that appear twice");
+        return std::nullopt;
+    }
+    return document;
 }
 
 void JsonReader::fail(const std::string& path, std::string_view expected, const Json& got) {

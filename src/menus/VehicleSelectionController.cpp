@@ -181,7 +181,7 @@ void VehicleSelectionController::BtnActions(std::string_view name) {
         {"yes", Act::Yes},
         {"no", Act::No},
     }};
-    const auto* found =
+    const auto found =
         std::find_if(kNames.begin(), kNames.end(), [name](auto& n) { return n.first == name; });
     if (found == kNames.end()) return;
     playClick();

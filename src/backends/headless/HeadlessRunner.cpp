@@ -1,7 +1,9 @@
 #include "backends/headless/HeadlessRunner.h"
 
-#include <chrono>
-#include <thread>
+#include <time.h>
+
+#include <cerrno>
+#include <cmath>
 
 namespace br {
 
@@ -25,8 +27,14 @@ double HeadlessRunner::frameStep(Engine&) {
 }
 
 void HeadlessRunner::pace(Engine&) {
-    // On the real clock, pace the loop instead of spinning a core.
-    if (clock) std::this_thread::sleep_for(std::chrono::duration<double>(fakeStep));
+    // On the real clock, pace the loop instead of spinning a core. nanosleep, not
+    // std::this_thread: a build without threads (wasm32-wasi) has it too.
+    if (!clock || !(fakeStep > 0)) return;
+    double whole = 0;
+    const double part = std::modf(fakeStep, &whole);
+    timespec wait{static_cast<time_t>(whole), static_cast<long>(part * 1e9)};
+    while (::nanosleep(&wait, &wait) != 0 && errno == EINTR) {
+    }
 }
 
 }  // namespace br

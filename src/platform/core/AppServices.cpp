@@ -6,8 +6,8 @@
 #include <array>
 #include <climits>
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
-#include <fstream>
 
 #include "platform/core/Log.h"
 
@@ -84,15 +84,17 @@ int AppServices::systemMemoryMB() const {
     if (pages > 0 && pageSize > 0) {
         bytes = static_cast<int64_t>(pages) * pageSize;
     } else {
-        std::ifstream meminfo("/proc/meminfo");
-        std::string name;
-        int64_t kib = 0;
-        while (meminfo >> name >> kib) {
-            if (name == "MemTotal:") {
-                bytes = kib * 1024;
-                break;
+        // C stdio: the one file API every build of the engine has (WASI's libc++ has no streams).
+        if (std::FILE* meminfo = std::fopen("/proc/meminfo", "r")) {
+            char line[256];
+            long long kib = 0;
+            while (std::fgets(line, sizeof line, meminfo)) {
+                if (std::sscanf(line, "MemTotal: %lld", &kib) == 1) {
+                    bytes = static_cast<int64_t>(kib) * 1024;
+                    break;
+                }
             }
-            meminfo.ignore(INT_MAX, '\n');
+            std::fclose(meminfo);
         }
     }
     return static_cast<int>(std::min<int64_t>(bytes / (1024 * 1024), INT_MAX));

@@ -2,8 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
-#include <exception>
-
+#include "platform/core/Guarded.h"
 #include "platform/core/Log.h"
 #include "platform/core/PhysicsStepper.h"
 
@@ -20,12 +19,9 @@ bool sameName(std::string_view a, std::string_view b) {
 // A handler that throws is logged and the frame goes on: one broken controller must not stop the game.
 template <class Fn>
 void guarded(Component& c, const char* what, Fn&& fn) {
-    try {
-        fn();
-    } catch (const std::exception& e) {
-        Log::error(std::string("ENGINE: ") + what + " handler of " + c.object().name() +
-                   " threw: " + e.what());
-    }
+    runGuarded(fn, [&](const std::string& error) {
+        Log::error(std::string("ENGINE: ") + what + " handler of " + c.object().name() + " threw: " + error);
+    });
 }
 
 }  // namespace
@@ -241,11 +237,10 @@ void Engine::each(std::vector<Component*>& list, Fn&& handler) {
     for (size_t i = 0; i < count; ++i) {
         Component* c = list[i];
         if (!c->m_active || !c->m_started) continue;
-        try {
-            handler(*c);
-        } catch (const std::exception& e) {
-            Log::error("ENGINE: handler of " + c->object().name() + " threw: " + e.what());
-        }
+        runGuarded([&] { handler(*c); },
+                   [&](const std::string& error) {
+                       Log::error("ENGINE: handler of " + c->object().name() + " threw: " + error);
+                   });
     }
 }
 
@@ -456,11 +451,10 @@ void Engine::switchScene(const SceneEntry& entry) {
     // Build with handlers held back, then wake and switch on the whole scene before any
     // of its first-frame handlers (those run at the start of the next frame).
     ++m_building;
-    try {
-        entry.builder(*m_activeScene);
-    } catch (const std::exception& e) {
-        Log::error("SCENE: building \"" + entry.name + "\" failed: " + e.what());
-    }
+    runGuarded([&] { entry.builder(*m_activeScene); },
+               [&](const std::string& error) {
+                   Log::error("SCENE: building \"" + entry.name + "\" failed: " + error);
+               });
     --m_building;
     Log::info("SCENE: loaded \"" + entry.name + "\"");
     // Every object of the scene counts as active in the hierarchy before any handler runs, so a

@@ -1,8 +1,8 @@
 #include "platform/core/Routine.h"
 
-#include <exception>
 #include <string>
 
+#include "platform/core/Guarded.h"
 #include "platform/core/Log.h"
 #include "platform/core/Scheduler.h"
 
@@ -21,13 +21,7 @@ std::coroutine_handle<> Routine::FinalAwaiter::await_suspend(Handle h) noexcept 
 }
 
 void Routine::promise_type::unhandled_exception() noexcept {
-    std::string what = "unknown exception";
-    try {
-        throw;
-    } catch (const std::exception& e) {
-        what = e.what();
-    } catch (...) {
-    }
+    const std::string what = currentExceptionMessage();
     Log::error("ROUTINE: a routine ended with an exception: " + what);
     // Do not go on with the awaiting routines either.
     if (task) task->stopped = true;

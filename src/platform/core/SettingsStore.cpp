@@ -10,11 +10,11 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
-#include <exception>
 #include <optional>
 #include <system_error>
 #include <utility>
 
+#include "platform/core/Guarded.h"
 #include "platform/core/Log.h"
 #include "platform/core/Storage.h"
 
@@ -231,13 +231,12 @@ std::optional<fs::path> setAside(Storage& storage, const fs::path& file, std::st
 SettingsStore::SettingsStore(std::filesystem::path file, Storage* storage)
     : m_file(std::move(file)), m_storage(storage ? storage : &FileStorage::machine()) {
     if (m_file.empty()) return;
-    try {
-        load();
-    } catch (const std::exception& e) {
-        m_values.clear();
-        Log::error("SETTINGS: could not load " + m_file.string() + ": " + e.what() +
-                   "; starting from defaults");
-    }
+    runGuarded([&] { load(); },
+               [&](const std::string& error) {
+                   m_values.clear();
+                   Log::error("SETTINGS: could not load " + m_file.string() + ": " + error +
+                              "; starting from defaults");
+               });
 }
 
 SettingsStore SettingsStore::memoryOnly() {
@@ -311,21 +310,23 @@ bool SettingsStore::flush() {
         return true;
     }
     if (m_saveBlocked) return false;
-    try {
-        const std::string text = serialize(m_values);
-        if (text.size() > kMaxFileBytes) {
-            saveFailed(std::to_string(m_values.size()) + " keys exceed the size limit of the file",
-                       "too many settings");
-            return false;
-        }
-        if (auto error = m_storage->writeAtomically(m_file, text, kTempSuffix)) {
-            saveFailed(error->what, error->reason);
-            return false;
-        }
-    } catch (const std::exception& e) {
-        saveFailed("unexpected error", e.what());
-        return false;
-    }
+    bool saved = false;
+    const bool finished = runGuarded(
+        [&] {
+            const std::string text = serialize(m_values);
+            if (text.size() > kMaxFileBytes) {
+                saveFailed(std::to_string(m_values.size()) + " keys exceed the size limit of the file",
+                           "too many settings");
+                return;
+            }
+            if (auto error = m_storage->writeAtomically(m_file, text, kTempSuffix)) {
+                saveFailed(error->what, error->reason);
+                return;
+            }
+            saved = true;
+        },
+        [&](const std::string& error) { saveFailed("unexpected error", error); });
+    if (!finished || !saved) return false;
     m_dirty = false;
     m_unsaved.clear();
     saveWorked();

@@ -5,12 +5,12 @@
 #include <algorithm>
 #include <cassert>
 #include <cmath>
-#include <exception>
 #include <iterator>
 #include <optional>
 #include <string>
 
 #include "platform/core/Engine.h"
+#include "platform/core/Guarded.h"
 #include "platform/core/Log.h"
 #include "platform/core/SceneObject.h"
 #include "platform/physics/Collider.h"
@@ -52,12 +52,9 @@ Vector3 absScale(const SceneObject& o) {
 
 template <class Fn>
 void guardedCall(Component& c, const char* what, Fn&& fn) {
-    try {
-        fn();
-    } catch (const std::exception& e) {
-        Log::error(std::string("PHYSICS: ") + what + " handler of " + c.object().name() +
-                   " threw: " + e.what());
-    }
+    runGuarded(fn, [&](const std::string& error) {
+        Log::error(std::string("PHYSICS: ") + what + " handler of " + c.object().name() + " threw: " + error);
+    });
 }
 
 }  // namespace

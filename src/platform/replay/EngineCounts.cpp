@@ -2,7 +2,7 @@
 
 #include <unistd.h>
 
-#include <fstream>
+#include <cstdio>
 
 #include "platform/core/Engine.h"
 
@@ -18,9 +18,13 @@ int64_t countObjects(const SceneObject& object) {
 }
 
 int64_t processResidentKb() {
-    std::ifstream statm("/proc/self/statm");
+    // C stdio: the one file API every build of the engine has (WASI's libc++ has no streams).
+    std::FILE* statm = std::fopen("/proc/self/statm", "r");
+    if (!statm) return 0;
     long long size = 0, resident = 0;
-    if (!(statm >> size >> resident)) return 0;
+    const bool read = std::fscanf(statm, "%lld %lld", &size, &resident) == 2;
+    std::fclose(statm);
+    if (!read) return 0;
     return static_cast<int64_t>(resident) * sysconf(_SC_PAGESIZE) / 1024;
 }
 

@@ -1,14 +1,15 @@
 #include "platform/replay/InputScript.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <array>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
-#include <fstream>
-#include <sstream>
 
 #include "platform/core/InputState.h"
+#include "platform/core/NumberText.h"
 
 namespace br {
 
@@ -112,7 +113,7 @@ std::vector<std::string_view> splitWords(std::string_view line) {
 template <class T>
 bool number(std::string_view text, T& out) {
     if (text.empty() || text.front() == '+') return false;
-    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
+    auto [end, ec] = fromChars(text.data(), text.data() + text.size(), out);
     if (ec != std::errc() || end != text.data() + text.size()) return false;
     if constexpr (std::is_floating_point_v<T>) return std::isfinite(out);
     return true;
@@ -293,24 +294,37 @@ InputScriptResult parseInputScript(std::string_view text, std::string_view fileN
 
 InputScriptResult loadInputScript(const std::filesystem::path& file) {
     InputScriptResult result;
-    std::error_code ec;
-    if (!std::filesystem::is_regular_file(file, ec)) {
+    // C stdio: the one file API every build of the engine has (WASI's libc++ has no streams).
+    std::FILE* in = std::fopen(file.c_str(), "rb");
+    struct stat info {};
+    if (!in || ::fstat(::fileno(in), &info) != 0 || !S_ISREG(info.st_mode)) {
+        if (in) std::fclose(in);
         result.errors.push_back(file.string() + ": expected an input script file, but there is none there");
         return result;
     }
-    if (std::filesystem::file_size(file, ec) > kMaxScriptBytes || ec) {
+    if (static_cast<std::uintmax_t>(info.st_size) > kMaxScriptBytes) {
+        std::fclose(in);
         result.errors.push_back(file.string() + ": expected a script of at most " +
                                 std::to_string(kMaxScriptBytes >> 20) + " MB");
         return result;
     }
-    std::ifstream in(file, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    if (!in && !in.eof()) {
+    std::string text;
+    char buffer[4096];
+    size_t got = 0;
+    while ((got = std::fread(buffer, 1, sizeof buffer, in)) > 0 && text.size() <= kMaxScriptBytes)
+        text.append(buffer, got);
+    const bool failed = std::ferror(in) != 0;
+    std::fclose(in);
+    if (failed) {
         result.errors.push_back(file.string() + ": could not be read");
         return result;
     }
-    return parseInputScript(text.str(), file.string());
+    if (text.size() > kMaxScriptBytes) {
+        result.errors.push_back(file.string() + ": expected a script of at most " +
+                                std::to_string(kMaxScriptBytes >> 20) + " MB");
+        return result;
+    }
+    return parseInputScript(text, file.string());
 }
 
 std::string formatInputEvent(const InputEvent& e) {

@@ -221,6 +221,8 @@ TEST(Lifecycle, BackgroundAndForegroundReachActiveComponents) {
     EXPECT_EQ(journal, (Journal{"on:background", "on:foreground"}));
 }
 
+// Only a build with exceptions has a handler that can throw (the wasm32 build has none).
+#if defined(__cpp_exceptions)
 TEST(Lifecycle, AThrowingHandlerIsLoggedAndTheFrameGoesOn) {
     struct Broken : br::Component {
         void onFrame() override { throw std::runtime_error("boom"); }
@@ -235,6 +237,7 @@ TEST(Lifecycle, AThrowingHandlerIsLoggedAndTheFrameGoesOn) {
     EXPECT_TRUE(log.contains(br::LogLevel::Error, "boom"));
     EXPECT_EQ(only(journal, "frame"), (Journal{"fine:frame", "fine:frame"}));
 }
+#endif
 
 TEST(Lifecycle, DestroyingAnObjectWithoutComponentsEmptiesItsHandles) {
     Engine engine;

@@ -152,5 +152,28 @@ TEST(InputScript, LoadingNamesTheFileThatCannotBeRead) {
     std::filesystem::remove_all(dir);
 }
 
+// A script file is read whole (a last line without a newline too); one past the size limit is
+// refused by its size before it is read.
+TEST(InputScript, LoadingReadsTheWholeFileAndRefusesOneTooLarge) {
+    const auto dir =
+        std::filesystem::temp_directory_path() / ("busride-script-size-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    std::string text;
+    for (int i = 0; i < 2000; ++i)
+        text += std::to_string(i) + ".00 tap GO\n";
+    text += "2000.50 tap CAM";
+    std::ofstream(dir / "long.txt") << text;
+    const auto loaded = loadInputScript(dir / "long.txt");
+    EXPECT_TRUE(loaded.ok()) << loaded.errorText();
+    EXPECT_EQ(loaded.events.size(), 2001u);
+
+    { std::ofstream(dir / "huge.txt") << "1 tap GO\n"; }
+    std::filesystem::resize_file(dir / "huge.txt", (16u << 20) + 1);
+    const auto huge = loadInputScript(dir / "huge.txt");
+    EXPECT_NE(huge.errorText().find("huge.txt: expected a script of at most 16 MB"), std::string::npos)
+        << huge.errorText();
+    std::filesystem::remove_all(dir);
+}
+
 }  // namespace
 }  // namespace br

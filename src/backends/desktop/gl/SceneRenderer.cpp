@@ -4,12 +4,9 @@
 
 #include <algorithm>
 #include <array>
-#include <atomic>
 #include <cctype>
 #include <cmath>
 #include <functional>
-#include <future>
-#include <thread>
 
 #include "art/FigurePose.h"
 #include "art/SkyCube.h"
@@ -19,6 +16,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/Transform.h"
+#include "platform/core/Workers.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Light.h"
 #include "platform/render/Material.h"
@@ -179,22 +177,11 @@ const GlTexture* SceneRenderer::texture(const std::string& name) {
 
 void SceneRenderer::finishTextures() {
     if (m_painting.empty()) return;
-    // The pictures a scene names are painted side by side by a few workers that end here, then
-    // uploaded on this thread (GL calls belong to the context's thread). A short-lived worker per
-    // texture would start dozens of threads when a scene first shows.
-    const size_t workers =
-        std::min<size_t>(m_painting.size(), std::clamp(std::thread::hardware_concurrency(), 1u, 4u));
-    std::atomic<size_t> next{0};
-    auto paint = [this, &next] {
-        for (size_t i = next++; i < m_painting.size(); i = next++)
-            m_painting[i].picture = TextureFactory::make(m_painting[i].name);
-    };
-    std::vector<std::future<void>> helpers;
-    for (size_t w = 1; w < workers; ++w)
-        helpers.push_back(std::async(std::launch::async, paint));
-    paint();
-    for (std::future<void>& h : helpers)
-        h.get();
+    // The pictures a scene names are painted side by side by a few workers that end here (in order
+    // on this thread where the build has no threads), then uploaded on this thread (GL calls belong
+    // to the context's thread).
+    runJobs(m_painting.size(), 4,
+            [this](size_t i) { m_painting[i].picture = TextureFactory::make(m_painting[i].name); });
     for (Painting& p : m_painting)
         p.texture->upload(p.picture, true, true);
     m_painting.clear();
@@ -384,11 +371,10 @@ void SceneRenderer::updateSkyCube(const SkyLook& look, const Vector3& sunDirecti
     auto face = [&look, sunDirection, sunColor](int f) {
         return SkyCube::face(look, f, sunDirection, sunColor, n);
     };
-    std::array<std::future<std::vector<uint8_t>>, 6> faces;
-    for (int f = 1; f < 6; ++f)
-        faces[static_cast<size_t>(f)] = std::async(std::launch::async, face, f);
+    std::array<std::vector<uint8_t>, 6> faces;
+    runJobs(faces.size(), faces.size(), [&](size_t f) { faces[f] = face(static_cast<int>(f)); });
     for (int f = 0; f < 6; ++f) {
-        const std::vector<uint8_t> pixels = f == 0 ? face(0) : faces[static_cast<size_t>(f)].get();
+        const std::vector<uint8_t>& pixels = faces[static_cast<size_t>(f)];
         glTexImage2D(GL_TEXTURE_CUBE_MAP_POSITIVE_X + static_cast<GLenum>(f), 0, GL_RGBA8, n, n, 0, GL_RGBA,
                      GL_UNSIGNED_BYTE, pixels.data());
     }
