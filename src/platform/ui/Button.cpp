@@ -1,5 +1,7 @@
 #include "platform/ui/Button.h"
 
+#include "platform/core/SceneObject.h"
+
 namespace br {
 
 void Button::setInteractable(bool interactable) {
@@ -41,6 +43,13 @@ void Button::letGo() {
 }
 
 void Button::onSwitchOff() {
+    // A button going with its object lets go silently: what its release handlers would reach may
+    // already be gone with the same scene.
+    if (object().destroyPending()) {
+        m_pressed = false;
+        m_clickArmed = false;
+        return;
+    }
     letGo();
 }
 

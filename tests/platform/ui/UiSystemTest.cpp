@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include "platform/core/Engine.h"
 #include "platform/core/Transform.h"
 #include "platform/ui/Button.h"
@@ -169,6 +171,30 @@ TEST(UiSystem, AButtonThatHidesOrLocksWhileHeldIsReleasedOnceAndNeverClicks) {
         c.back(b, group);
         EXPECT_EQ(n.release, 1);
     }
+}
+
+TEST(UiSystem, AButtonDestroyedWhileHeldGoesWithoutRunningItsHandlers) {
+    // Whatever its release handlers reach may be going with the same scene (or the engine).
+    auto counts = std::make_unique<Counts>();
+    {
+        Screen s;
+        Button& b = s.button("horn", {100, 100}, {100, 100});
+        counts->watch(b);
+        s.ui.pointerDown(0, {100, 100});
+        s.engine.destroy(b.object());
+        advanceFrames(s.engine, 1);
+        EXPECT_EQ(counts->release + counts->click, 0);
+        s.ui.pointerUp(0, {100, 100});
+        EXPECT_EQ(counts->release + counts->click, 0);
+
+        s.button("pedal", {300, 100}, {100, 100});
+        Button& held = *s.engine.find("pedal")->getComponent<Button>();
+        counts->watch(held);
+        s.ui.pointerDown(1, {300, 100});
+    }
+    // The engine went with the pedal held: no handler ran during its teardown.
+    EXPECT_EQ(counts->release + counts->click, 0);
+    EXPECT_EQ(counts->press, 2);
 }
 
 TEST(UiSystem, SecondPressWithoutReleaseLetsGoOfTheFirstWithoutAClick) {
