@@ -1,8 +1,10 @@
 #include "platform/core/DataDirLock.h"
 
+#if !defined(__wasi__)
 #include <fcntl.h>
 #include <sys/file.h>
 #include <unistd.h>
+#endif
 
 #include <cerrno>
 #include <cstring>
@@ -10,6 +12,15 @@
 
 namespace br {
 
+#if defined(__wasi__)
+// WASI has no file locks (nor a second process on the same folder): the game plays on unlocked, as
+// it does where a lock file cannot be made.
+DataDirLock::DataDirLock(const std::filesystem::path& dataDir) : m_file(dataDir / kLockFileName) {
+    m_problem = "cannot lock " + m_file.string() + ": this platform has no file locks";
+}
+
+DataDirLock::~DataDirLock() = default;
+#else
 DataDirLock::DataDirLock(const std::filesystem::path& dataDir) : m_file(dataDir / kLockFileName) {
     std::error_code ec;
     std::filesystem::create_directories(dataDir, ec);
@@ -42,5 +53,6 @@ DataDirLock::DataDirLock(const std::filesystem::path& dataDir) : m_file(dataDir 
 DataDirLock::~DataDirLock() {
     if (m_fd >= 0) ::close(m_fd);
 }
+#endif
 
 }  // namespace br
