@@ -117,20 +117,20 @@ void AdNetworkSource::loadInterstitial(Tier tier) {
     InterstitialTier& slot = m_inter[tier];
     slot.unit = units.*(splash ? kSplash[tier] : kRegular[tier]);
     if (slot.ad) {
-        slot.ad->loaded.unsubscribe(slot.loaded);
-        slot.ad->closed.unsubscribe(slot.closed);
-        slot.ad->failedToLoad.unsubscribe(slot.failed);
+        slot.ad->loaded.remove(slot.loaded);
+        slot.ad->closed.remove(slot.closed);
+        slot.ad->failedToLoad.remove(slot.failed);
         slot.ad->destroy();
     }
     slot.ad = InterstitialAd::create(sdk(), slot.unit);
     Ref<AdNetworkSource> self(this);
-    slot.loaded = slot.ad->loaded.subscribe([self] {
+    slot.loaded = slot.ad->loaded.add([self] {
         if (self) self->interstitialLoaded();
     });
-    slot.closed = slot.ad->closed.subscribe([self] {
+    slot.closed = slot.ad->closed.add([self] {
         if (self) self->debugLine("Admob OnAdClosed");
     });
-    slot.failed = slot.ad->failedToLoad.subscribe([self, tier](const AdError& error) {
+    slot.failed = slot.ad->failedToLoad.add([self, tier](const AdError& error) {
         if (self) self->interstitialFailed(tier, error);
     });
     debugLine("Admob Start Loading Interstitial");
@@ -221,36 +221,36 @@ void AdNetworkSource::loadRewarded(Tier tier) {
     if (tier == kMedium) m_rewardFailMed = false;
     RewardTier& slot = m_reward[tier];
     if (slot.ad) {
-        slot.ad->loaded.unsubscribe(slot.loaded);
-        slot.ad->earnedReward.unsubscribe(slot.earned);
-        slot.ad->failedToLoad.unsubscribe(slot.failed);
-        slot.ad->closed.unsubscribe(slot.closed);
-        slot.ad->opening.unsubscribe(slot.opening);
-        slot.ad->failedToShow.unsubscribe(slot.failedToShow);
+        slot.ad->loaded.remove(slot.loaded);
+        slot.ad->earnedReward.remove(slot.earned);
+        slot.ad->failedToLoad.remove(slot.failed);
+        slot.ad->closed.remove(slot.closed);
+        slot.ad->opening.remove(slot.opening);
+        slot.ad->failedToShow.remove(slot.failedToShow);
     }
     slot.ad = RewardedAd::create(sdk(), slot.unit);
     slot.spent = false;
     Ref<AdNetworkSource> self(this);
-    slot.loaded = slot.ad->loaded.subscribe([self] {
+    slot.loaded = slot.ad->loaded.add([self] {
         if (!self) return;
         self->m_rewardRetries = 0;
         self->debugLine("Admob Rewarded Video Loaded");
     });
-    slot.earned = slot.ad->earnedReward.subscribe([self](const Reward&) {
+    slot.earned = slot.ad->earnedReward.add([self](const Reward&) {
         if (!self) return;
         self->m_rewardEarned = true;
         self->debugLine("Admob RewardedVideoWatched");
     });
-    slot.failed = slot.ad->failedToLoad.subscribe([self, tier](const AdError& error) {
+    slot.failed = slot.ad->failedToLoad.add([self, tier](const AdError& error) {
         if (self) self->rewardedFailed(tier, error);
     });
-    slot.closed = slot.ad->closed.subscribe([self] {
+    slot.closed = slot.ad->closed.add([self] {
         if (self) self->rewardedClosed();
     });
-    slot.opening = slot.ad->opening.subscribe([self] {
+    slot.opening = slot.ad->opening.add([self] {
         if (self) self->debugLine("Admob OnAdOpening");
     });
-    slot.failedToShow = slot.ad->failedToShow.subscribe([self, tier](const AdError& error) {
+    slot.failedToShow = slot.ad->failedToShow.add([self, tier](const AdError& error) {
         if (self) self->rewardedFailedToShow(tier, error);
     });
     debugLine("Admob Start Loading Rewarded Video");
@@ -421,8 +421,8 @@ void AdNetworkSource::tellBannerResult(bool displayed) {
 
 void AdNetworkSource::destroyBanner() {
     if (!m_bannerView) return;
-    m_bannerView->loaded.unsubscribe(m_bannerLoadedSub);
-    m_bannerView->failedToLoad.unsubscribe(m_bannerFailedSub);
+    m_bannerView->loaded.remove(m_bannerLoadedSub);
+    m_bannerView->failedToLoad.remove(m_bannerFailedSub);
     m_bannerView->destroy();
     m_bannerView.reset();
 }
@@ -446,10 +446,10 @@ void AdNetworkSource::loadBanner(Tier tier, BannerPosition position, BannerType 
 
     m_bannerView = BannerView::create(sdk(), m_bannerUnits[tier], size, place);
     Ref<AdNetworkSource> self(this);
-    m_bannerLoadedSub = m_bannerView->loaded.subscribe([self, tier] {
+    m_bannerLoadedSub = m_bannerView->loaded.add([self, tier] {
         if (self) self->bannerLoaded(tier);
     });
-    m_bannerFailedSub = m_bannerView->failedToLoad.subscribe([self, tier](const AdError& error) {
+    m_bannerFailedSub = m_bannerView->failedToLoad.add([self, tier](const AdError& error) {
         if (self) self->bannerFailed(tier, error);
     });
     debugLine("Admob  Start Loading Banner");

@@ -118,19 +118,19 @@ void AppOpenAds::subscribeOnce(const std::shared_ptr<AppOpenAd>& ad) {
         if (known.lock() == ad) return;
     subscribedAds.push_back(ad);
     Ref<AppOpenAds> self(this);
-    ad->dismissed.subscribe([self] {
+    ad->dismissed.add([self] {
         if (self) self->HandleAdDidDismissFullScreenContent();
     });
-    ad->failedToPresent.subscribe([self](const AdError& error) {
+    ad->failedToPresent.add([self](const AdError& error) {
         if (self) self->HandleAdFailedToPresentFullScreenContent(error);
     });
-    ad->presented.subscribe([self] {
+    ad->presented.add([self] {
         if (self) self->HandleAdDidPresentFullScreenContent();
     });
-    ad->impressionRecorded.subscribe([self] {
+    ad->impressionRecorded.add([self] {
         if (self) self->HandleAdDidRecordImpression();
     });
-    ad->paid.subscribe([self](const AdValue& value) {
+    ad->paid.add([self](const AdValue& value) {
         if (self) self->HandlePaidEvent(value);
     });
 }

@@ -128,13 +128,13 @@ void SideBannerAds::loadTier(Tier tier, BannerPosition requestedPosition, Banner
     bannerAdView = BannerView::create(sdk, unit, placement.size, placement.screenPosition);
 
     Ref<SideBannerAds> self(this);
-    m_loadedSubscription[tier] = bannerAdView->loaded.subscribe([self, tier] {
+    m_loadedSubscription[tier] = bannerAdView->loaded.add([self, tier] {
         if (!self) return;
         if (tier == kHigh) self->BannerLoadSuccesHigh();
         if (tier == kMedium) self->BannerLoadSuccesMed();
         if (tier == kLow) self->BannerLoadSuccesLow();
     });
-    m_failedSubscription[tier] = bannerAdView->failedToLoad.subscribe([self, tier](const AdError& error) {
+    m_failedSubscription[tier] = bannerAdView->failedToLoad.add([self, tier](const AdError& error) {
         if (!self) return;
         if (tier == kHigh) self->BannerLoadFailedHighZum(error);
         if (tier == kMedium) self->BannerLoadFailedMediumZum(error);
@@ -207,8 +207,8 @@ void SideBannerAds::loadFailed(Tier tier, const AdError& error) {
 }
 
 void SideBannerAds::detachAndDestroy(Tier tier) {
-    bannerAdView->loaded.unsubscribe(m_loadedSubscription[tier]);
-    bannerAdView->failedToLoad.unsubscribe(m_failedSubscription[tier]);
+    bannerAdView->loaded.remove(m_loadedSubscription[tier]);
+    bannerAdView->failedToLoad.remove(m_failedSubscription[tier]);
     bannerAdView->destroy();
 }
 

@@ -7,9 +7,9 @@
 #include "ads/AdSettings.h"
 #include "ads/AdTier.h"
 #include "ads/BannerTypes.h"
-#include "platform/ads/AdEvent.h"
 #include "platform/ads/AdTypes.h"
 #include "platform/core/Component.h"
+#include "platform/core/Event.h"
 #include "platform/core/Ref.h"
 
 namespace br {
@@ -103,8 +103,8 @@ class SideBannerAds : public Component {
     bool& loadedMark(Tier tier);
     void debugLine(const std::string& log, const std::string& overlay);
 
-    AdEvent<>::Id m_loadedSubscription[3] = {};
-    AdEvent<const AdError&>::Id m_failedSubscription[3] = {};
+    Event<>::Id m_loadedSubscription[3] = {};
+    Event<const AdError&>::Id m_failedSubscription[3] = {};
 };
 
 }  // namespace br
