@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "ads/AdCallbacks.h"
 #include "ads/AdSettings.h"
@@ -99,12 +100,12 @@ class SideBannerAds : public Component {
     void loadSucceeded(Tier tier);
     void loadFailed(Tier tier, const AdError& error);
     void showHeldView();
-    void detachAndDestroy(Tier tier);
+    void detachAndDestroy();
     bool& loadedMark(Tier tier);
     void debugLine(const std::string& log, const std::string& overlay);
 
-    Event<>::Id m_loadedSubscription[3] = {};
-    Event<const AdError&>::Id m_failedSubscription[3] = {};
+    /// This controller's handlers on `bannerAdView`; they go with the view.
+    std::vector<Connection> m_viewHandlers;
 };
 
 }  // namespace br
