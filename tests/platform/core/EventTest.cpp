@@ -243,6 +243,14 @@ TEST(Bind, BoundArgumentsComeBeforeTheEventsOwn) {
     EXPECT_EQ(target.calls, (std::vector<std::string>{"speed:5"}));
 }
 
+TEST(Bind, MethodWithoutTheEventsArgumentsIsCalledWithoutThem) {
+    Target target;
+    Event<bool> toggled;
+    toggled.add(bind(&target, &Target::ping));
+    toggled.raise(true);
+    EXPECT_EQ(target.calls, (std::vector<std::string>{"ping"}));
+}
+
 TEST(Bind, NullTargetIsNeverCalled) {
     Event<> event;
     event.add(bind(static_cast<Target*>(nullptr), &Target::ping));
