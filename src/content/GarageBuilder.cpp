@@ -8,6 +8,7 @@
 #include "content/MenuStyle.h"
 #include "content/UiFactory.h"
 #include "menus/VehicleSelectionController.h"
+#include "platform/core/Bind.h"
 #include "platform/core/Scene.h"
 #include "platform/render/Camera.h"
 #include "platform/render/CinematicCamera.h"
@@ -33,9 +34,7 @@ Button& garageButton(UiFactory& ui, SceneObject* parent, Ref<VehicleSelectionCon
                      const char* name, const char* caption, Vector2 at, Vector2 size, Color colour,
                      const char* sprite = "") {
     Button& b = ui.button(parent, name, caption, at, size, colour, sprite);
-    b.onClick.add([garage, name] {
-        if (garage) garage->BtnActions(name);
-    });
+    b.onClick.add(bind(garage, &VehicleSelectionController::BtnActions, name));
     return b;
 }
 
@@ -169,9 +168,7 @@ GarageBuilder::Built GarageBuilder::build(Scene& scene, UiFactory& ui, SceneObje
     garage.TotalCash = &ui.text(&kit, "TotalCash", "0", {615, 685}, {160, 46}, 32, kAccent);
     Button& cashVideo =
         ui.button(&kit, MainMenuScene::kCashVideoButton, "+300 CASH", {820, 685}, {170, 52}, kGo);
-    cashVideo.onClick.add([target] {
-        if (target) target->WatchVideo();
-    });
+    cashVideo.onClick.add(bind(target, &VehicleSelectionController::WatchVideo));
 
     buildRatings(ui, &kit, garage);
 
@@ -189,16 +186,12 @@ GarageBuilder::Built GarageBuilder::build(Scene& scene, UiFactory& ui, SceneObje
     garage.TruckCashText = &ui.text(&kit, "TruckCashText", "", {865, 170}, {200, 50}, 34, kAccent);
 
     Button& buy = ui.button(&kit, "buy", "BUY", {720, 80}, {220, 80}, kGo);
-    buy.onClick.add([target] {
-        if (target) target->BuyAndCelebrate();
-    });
+    buy.onClick.add(bind(target, &VehicleSelectionController::BuyAndCelebrate));
     garage.BuyBtn = &buy.object();
     Button& unlock = ui.button(&kit, MainMenuScene::kUnlockVideoButton, "", {990, 80}, {280, 80}, kBlue);
     ui.text(&unlock.object(), "Caption", "WATCH TO UNLOCK", {990, 98}, {260, 30}, 22, kText);
     garage.Watchedvideo_text = &ui.text(&unlock.object(), "Count", "0/0", {990, 62}, {260, 34}, 28, kAccent);
-    unlock.onClick.add([target] {
-        if (target) target->WatchUnlockVideo();
-    });
+    unlock.onClick.add(bind(target, &VehicleSelectionController::WatchUnlockVideo));
     garage.watchvideoBtn = &unlock.object();
     garage.SelectBtn =
         &garageButton(ui, &kit, target, "select", "SELECT", {850, 80}, {300, 84}, kGo).object();
@@ -209,9 +202,7 @@ GarageBuilder::Built GarageBuilder::build(Scene& scene, UiFactory& ui, SceneObje
             26, kSoftText);
     garageButton(ui, &broke, target, "back", "OK", {690, 270}, {170, 66}, kGrey);
     Button& brokeVideo = ui.button(&broke, "WatchVideoForCash", "+300 CASH", {890, 270}, {200, 66}, kGo);
-    brokeVideo.onClick.add([target] {
-        if (target) target->WatchVideo();
-    });
+    brokeVideo.onClick.add(bind(target, &VehicleSelectionController::WatchVideo));
     broke.setActive(false);
     garage.NotEnoughCashPanel = &broke;
 

@@ -14,6 +14,7 @@
 #include "menus/PanelSoundCheck.h"
 #include "menus/SceneLoader.h"
 #include "platform/audio/AudioSource.h"
+#include "platform/core/Bind.h"
 #include "platform/core/Scene.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Light.h"
@@ -41,10 +42,7 @@ struct Build {
 Button& menuButton(Build& b, SceneObject* parent, const char* name, const char* caption, Vector2 at,
                    Vector2 size, Color colour, const char* sprite = "") {
     Button& button = b.ui.button(parent, name, caption, at, size, colour, sprite);
-    Ref<MainMenuController> menu(b.menu);
-    button.onClick.add([menu, name] {
-        if (menu) menu->BtnAction(name);
-    });
+    button.onClick.add(bind(b.menu, &MainMenuController::BtnAction, name));
     return button;
 }
 
@@ -117,19 +115,14 @@ void buildMainPanel(Build& b) {
     ui.text(&panel, "Tagline", "CITY ROUTES  -  DESERT ROADS", {280, 535}, {520, 36}, 22, kSoftText);
     menuButton(b, &panel, "play", "PLAY", {280, 405}, {380, 110}, kGo);
     Ref<MainMenuController> menu(b.menu);
-    iconButton(b, &panel, "setting", "SETTINGS", "gear", {100, 225}, kBlue).onClick.add([menu] {
-        if (menu) menu->BtnAction("setting");
-    });
+    iconButton(b, &panel, "setting", "SETTINGS", "gear", {100, 225}, kBlue)
+        .onClick.add(bind(menu, &MainMenuController::BtnAction, "setting"));
     iconButton(b, &panel, MainMenuScene::kRateButton, "RATE US", "star", {220, 225}, kBlue)
-        .onClick.add([menu] {
-            if (menu) menu->RateUs();
-        });
-    iconButton(b, &panel, MainMenuScene::kMoreButton, "MORE", "bus", {340, 225}, kBlue).onClick.add([menu] {
-        if (menu) menu->MoreApp();
-    });
-    iconButton(b, &panel, "exit", "EXIT", "close", {460, 225}, kStop).onClick.add([menu] {
-        if (menu) menu->BtnAction("exit");
-    });
+        .onClick.add(bind(menu, &MainMenuController::RateUs));
+    iconButton(b, &panel, MainMenuScene::kMoreButton, "MORE", "bus", {340, 225}, kBlue)
+        .onClick.add(bind(menu, &MainMenuController::MoreApp));
+    iconButton(b, &panel, "exit", "EXIT", "close", {460, 225}, kStop)
+        .onClick.add(bind(menu, &MainMenuController::BtnAction, "exit"));
     menuButton(b, &panel, "privacy", "PRIVACY POLICY", {280, 70}, {260, 48}, kGrey);
     panel.setActive(false);
     b.menu->MainMenuPanel = &panel;
@@ -157,12 +150,8 @@ void buildSettingsAndExit(Build& b) {
     Toggle& sound = settingRow(b, &settings, MainMenuScene::kSoundToggle, "SOUND", "sound", 430);
     Toggle& music = settingRow(b, &settings, MainMenuScene::kMusicToggle, "MUSIC", "music", 340);
     Ref<MainMenuController> menu(b.menu);
-    sound.onValueChanged.add([menu](bool) {
-        if (menu) menu->SoundToggler();
-    });
-    music.onValueChanged.add([menu](bool) {
-        if (menu) menu->MusicToggler();
-    });
+    sound.onValueChanged.add(bind(menu, &MainMenuController::SoundToggler));
+    music.onValueChanged.add(bind(menu, &MainMenuController::MusicToggler));
     menuButton(b, &settings, "back", "BACK", {780, 235}, {200, 66}, kGrey);
     settings.setActive(false);
     b.menu->SettingPanel = &settings;
@@ -204,9 +193,7 @@ void buildLevelSelection(Build& b) {
         const bool truck = b.content.levels[static_cast<size_t>(i)].truck.has_value();
         ui.text(&button.object(), "Kind", truck ? "ANIMAL TRUCK" : "BUS ROUTE", {at.x, at.y - 70}, {190, 28},
                 20, kAccent);
-        button.onClick.add([target, number] {
-            if (target) target->SelectLevel(number);
-        });
+        button.onClick.add(bind(target, &LevelSelectionController::SelectLevel, number));
         levels.Levels.push_back(&button);
 
         // The lock covers the button and takes its presses; its own button opens it by video.
@@ -217,9 +204,7 @@ void buildLevelSelection(Build& b) {
         ui.image(&lock, "Icon", {at.x, at.y + 18}, {84, 84}, kAccent, "lock").setRaycastTarget(false);
         Button& video = ui.button(&lock, MainMenuScene::kLockVideoPrefix + std::to_string(number), "WATCH AD",
                                   {at.x, at.y - 62}, {170, 52}, kGo);
-        video.onClick.add([target, i] {
-            if (target) target->WatchLevelVideo(i);
-        });
+        video.onClick.add(bind(target, &LevelSelectionController::WatchLevelVideo, i));
         levels.LevelsLock.push_back(&lock);
     }
     SceneObject& hand = ui.group(&panel, "HandAnim");
@@ -253,10 +238,7 @@ void buildLoadingScreen(Build& b) {
             kSoftText);
     Button& tap =
         ui.button(&screen, MainMenuScene::kTapButton, "TAP TO CONTINUE", {640, 360}, {460, 96}, kGo);
-    Ref<SceneLoader> target(&loader);
-    tap.onClick.add([target] {
-        if (target) target->TabToContinue();
-    });
+    tap.onClick.add(bind(&loader, &SceneLoader::TabToContinue));
     tap.object().setActive(false);
     loader.tapToContinueBtn = &tap.object();
     screen.setActive(false);
