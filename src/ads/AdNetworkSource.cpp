@@ -6,6 +6,7 @@
 #include "platform/ads/BannerView.h"
 #include "platform/ads/InterstitialAd.h"
 #include "platform/ads/RewardedAd.h"
+#include "platform/core/Bind.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 
@@ -117,22 +118,16 @@ void AdNetworkSource::loadInterstitial(Tier tier) {
     InterstitialTier& slot = m_inter[tier];
     slot.unit = units.*(splash ? kSplash[tier] : kRegular[tier]);
     if (slot.ad) {
-        slot.ad->loaded.unsubscribe(slot.loaded);
-        slot.ad->closed.unsubscribe(slot.closed);
-        slot.ad->failedToLoad.unsubscribe(slot.failed);
+        slot.handlers.clear();
         slot.ad->destroy();
     }
     slot.ad = InterstitialAd::create(sdk(), slot.unit);
     Ref<AdNetworkSource> self(this);
-    slot.loaded = slot.ad->loaded.subscribe([self] {
-        if (self) self->interstitialLoaded();
-    });
-    slot.closed = slot.ad->closed.subscribe([self] {
-        if (self) self->debugLine("Admob OnAdClosed");
-    });
-    slot.failed = slot.ad->failedToLoad.subscribe([self, tier](const AdError& error) {
-        if (self) self->interstitialFailed(tier, error);
-    });
+    slot.handlers.push_back(slot.ad->loaded.connect(bind(self, &AdNetworkSource::interstitialLoaded)));
+    slot.handlers.push_back(
+        slot.ad->closed.connect(bind(self, &AdNetworkSource::debugLine, std::string("Admob OnAdClosed"))));
+    slot.handlers.push_back(
+        slot.ad->failedToLoad.connect(bind(self, &AdNetworkSource::interstitialFailed, tier)));
     debugLine("Admob Start Loading Interstitial");
     slot.ad->loadAd(buildRequest());
     Log::debug("inter ad loading from id: " + slot.unit);
@@ -220,39 +215,19 @@ void AdNetworkSource::loadRewarded(Tier tier) {
     if (tier == kHigh) m_rewardFailHigh = false;
     if (tier == kMedium) m_rewardFailMed = false;
     RewardTier& slot = m_reward[tier];
-    if (slot.ad) {
-        slot.ad->loaded.unsubscribe(slot.loaded);
-        slot.ad->earnedReward.unsubscribe(slot.earned);
-        slot.ad->failedToLoad.unsubscribe(slot.failed);
-        slot.ad->closed.unsubscribe(slot.closed);
-        slot.ad->opening.unsubscribe(slot.opening);
-        slot.ad->failedToShow.unsubscribe(slot.failedToShow);
-    }
+    slot.handlers.clear();
     slot.ad = RewardedAd::create(sdk(), slot.unit);
     slot.spent = false;
     Ref<AdNetworkSource> self(this);
-    slot.loaded = slot.ad->loaded.subscribe([self] {
-        if (!self) return;
-        self->m_rewardRetries = 0;
-        self->debugLine("Admob Rewarded Video Loaded");
-    });
-    slot.earned = slot.ad->earnedReward.subscribe([self](const Reward&) {
-        if (!self) return;
-        self->m_rewardEarned = true;
-        self->debugLine("Admob RewardedVideoWatched");
-    });
-    slot.failed = slot.ad->failedToLoad.subscribe([self, tier](const AdError& error) {
-        if (self) self->rewardedFailed(tier, error);
-    });
-    slot.closed = slot.ad->closed.subscribe([self] {
-        if (self) self->rewardedClosed();
-    });
-    slot.opening = slot.ad->opening.subscribe([self] {
-        if (self) self->debugLine("Admob OnAdOpening");
-    });
-    slot.failedToShow = slot.ad->failedToShow.subscribe([self, tier](const AdError& error) {
-        if (self) self->rewardedFailedToShow(tier, error);
-    });
+    RewardedAd& ad = *slot.ad;
+    slot.handlers.push_back(ad.loaded.connect(bind(self, &AdNetworkSource::rewardedLoaded)));
+    slot.handlers.push_back(ad.earnedReward.connect(bind(self, &AdNetworkSource::rewardedEarned)));
+    slot.handlers.push_back(ad.failedToLoad.connect(bind(self, &AdNetworkSource::rewardedFailed, tier)));
+    slot.handlers.push_back(ad.closed.connect(bind(self, &AdNetworkSource::rewardedClosed)));
+    slot.handlers.push_back(
+        ad.opening.connect(bind(self, &AdNetworkSource::debugLine, std::string("Admob OnAdOpening"))));
+    slot.handlers.push_back(
+        ad.failedToShow.connect(bind(self, &AdNetworkSource::rewardedFailedToShow, tier)));
     debugLine("Admob Start Loading Rewarded Video");
     slot.ad->loadAd(buildRequest());
 }
@@ -276,6 +251,16 @@ void AdNetworkSource::rewardedFailed(Tier tier, const AdError& error) {
     m_reward[tier].retryMarkedFrame = time().frameCount;
 }
 
+void AdNetworkSource::rewardedLoaded() {
+    m_rewardRetries = 0;
+    debugLine("Admob Rewarded Video Loaded");
+}
+
+void AdNetworkSource::rewardedEarned(const Reward&) {
+    m_rewardEarned = true;
+    debugLine("Admob RewardedVideoWatched");
+}
+
 void AdNetworkSource::rewardedClosed() {
     debugLine("Admob OnAdClosed");
     loadAllRewarded();
@@ -291,9 +276,7 @@ void AdNetworkSource::rewardedFailedToShow(Tier tier, const AdError& error) {
     if (!m_rewardPending) return;
     m_rewardPending = false;
     m_rewardEarned = false;
-    startRoutine(nextFrameThen([self = Ref<AdNetworkSource>(this)] {
-        if (self) self->deliverReward();
-    }));
+    startRoutine(nextFrameThen(bind(this, &AdNetworkSource::deliverReward)));
 }
 
 bool AdNetworkSource::rewardMarked(Tier tier) const {
@@ -377,9 +360,7 @@ void AdNetworkSource::onAppBackground(bool background) {
     }
     if (m_rewardPending) {
         m_rewardPending = false;
-        startRoutine(nextFrameThen([self] {
-            if (self) self->deliverReward();
-        }));
+        startRoutine(nextFrameThen(bind(self, &AdNetworkSource::deliverReward)));
     }
 }
 
@@ -421,8 +402,7 @@ void AdNetworkSource::tellBannerResult(bool displayed) {
 
 void AdNetworkSource::destroyBanner() {
     if (!m_bannerView) return;
-    m_bannerView->loaded.unsubscribe(m_bannerLoadedSub);
-    m_bannerView->failedToLoad.unsubscribe(m_bannerFailedSub);
+    m_bannerHandlers.clear();
     m_bannerView->destroy();
     m_bannerView.reset();
 }
@@ -446,12 +426,10 @@ void AdNetworkSource::loadBanner(Tier tier, BannerPosition position, BannerType 
 
     m_bannerView = BannerView::create(sdk(), m_bannerUnits[tier], size, place);
     Ref<AdNetworkSource> self(this);
-    m_bannerLoadedSub = m_bannerView->loaded.subscribe([self, tier] {
-        if (self) self->bannerLoaded(tier);
-    });
-    m_bannerFailedSub = m_bannerView->failedToLoad.subscribe([self, tier](const AdError& error) {
-        if (self) self->bannerFailed(tier, error);
-    });
+    m_bannerHandlers.push_back(
+        m_bannerView->loaded.connect(bind(self, &AdNetworkSource::bannerLoaded, tier)));
+    m_bannerHandlers.push_back(
+        m_bannerView->failedToLoad.connect(bind(self, &AdNetworkSource::bannerFailed, tier)));
     debugLine("Admob  Start Loading Banner");
     m_bannerView->loadAd(buildRequest());
 }

@@ -12,10 +12,10 @@
 #include "ads/AdSettings.h"
 #include "ads/AdTier.h"
 #include "ads/BannerTypes.h"
-#include "platform/ads/AdEvent.h"
 #include "platform/ads/AdRequest.h"
 #include "platform/ads/AdTypes.h"
 #include "platform/core/Component.h"
+#include "platform/core/Event.h"
 
 namespace br {
 
@@ -88,17 +88,16 @@ class AdNetworkSource : public Component {
     struct InterstitialTier {
         std::shared_ptr<InterstitialAd> ad;
         std::string unit;
-        AdEvent<>::Id loaded = 0, closed = 0;
-        AdEvent<const AdError&>::Id failed = 0;
+        /// This source's handlers on `ad`; replacing the ad lets go of them.
+        std::vector<Connection> handlers;
         bool retryDue = false;
         int64_t retryMarkedFrame = 0;
     };
     struct RewardTier {
         std::shared_ptr<RewardedAd> ad;
         std::string unit;
-        AdEvent<>::Id loaded = 0, closed = 0, opening = 0;
-        AdEvent<const Reward&>::Id earned = 0;
-        AdEvent<const AdError&>::Id failed = 0, failedToShow = 0;
+        /// This source's handlers on `ad`; replacing the ad lets go of them.
+        std::vector<Connection> handlers;
         bool retryDue = false;
         int64_t retryMarkedFrame = 0;
         /// The ad was handed to show: it can serve no other show until the tier loads anew.
@@ -114,6 +113,8 @@ class AdNetworkSource : public Component {
     void rewardedFailedToShow(Tier tier, const AdError& error);
     /// The tier the availability check answers for, or -1 when no video is available.
     int rewardTierToShow() const;
+    void rewardedLoaded();
+    void rewardedEarned(const Reward& reward);
     void rewardedClosed();
     void deliverReward();
 
@@ -159,8 +160,7 @@ class AdNetworkSource : public Component {
     bool m_bannerFailMed = false;
     bool m_bannerForceReload = false;
     DisplayResultCallback m_bannerResult;
-    AdEvent<>::Id m_bannerLoadedSub = 0;
-    AdEvent<const AdError&>::Id m_bannerFailedSub = 0;
+    std::vector<Connection> m_bannerHandlers;
 };
 
 }  // namespace br

@@ -5,6 +5,7 @@
 #include "platform/ads/AdRequest.h"
 #include "platform/ads/AdsSdk.h"
 #include "platform/ads/AppOpenAd.h"
+#include "platform/core/Bind.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 
@@ -118,21 +119,11 @@ void AppOpenAds::subscribeOnce(const std::shared_ptr<AppOpenAd>& ad) {
         if (known.lock() == ad) return;
     subscribedAds.push_back(ad);
     Ref<AppOpenAds> self(this);
-    ad->dismissed.subscribe([self] {
-        if (self) self->HandleAdDidDismissFullScreenContent();
-    });
-    ad->failedToPresent.subscribe([self](const AdError& error) {
-        if (self) self->HandleAdFailedToPresentFullScreenContent(error);
-    });
-    ad->presented.subscribe([self] {
-        if (self) self->HandleAdDidPresentFullScreenContent();
-    });
-    ad->impressionRecorded.subscribe([self] {
-        if (self) self->HandleAdDidRecordImpression();
-    });
-    ad->paid.subscribe([self](const AdValue& value) {
-        if (self) self->HandlePaidEvent(value);
-    });
+    ad->dismissed.add(bind(self, &AppOpenAds::HandleAdDidDismissFullScreenContent));
+    ad->failedToPresent.add(bind(self, &AppOpenAds::HandleAdFailedToPresentFullScreenContent));
+    ad->presented.add(bind(self, &AppOpenAds::HandleAdDidPresentFullScreenContent));
+    ad->impressionRecorded.add(bind(self, &AppOpenAds::HandleAdDidRecordImpression));
+    ad->paid.add(bind(self, &AppOpenAds::HandlePaidEvent));
 }
 
 void AppOpenAds::loadAll() {

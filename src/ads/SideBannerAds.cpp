@@ -4,6 +4,7 @@
 #include "platform/ads/AdRequest.h"
 #include "platform/ads/AdsSdk.h"
 #include "platform/ads/BannerView.h"
+#include "platform/core/Bind.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 
@@ -116,7 +117,7 @@ void SideBannerAds::loadTier(Tier tier, BannerPosition requestedPosition, Banner
     }
     if (tier == kHigh) highFailZum = false;
     if (tier == kMedium) medFailZum = false;
-    if (bannerAdView) detachAndDestroy(tier);
+    if (bannerAdView) detachAndDestroy();
     position = requestedPosition;
     bannerType = requestedType;
 
@@ -128,18 +129,9 @@ void SideBannerAds::loadTier(Tier tier, BannerPosition requestedPosition, Banner
     bannerAdView = BannerView::create(sdk, unit, placement.size, placement.screenPosition);
 
     Ref<SideBannerAds> self(this);
-    m_loadedSubscription[tier] = bannerAdView->loaded.subscribe([self, tier] {
-        if (!self) return;
-        if (tier == kHigh) self->BannerLoadSuccesHigh();
-        if (tier == kMedium) self->BannerLoadSuccesMed();
-        if (tier == kLow) self->BannerLoadSuccesLow();
-    });
-    m_failedSubscription[tier] = bannerAdView->failedToLoad.subscribe([self, tier](const AdError& error) {
-        if (!self) return;
-        if (tier == kHigh) self->BannerLoadFailedHighZum(error);
-        if (tier == kMedium) self->BannerLoadFailedMediumZum(error);
-        if (tier == kLow) self->BannerLoadFailedLowZum(error);
-    });
+    m_viewHandlers.push_back(bannerAdView->loaded.connect(bind(self, &SideBannerAds::loadSucceeded, tier)));
+    m_viewHandlers.push_back(
+        bannerAdView->failedToLoad.connect(bind(self, &SideBannerAds::loadFailed, tier)));
     debugLine("Admob  Start Loading Banner", "Admob Start Loading Banner");
     bannerAdView->loadAd(AdRequest{});
 }
@@ -188,7 +180,7 @@ void SideBannerAds::loadFailed(Tier tier, const AdError& error) {
         AdDiagnostics::overlay("Admob Banner -> Load error string: " + error.message);
         AdDiagnostics::overlay("Admob Banner -> Response info: " + error.responseInfo);
     }
-    if (bannerAdView) detachAndDestroy(tier);
+    if (bannerAdView) detachAndDestroy();
     bannerAdView.reset();
     loadedMark(tier) = false;
     if (DisplayResult) {
@@ -206,9 +198,8 @@ void SideBannerAds::loadFailed(Tier tier, const AdError& error) {
     }
 }
 
-void SideBannerAds::detachAndDestroy(Tier tier) {
-    bannerAdView->loaded.unsubscribe(m_loadedSubscription[tier]);
-    bannerAdView->failedToLoad.unsubscribe(m_failedSubscription[tier]);
+void SideBannerAds::detachAndDestroy() {
+    m_viewHandlers.clear();
     bannerAdView->destroy();
 }
 

@@ -2,14 +2,15 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "ads/AdCallbacks.h"
 #include "ads/AdSettings.h"
 #include "ads/AdTier.h"
 #include "ads/BannerTypes.h"
-#include "platform/ads/AdEvent.h"
 #include "platform/ads/AdTypes.h"
 #include "platform/core/Component.h"
+#include "platform/core/Event.h"
 #include "platform/core/Ref.h"
 
 namespace br {
@@ -99,12 +100,12 @@ class SideBannerAds : public Component {
     void loadSucceeded(Tier tier);
     void loadFailed(Tier tier, const AdError& error);
     void showHeldView();
-    void detachAndDestroy(Tier tier);
+    void detachAndDestroy();
     bool& loadedMark(Tier tier);
     void debugLine(const std::string& log, const std::string& overlay);
 
-    AdEvent<>::Id m_loadedSubscription[3] = {};
-    AdEvent<const AdError&>::Id m_failedSubscription[3] = {};
+    /// This controller's handlers on `bannerAdView`; they go with the view.
+    std::vector<Connection> m_viewHandlers;
 };
 
 }  // namespace br

@@ -31,6 +31,7 @@
 #include "platform/animation/Animator.h"
 #include "platform/animation/TimelinePlayer.h"
 #include "platform/audio/AudioSource.h"
+#include "platform/core/Bind.h"
 #include "platform/core/Scene.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/CapsuleCollider.h"
@@ -417,53 +418,24 @@ void buildTruck(Build& b) {
 
 // --- HUD ---------------------------------------------------------------------------------------
 
-void bindHold(Button& button, GameControl* control, void (GameControl::*press)(),
-              void (GameControl::*release)()) {
-    Ref<GameControl> target(control);
-    button.onPress.add([target, press] {
-        if (target) (target.get()->*press)();
-    });
-    button.onRelease.add([target, release] {
-        if (target) (target.get()->*release)();
-    });
+// A held button: `press` when the finger goes down, `release` when it lifts.
+void bindHold(Button& button, Event<>::Handler press, Event<>::Handler release) {
+    button.onPress.add(std::move(press));
+    button.onRelease.add(std::move(release));
 }
 
 // A panel button that works the gameplay controller's dispatcher with its own name.
 Button& actionButton(UiFactory& ui, Build& b, SceneObject* parent, const char* name, const char* caption,
                      Vector2 at, Vector2 size, Color colour = {0.15f, 0.45f, 0.85f, 0.92f}) {
     Button& button = ui.button(parent, name, caption, at, size, colour);
-    Ref<GameManager> gm(b.gm);
-    std::string action = name;
-    button.onClick.add([gm, action] {
-        if (gm) gm->BUttonAction(action);
-    });
+    button.onClick.add(bind(b.gm, &GameManager::BUttonAction, std::string(name)));
     return button;
 }
 
 Button& homeButton(UiFactory& ui, Build& b, SceneObject* parent, Vector2 at, Vector2 size) {
     Button& button = ui.button(parent, "home", "HOME", at, size);
-    Ref<GameManager> gm(b.gm);
-    button.onClick.add([gm] {
-        if (gm) gm->Homebutton();
-    });
+    button.onClick.add(bind(b.gm, &GameManager::Homebutton));
     return button;
-}
-
-void bindHold(Button& button, GameManager* manager, void (GameManager::*hold)(bool)) {
-    Ref<GameManager> gm(manager);
-    button.onPress.add([gm, hold] {
-        if (gm) (gm.get()->*hold)(true);
-    });
-    button.onRelease.add([gm, hold] {
-        if (gm) (gm.get()->*hold)(false);
-    });
-}
-
-void bindClick(Button& button, GameManager* manager, void (GameManager::*click)()) {
-    Ref<GameManager> gm(manager);
-    button.onClick.add([gm, click] {
-        if (gm) (gm.get()->*click)();
-    });
 }
 
 void buildDrivingHud(Build& b, UiFactory& ui) {
@@ -471,17 +443,22 @@ void buildDrivingHud(Build& b, UiFactory& ui) {
     GameControl* control = b.control;
     SceneObject& driving = ui.group(b.canvas, "DrivingControls");
     Button& race = ui.button(&driving, GamePlayScene::kRaceButton, "GO", {1180, 120}, {150, 150}, kGood);
-    bindHold(race, control, &GameControl::RaceButtonPressed, &GameControl::RaceButtonReleased);
+    bindHold(race, bind(control, &GameControl::RaceButtonPressed),
+             bind(control, &GameControl::RaceButtonReleased));
     Button& brake = ui.button(&driving, GamePlayScene::kBrakeButton, "BRAKE", {1020, 90}, {130, 110}, kWarn);
-    bindHold(brake, control, &GameControl::BreakButtonPressed, &GameControl::BreakButtonReleased);
+    bindHold(brake, bind(control, &GameControl::BreakButtonPressed),
+             bind(control, &GameControl::BreakButtonReleased));
     Button& back = ui.button(&driving, GamePlayScene::kReverseButton, "R", {1020, 220}, {90, 80});
-    bindHold(back, control, &GameControl::ReverseButtonPressed, &GameControl::ReverseButtonReleased);
+    bindHold(back, bind(control, &GameControl::ReverseButtonPressed),
+             bind(control, &GameControl::ReverseButtonReleased));
 
     SceneObject& buttons = ui.group(&driving, "SteerButtons");
     Button& left = ui.button(&buttons, GamePlayScene::kLeftButton, "<", {100, 110}, {140, 140});
-    bindHold(left, control, &GameControl::LeftButtonPressed, &GameControl::LeftButtonReleased);
+    bindHold(left, bind(control, &GameControl::LeftButtonPressed),
+             bind(control, &GameControl::LeftButtonReleased));
     Button& right = ui.button(&buttons, GamePlayScene::kRightButton, ">", {270, 110}, {140, 140});
-    bindHold(right, control, &GameControl::RightButtonPressed, &GameControl::RightButtonReleased);
+    bindHold(right, bind(control, &GameControl::RightButtonPressed),
+             bind(control, &GameControl::RightButtonReleased));
     control->steercontrols = &buttons;
 
     SceneObject& wheelUi = ui.group(&driving, "SteerWheelUI");
@@ -516,39 +493,30 @@ void buildTopHud(Build& b, UiFactory& ui) {
         if (auto* seat = bus->getComponent<CockpitView>()) seat->lookPad = &lookPad;
     Button& pause = ui.button(&top, GamePlayScene::kPauseButton, "II", {50, 670}, {70, 70});
     gm.pauseButton = &pause.object();
-    Ref<GameManager> manager(b.gm);
-    pause.onClick.add([manager] {
-        if (manager) manager->BUttonAction("pause");
-    });
+    pause.onClick.add(bind(b.gm, &GameManager::BUttonAction, std::string("pause")));
     Button& cam = ui.button(&drive, GamePlayScene::kCameraButton, "CAM", {140, 670}, {90, 70});
     Ref<CameraController> cams(b.cameras);
     Ref<SceneObject> camObject(&cam.object());
-    cam.onClick.add([cams] {
-        if (cams) cams->CamBtnClick();
-    });
+    cam.onClick.add(bind(cams, &CameraController::CamBtnClick));
     cam.onPress.add([cams, camObject] {
         if (cams) cams->cambtnpressed(camObject.get());
     });
     cam.onRelease.add([cams, camObject] {
         if (cams) cams->cambtnUnpressed(camObject.get());
     });
-    bindHold(ui.button(&drive, GamePlayScene::kHornButton, "HORN", {240, 670}, {90, 70}), b.gm,
-             &GameManager::HornPlayEnter);
-    bindClick(ui.button(&drive, "RadioBtn", "RADIO", {340, 670}, {90, 70}), b.gm, &GameManager::RadioButton);
+    bindHold(ui.button(&drive, GamePlayScene::kHornButton, "HORN", {240, 670}, {90, 70}),
+             bind(b.gm, &GameManager::HornPlayEnter, true), bind(b.gm, &GameManager::HornPlayEnter, false));
+    ui.button(&drive, "RadioBtn", "RADIO", {340, 670}, {90, 70})
+        .onClick.add(bind(b.gm, &GameManager::RadioButton));
     SceneObject& musicOff = ui.panel(&drive, "MusicOff", {340, 632}, {90, 6}, kWarn);
     musicOff.setActive(false);
     gm.musicOff = &musicOff;
 
-    Ref<GameControl> control(b.control);
     Button& wheelScheme = ui.button(&drive, "WheelSchemeBtn", "WHEEL", {1070, 590}, {110, 56});
-    wheelScheme.onClick.add([control] {
-        if (control) control->SteeringControl();
-    });
+    wheelScheme.onClick.add(bind(b.control, &GameControl::SteeringControl));
     Button& buttonScheme =
         ui.button(&drive, GamePlayScene::kButtonSchemeButton, "< >", {1190, 590}, {110, 56});
-    buttonScheme.onClick.add([control] {
-        if (control) control->ButtonControl();
-    });
+    buttonScheme.onClick.add(bind(b.control, &GameControl::ButtonControl));
 
     gm.LevelNo = &ui.text(&top, "LevelNo", "", {175, 600}, {150, 36}, 24);
     Slider& progress = ui.slider(&top, "Progress", {640, 600}, {380, 26});
@@ -604,11 +572,12 @@ void buildTopHud(Build& b, UiFactory& ui) {
     gm.fuelPanel = &fuel;
 
     Button& openBtn = ui.button(&top, "DoorOpenBtn", "OPEN", {640, 120}, {160, 80}, kGood);
-    bindClick(openBtn, b.gm, &GameManager::openDoorsNow);
+    openBtn.onClick.add(bind(b.gm, &GameManager::openDoorsNow));
     Button& closeBtn = ui.button(&top, "DoorCloseBtn", "CLOSE", {640, 120}, {160, 80}, kWarn);
-    bindClick(closeBtn, b.gm, &GameManager::closeDoorsNow);
+    closeBtn.onClick.add(bind(b.gm, &GameManager::closeDoorsNow));
     Button& fastBtn = ui.button(&top, GamePlayScene::kFastForwardButton, ">>", {640, 215}, {110, 70});
-    bindHold(fastBtn, b.gm, &GameManager::FastForwardTrigger);
+    bindHold(fastBtn, bind(b.gm, &GameManager::FastForwardTrigger, true),
+             bind(b.gm, &GameManager::FastForwardTrigger, false));
     SceneObject& doorOpen = openBtn.object();
     SceneObject& doorClose = closeBtn.object();
     SceneObject& fast = fastBtn.object();
@@ -679,7 +648,7 @@ void buildPanels(Build& b, UiFactory& ui) {
     ui.text(&complete, "CashCaption", "CASH EARNED", {730, 470}, {400, 30}, 22);
     gm.totalCashLCText = &ui.text(&complete, "Reward", "0", {730, 425}, {400, 60}, 44, rgb(255, 220, 80));
     Button& rewarded = ui.button(&complete, "rewarded", "+1000 CASH (WATCH AD)", {730, 335}, {360, 64});
-    bindClick(rewarded, b.gm, &GameManager::RewardedVideo);
+    rewarded.onClick.add(bind(b.gm, &GameManager::RewardedVideo));
     gm.rewardedBtn = &rewarded.object();
     actionButton(ui, b, &complete, "next", "NEXT", {575, 235}, {145, 70}, kGood);
     actionButton(ui, b, &complete, "restart", "RESTART", {730, 235}, {145, 70});
@@ -710,10 +679,7 @@ void buildPanels(Build& b, UiFactory& ui) {
     ui.text(&objective, "Title", "OBJECTIVE", {730, 490}, {600, 50}, 36, rgb(255, 220, 80));
     gm.objectiveTxt = &ui.text(&objective, "ObjectiveText", "", {730, 400}, {660, 120}, 26);
     Button& ok = ui.button(&objective, "OkBtn", "OK", {730, 280}, {180, 64}, kGood);
-    Ref<GameManager> manager(b.gm);
-    ok.onClick.add([manager] {
-        if (manager) manager->ObjectiveOkBtnClick();
-    });
+    ok.onClick.add(bind(b.gm, &GameManager::ObjectiveOkBtnClick));
     objective.setActive(false);
     gm.objectivePanel = &objective;
     for (size_t i = 0; gm.LevelsParent && i < gm.LevelsParent->childCount(); ++i)
@@ -736,12 +702,8 @@ void buildPanels(Build& b, UiFactory& ui) {
     auto hold = [&](const char* name, const char* caption, Vector2 at, Vector2 size, Color colour,
                     MobileButton which) -> SceneObject& {
         Button& button = ui.button(&truckControls, name, caption, at, size, colour);
-        button.onPress.add([truck, which] {
-            if (truck) truck->press(which);
-        });
-        button.onRelease.add([truck, which] {
-            if (truck) truck->release(which);
-        });
+        bindHold(button, bind(truck, &TruckMobileControls::press, which),
+                 bind(truck, &TruckMobileControls::release, which));
         return button.object();
     };
     hold(GamePlayScene::kTruckGasButton, "GO", {1180, 120}, {150, 150}, kGood, MobileButton::Gas);
@@ -751,12 +713,8 @@ void buildPanels(Build& b, UiFactory& ui) {
     Button& right = ui.button(&steer, GamePlayScene::kTruckRightButton, ">", {270, 110}, {140, 140});
     for (auto [button, which] :
          {std::pair{&left, MobileButton::Left}, std::pair{&right, MobileButton::Right}}) {
-        button->onPress.add([truck, which = which] {
-            if (truck) truck->press(which);
-        });
-        button->onRelease.add([truck, which = which] {
-            if (truck) truck->release(which);
-        });
+        bindHold(*button, bind(truck, &TruckMobileControls::press, which),
+                 bind(truck, &TruckMobileControls::release, which));
     }
     if (b.truckControls) b.truckControls->touchButtonsUI = &steer;
     truckControls.setActive(false);

@@ -8,6 +8,7 @@
 #include "content/MenuStyle.h"
 #include "content/UiFactory.h"
 #include "menus/VehicleSelectionController.h"
+#include "platform/core/Bind.h"
 #include "platform/core/Scene.h"
 #include "platform/render/Camera.h"
 #include "platform/render/CinematicCamera.h"
@@ -33,9 +34,7 @@ Button& garageButton(UiFactory& ui, SceneObject* parent, Ref<VehicleSelectionCon
                      const char* name, const char* caption, Vector2 at, Vector2 size, Color colour,
                      const char* sprite = "") {
     Button& b = ui.button(parent, name, caption, at, size, colour, sprite);
-    b.onClick.add([garage, name] {
-        if (garage) garage->BtnActions(name);
-    });
+    b.onClick.add(bind(garage, &VehicleSelectionController::BtnActions, name));
     return b;
 }
 
@@ -176,9 +175,7 @@ GarageBuilder::Built GarageBuilder::build(Scene& scene, UiFactory& ui, SceneObje
     garage.TotalCash = &ui.text(&kit, "TotalCash", "0", {440, 685}, {150, 46}, 32, kAccent);
     Button& cashVideo =
         ui.button(&kit, MainMenuScene::kCashVideoButton, "+300 CASH", {425, 610}, {210, 56}, kGo);
-    cashVideo.onClick.add([target] {
-        if (target) target->WatchVideo();
-    });
+    cashVideo.onClick.add(bind(target, &VehicleSelectionController::WatchVideo));
     ui.setAnchor(UiAnchor::Auto);
 
     buildRatings(ui, &kit, garage);
@@ -206,9 +203,7 @@ GarageBuilder::Built GarageBuilder::build(Scene& scene, UiFactory& ui, SceneObje
     Button& unlock = ui.button(&kit, MainMenuScene::kUnlockVideoButton, "", {1000, 80}, {280, 80}, kBlue);
     ui.text(&unlock.object(), "Caption", "WATCH TO UNLOCK", {1000, 98}, {260, 30}, 22, kText);
     garage.Watchedvideo_text = &ui.text(&unlock.object(), "Count", "0/0", {1000, 62}, {260, 34}, 28, kAccent);
-    unlock.onClick.add([target] {
-        if (target) target->WatchUnlockVideo();
-    });
+    unlock.onClick.add(bind(target, &VehicleSelectionController::WatchUnlockVideo));
     garage.watchvideoBtn = &unlock.object();
     garage.SelectBtn =
         &garageButton(ui, &kit, target, "select", "SELECT", {850, 80}, {300, 84}, kGo).object();
@@ -220,9 +215,7 @@ GarageBuilder::Built GarageBuilder::build(Scene& scene, UiFactory& ui, SceneObje
             {480, 80}, 26, kSoftText);
     garageButton(ui, &broke.card, target, "back", "OK", {690, 270}, {170, 66}, kGrey);
     Button& brokeVideo = ui.button(&broke.card, "WatchVideoForCash", "+300 CASH", {890, 270}, {200, 66}, kGo);
-    brokeVideo.onClick.add([target] {
-        if (target) target->WatchVideo();
-    });
+    brokeVideo.onClick.add(bind(target, &VehicleSelectionController::WatchVideo));
     broke.root.setActive(false);
     garage.NotEnoughCashPanel = &broke.root;
 

@@ -13,6 +13,7 @@
 #include "content/UiFactory.h"
 #include "driving/BlockedHelp.h"
 #include "driving/RouteGuide.h"
+#include "platform/core/Bind.h"
 #include "platform/core/Scene.h"
 #include "platform/core/SceneObject.h"
 #include "platform/ui/Button.h"
@@ -183,10 +184,7 @@ void buildBlockedHelp(Scene& scene, UiFactory& ui, const GameContent& content, S
     ui.text(&prompt, "BlockedText", "Stuck? Hold R to reverse, or tap RESET", {640, 458}, {520, 40}, 26);
     Button& reset = ui.button(&prompt, "ResetBtn", "RESET", {640, 386}, {200, 64});
     ui.setDrawOrder(0);
-    Ref<BlockedHelp> owner(&help);
-    reset.onClick.add([owner] {
-        if (owner) owner->ResetBus();
-    });
+    reset.onClick.add(bind(&help, &BlockedHelp::ResetBus));
     prompt.setActive(false);
     help.prompt = &prompt;
     help.drivingControls = &drivingHud;
@@ -241,10 +239,7 @@ void GuideBuilder::build(Scene& scene, UiFactory& ui, const GameContent& content
     Toggle& toggle = switchObject.addComponent<Toggle>();
     toggle.setRect({945, 395}, {56, 56});
     toggle.setDrawOrder(10);
-    Ref<RouteGuide> owner(&guide);
-    toggle.onValueChanged.add([owner](bool on) {
-        if (owner) owner->setShown(on);
-    });
+    toggle.onValueChanged.add(bind(&guide, &RouteGuide::setShown));
     guide.toggle = &toggle;
     ui.setDrawOrder(0);
 }

@@ -15,6 +15,7 @@
 #include "menus/PanelSoundCheck.h"
 #include "menus/SceneLoader.h"
 #include "platform/audio/AudioSource.h"
+#include "platform/core/Bind.h"
 #include "platform/core/Scene.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Light.h"
@@ -43,9 +44,7 @@ Button& menuButton(Build& b, SceneObject* parent, const char* name, const char* 
                    Vector2 size, Color colour, const char* sprite = "") {
     Button& button = b.ui.button(parent, name, caption, at, size, colour, sprite);
     Ref<MainMenuController> menu(b.menu);
-    button.onClick.add([menu, name] {
-        if (menu) menu->BtnAction(name);
-    });
+    button.onClick.add(bind(menu, &MainMenuController::BtnAction, name));
     return button;
 }
 
@@ -121,18 +120,14 @@ void buildMainPanel(Build& b) {
     ui.text(band, "Tagline", "CITY ROUTES  -  DESERT ROADS", {280, 535}, {500, 36}, 22, kSoftText);
     menuButton(b, band, "play", "PLAY", {280, 405}, {380, 110}, kGo);
     Ref<MainMenuController> menu(b.menu);
-    iconButton(b, band, "setting", "SETTINGS", "gear", {100, 225}, kBlue).onClick.add([menu] {
-        if (menu) menu->BtnAction("setting");
-    });
-    iconButton(b, band, MainMenuScene::kRateButton, "RATE US", "star", {220, 225}, kBlue).onClick.add([menu] {
-        if (menu) menu->RateUs();
-    });
-    iconButton(b, band, MainMenuScene::kMoreButton, "MORE", "bus", {340, 225}, kBlue).onClick.add([menu] {
-        if (menu) menu->MoreApp();
-    });
-    iconButton(b, band, "exit", "EXIT", "close", {460, 225}, kStop).onClick.add([menu] {
-        if (menu) menu->BtnAction("exit");
-    });
+    iconButton(b, band, "setting", "SETTINGS", "gear", {100, 225}, kBlue)
+        .onClick.add(bind(menu, &MainMenuController::BtnAction, "setting"));
+    iconButton(b, band, MainMenuScene::kRateButton, "RATE US", "star", {220, 225}, kBlue)
+        .onClick.add(bind(menu, &MainMenuController::RateUs));
+    iconButton(b, band, MainMenuScene::kMoreButton, "MORE", "bus", {340, 225}, kBlue)
+        .onClick.add(bind(menu, &MainMenuController::MoreApp));
+    iconButton(b, band, "exit", "EXIT", "close", {460, 225}, kStop)
+        .onClick.add(bind(menu, &MainMenuController::BtnAction, "exit"));
     menuButton(b, band, "privacy", "PRIVACY POLICY", {280, 70}, {260, 48}, kGrey);
     panel.setActive(false);
     b.menu->MainMenuPanel = &panel;
@@ -161,12 +156,8 @@ void buildSettingsAndExit(Build& b) {
     Toggle& sound = settingRow(b, &settingsCard.card, MainMenuScene::kSoundToggle, "SOUND", "sound", 430);
     Toggle& music = settingRow(b, &settingsCard.card, MainMenuScene::kMusicToggle, "MUSIC", "music", 340);
     Ref<MainMenuController> menu(b.menu);
-    sound.onValueChanged.add([menu](bool) {
-        if (menu) menu->SoundToggler();
-    });
-    music.onValueChanged.add([menu](bool) {
-        if (menu) menu->MusicToggler();
-    });
+    sound.onValueChanged.add(bind(menu, &MainMenuController::SoundToggler));
+    music.onValueChanged.add(bind(menu, &MainMenuController::MusicToggler));
     menuButton(b, &settingsCard.card, "back", "BACK", {780, 235}, {200, 66}, kGrey);
     settings.setActive(false);
     b.menu->SettingPanel = &settings;
@@ -238,18 +229,14 @@ void buildLevelSelection(Build& b) {
                     .setRaycastTarget(false);
         };
         icons(&button.object(), 76, 58);
-        button.onClick.add([target, number] {
-            if (target) target->SelectLevel(number);
-        });
+        button.onClick.add(bind(target, &LevelSelectionController::SelectLevel, number));
         levels.Levels.push_back(&button);
 
         // The lock covers the level's button and takes its presses (a tap says how to open it); its
         // own button opens it by video.
         Button& lock = ui.button(&tile, MainMenuScene::kLockPrefix + std::to_string(number), "", at,
                                  kTileSize, rgb(14, 22, 36));
-        lock.onClick.add([target, number] {
-            if (target) target->LockedLevelTapped(number);
-        });
+        lock.onClick.add(bind(target, &LevelSelectionController::LockedLevelTapped, number));
         ui.text(&lock.object(), "Caption", "LEVEL " + std::to_string(number), {at.x, at.y + 76}, {150, 30},
                 22, kSoftText);
         ui.image(&lock.object(), "Icon", {at.x, at.y + 16}, {80, 80}, kAccent, "lock")
@@ -257,9 +244,7 @@ void buildLevelSelection(Build& b) {
         icons(&lock.object(), 16, 62);
         Button& video = ui.button(&lock.object(), MainMenuScene::kLockVideoPrefix + std::to_string(number),
                                   "WATCH AD", {at.x, at.y - 62}, {150, 52}, kGo);
-        video.onClick.add([target, i] {
-            if (target) target->WatchLevelVideo(i);
-        });
+        video.onClick.add(bind(target, &LevelSelectionController::WatchLevelVideo, i));
         levels.LevelsLock.push_back(&lock.object());
     }
     SceneObject& hand = ui.group(grid, "HandAnim");
@@ -297,9 +282,7 @@ void buildLoadingScreen(Build& b) {
     Button& tap =
         ui.button(&screen, MainMenuScene::kTapButton, "TAP TO CONTINUE", {640, 390}, {460, 96}, kGo);
     Ref<SceneLoader> target(&loader);
-    tap.onClick.add([target] {
-        if (target) target->TabToContinue();
-    });
+    tap.onClick.add(bind(target, &SceneLoader::TabToContinue));
     tap.object().setActive(false);
     loader.tapToContinueBtn = &tap.object();
     screen.setActive(false);

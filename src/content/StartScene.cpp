@@ -3,6 +3,7 @@
 #include "content/MenuStyle.h"
 #include "content/UiFactory.h"
 #include "menus/LoadingSecne.h"
+#include "platform/core/Bind.h"
 #include "platform/core/Scene.h"
 #include "platform/ui/Button.h"
 
@@ -22,10 +23,7 @@ void StartScene::build(Scene& scene, const GameContent& /*content*/) {
     LoadingSecne& loader = root.addComponent<LoadingSecne>();
     loader.Splsh = &splash;
     loader.tapToContinueBtn = &tap.object();
-    Ref<LoadingSecne> target(&loader);
-    tap.onClick.add([target] {
-        if (target) target->TabToContinue();
-    });
+    tap.onClick.add(bind(&loader, &LoadingSecne::TabToContinue));
 }
 
 }  // namespace br

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/core/Bind.h"
 #include "platform/ui/PointerEvents.h"
 #include "platform/ui/UiElement.h"
 
@@ -19,16 +20,9 @@ void SteeringWheel::InitEventsSystem() {
     SceneObject& graphic = UI_Element->object();
     PointerEvents* events = graphic.getComponent<PointerEvents>();
     if (!events) events = &graphic.addComponent<PointerEvents>();
-    Ref<SteeringWheel> self(this);
-    events->onDown.add([self](const PointerEvent& e) {
-        if (self) self->PressEvent(e);
-    });
-    events->onDrag.add([self](const PointerEvent& e) {
-        if (self) self->DragEvent(e);
-    });
-    events->onUp.add([self](const PointerEvent& e) {
-        if (self) self->ReleaseEvent(e);
-    });
+    events->onDown.add(bind(this, &SteeringWheel::PressEvent));
+    events->onDrag.add(bind(this, &SteeringWheel::DragEvent));
+    events->onUp.add(bind(this, &SteeringWheel::ReleaseEvent));
     m_listening = true;
 }
 

@@ -16,6 +16,7 @@
 #include "menus/ObjectivePanelController.h"
 #include "platform/animation/Animator.h"
 #include "platform/audio/AudioSource.h"
+#include "platform/core/Bind.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/physics/Rigidbody.h"
@@ -384,10 +385,7 @@ void GameManager::RewardedVideo() {
             ui->showToast("Video Not Available", 1.5f, ui->screenPoint(1, 0.5f));
         return;
     }
-    Ref<GameManager> self(this);
-    ads.showRewardVideo([self](bool completed, const std::string& advertiser) {
-        if (self) self->CompleteMethod(completed, advertiser);
-    });
+    ads.showRewardVideo(bind(this, &GameManager::CompleteMethod));
 }
 
 void GameManager::CompleteMethod(bool completed, const std::string& advertiser) {

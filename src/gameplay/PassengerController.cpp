@@ -4,6 +4,7 @@
 #include "gameplay/GameManager.h"
 #include "platform/animation/Animator.h"
 #include "platform/animation/PathMover.h"
+#include "platform/core/Bind.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 
@@ -14,10 +15,7 @@ PathMover* PassengerController::mover() const {
 }
 
 void PassengerController::onSwitchOn() {
-    Ref<PassengerController> self(this);
-    GameManager::door.add(this, [self](bool temp) {
-        if (self) self->MoveNow(temp);
-    });
+    GameManager::door.add(this, bind(this, &PassengerController::MoveNow));
 }
 
 void PassengerController::onSwitchOff() {

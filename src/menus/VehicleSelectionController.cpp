@@ -8,6 +8,7 @@
 #include "gameplay/SavedKeys.h"
 #include "menus/MainMenuController.h"
 #include "menus/RewardVideo.h"
+#include "platform/core/Bind.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/render/ParticleSystem.h"
@@ -264,10 +265,7 @@ void VehicleSelectionController::BuyAndCelebrate() {
 }
 
 void VehicleSelectionController::WatchVideo() {
-    Ref<VehicleSelectionController> self(this);
-    showRewardVideoOrToast(engine(), kToastPlace, [self](bool completed, const std::string& advertiser) {
-        if (self) self->CompleteMethod(completed, advertiser);
-    });
+    showRewardVideoOrToast(engine(), kToastPlace, bind(this, &VehicleSelectionController::CompleteMethod));
 }
 
 void VehicleSelectionController::CompleteMethod(bool completed, const std::string& advertiser) {

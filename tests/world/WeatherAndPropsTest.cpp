@@ -106,13 +106,13 @@ TEST_F(Weather, DrivingIntoAZoneShowsItsAlertAndItsButtonTurnsTheWeatherOn) {
     const UiText* caption = control->findChild("Caption")->getComponent<UiText>();
     ASSERT_TRUE(button && caption);
     EXPECT_EQ(caption->text(), WorldBuilder::kRainStartCaption);
-    button->onClick.invoke();
+    button->onClick.raise();
     EXPECT_FALSE(on(gm->rainAlert));
     EXPECT_TRUE(on(gm->RainObj));
     // Back in the zone with the rain falling, the same button offers to stop it.
     EXPECT_EQ(caption->text(), WorldBuilder::kRainStopCaption);
     gm->rainAlert->setActive(true);
-    button->onClick.invoke();
+    button->onClick.raise();
     EXPECT_FALSE(on(gm->RainObj));
     EXPECT_EQ(caption->text(), WorldBuilder::kRainStartCaption);
 }

@@ -5,9 +5,9 @@
 #include <optional>
 #include <string>
 
-#include "platform/ads/AdEvent.h"
 #include "platform/ads/AdRequest.h"
 #include "platform/ads/AdTypes.h"
+#include "platform/core/Event.h"
 #include "platform/core/Ref.h"
 
 namespace br {
@@ -30,12 +30,12 @@ class AppOpenAd : public std::enable_shared_from_this<AppOpenAd> {
     const std::string& adUnitId() const { return m_adUnitId; }
 
     /// The player closed the ad.
-    AdEvent<> dismissed;
-    AdEvent<const AdError&> failedToPresent;
+    Event<> dismissed;
+    Event<const AdError&> failedToPresent;
     /// The ad is on screen.
-    AdEvent<> presented;
-    AdEvent<> impressionRecorded;
-    AdEvent<const AdValue&> paid;
+    Event<> presented;
+    Event<> impressionRecorded;
+    Event<const AdValue&> paid;
 
     AppOpenAd(AdsSdk& sdk, std::string adUnitId);
 

@@ -4,9 +4,9 @@
 #include <memory>
 #include <string>
 
-#include "platform/ads/AdEvent.h"
 #include "platform/ads/AdRequest.h"
 #include "platform/ads/AdTypes.h"
+#include "platform/core/Event.h"
 #include "platform/core/Ref.h"
 
 namespace br {
@@ -40,9 +40,9 @@ class BannerView : public std::enable_shared_from_this<BannerView> {
     AdPosition position() const { return m_position; }
 
     /// A load filled.
-    AdEvent<> loaded;
+    Event<> loaded;
     /// A load failed; the view shows nothing.
-    AdEvent<const AdError&> failedToLoad;
+    Event<const AdError&> failedToLoad;
 
     BannerView(AdsSdk& sdk, std::string adUnitId, AdSize size, AdPosition position);
 

@@ -4,9 +4,9 @@
 #include <memory>
 #include <string>
 
-#include "platform/ads/AdEvent.h"
 #include "platform/ads/AdRequest.h"
 #include "platform/ads/AdTypes.h"
+#include "platform/core/Event.h"
 #include "platform/core/Ref.h"
 
 namespace br {
@@ -28,10 +28,10 @@ class InterstitialAd : public std::enable_shared_from_this<InterstitialAd> {
     bool isDestroyed() const { return m_destroyed; }
     const std::string& adUnitId() const { return m_adUnitId; }
 
-    AdEvent<> loaded;
+    Event<> loaded;
     /// The shown ad was closed.
-    AdEvent<> closed;
-    AdEvent<const AdError&> failedToLoad;
+    Event<> closed;
+    Event<const AdError&> failedToLoad;
 
     InterstitialAd(AdsSdk& sdk, std::string adUnitId);
 

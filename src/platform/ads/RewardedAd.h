@@ -4,9 +4,9 @@
 #include <memory>
 #include <string>
 
-#include "platform/ads/AdEvent.h"
 #include "platform/ads/AdRequest.h"
 #include "platform/ads/AdTypes.h"
+#include "platform/core/Event.h"
 #include "platform/core/Ref.h"
 
 namespace br {
@@ -26,14 +26,14 @@ class RewardedAd : public std::enable_shared_from_this<RewardedAd> {
     void show();
     const std::string& adUnitId() const { return m_adUnitId; }
 
-    AdEvent<> loaded;
+    Event<> loaded;
     /// The video played to its end.
-    AdEvent<const Reward&> earnedReward;
-    AdEvent<const AdError&> failedToLoad;
-    AdEvent<> closed;
+    Event<const Reward&> earnedReward;
+    Event<const AdError&> failedToLoad;
+    Event<> closed;
     /// The video came on screen.
-    AdEvent<> opening;
-    AdEvent<const AdError&> failedToShow;
+    Event<> opening;
+    Event<const AdError&> failedToShow;
 
     RewardedAd(AdsSdk& sdk, std::string adUnitId);
 

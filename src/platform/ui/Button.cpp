@@ -10,25 +10,25 @@ void Button::setInteractable(bool interactable) {
 }
 
 void Button::click() {
-    if (m_interactable && isActiveAndEnabled()) onClick.invoke();
+    if (m_interactable && isActiveAndEnabled()) onClick.raise();
 }
 
 void Button::onPointerDown(const PointerEvent&) {
     if (!m_interactable) return;
     m_pressed = true;
-    onPress.invoke();
+    onPress.raise();
 }
 
 void Button::onPointerUp(const PointerEvent&) {
     m_clickArmed = m_pressed;
     if (!m_pressed) return;
     m_pressed = false;
-    onRelease.invoke();
+    onRelease.raise();
 }
 
 void Button::onPointerClick(const PointerEvent&) {
     // Only a press that lasted to the release clicks (not one cut off by hiding the button).
-    if (m_interactable && m_clickArmed) onClick.invoke();
+    if (m_interactable && m_clickArmed) onClick.raise();
     m_clickArmed = false;
 }
 
@@ -39,7 +39,7 @@ void Button::letGo() {
     m_clickArmed = false;
     if (!m_pressed) return;
     m_pressed = false;
-    onRelease.invoke();
+    onRelease.raise();
 }
 
 void Button::onSwitchOff() {

@@ -1,9 +1,9 @@
 #pragma once
 
+#include "platform/core/Event.h"
 #include "platform/core/Math.h"
 #include "platform/ui/PointerHandler.h"
 #include "platform/ui/UiElement.h"
-#include "platform/ui/UiEvent.h"
 
 namespace br {
 
@@ -13,9 +13,9 @@ namespace br {
 /// onClick does not.
 class Button : public UiElement, public PointerHandler {
   public:
-    UiEvent<> onClick;
-    UiEvent<> onPress;
-    UiEvent<> onRelease;
+    Event<> onClick;
+    Event<> onPress;
+    Event<> onRelease;
 
     bool interactable() const { return m_interactable; }
     /// Making a held button not interactable lets it go: its release handlers run, it never clicks.

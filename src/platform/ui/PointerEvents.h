@@ -1,8 +1,8 @@
 #pragma once
 
 #include "platform/core/Component.h"
+#include "platform/core/Event.h"
 #include "platform/ui/PointerHandler.h"
-#include "platform/ui/UiEvent.h"
 
 namespace br {
 
@@ -10,15 +10,15 @@ namespace br {
 /// raw presses, drags and releases (the steering wheel) adds one to its graphic and listens.
 class PointerEvents : public Component, public PointerHandler {
   public:
-    UiEvent<const PointerEvent&> onDown;
-    UiEvent<const PointerEvent&> onDrag;
-    UiEvent<const PointerEvent&> onUp;
-    UiEvent<const PointerEvent&> onClick;
+    Event<const PointerEvent&> onDown;
+    Event<const PointerEvent&> onDrag;
+    Event<const PointerEvent&> onUp;
+    Event<const PointerEvent&> onClick;
 
-    void onPointerDown(const PointerEvent& event) override { onDown.invoke(event); }
-    void onPointerDrag(const PointerEvent& event) override { onDrag.invoke(event); }
-    void onPointerUp(const PointerEvent& event) override { onUp.invoke(event); }
-    void onPointerClick(const PointerEvent& event) override { onClick.invoke(event); }
+    void onPointerDown(const PointerEvent& event) override { onDown.raise(event); }
+    void onPointerDrag(const PointerEvent& event) override { onDrag.raise(event); }
+    void onPointerUp(const PointerEvent& event) override { onUp.raise(event); }
+    void onPointerClick(const PointerEvent& event) override { onClick.raise(event); }
 };
 
 }  // namespace br

@@ -17,7 +17,7 @@ void Slider::setValue(float value) {
     const float v = clamped(value);
     if (v == m_value) return;
     m_value = v;
-    onValueChanged.invoke(v);
+    onValueChanged.raise(v);
 }
 
 void Slider::setValueWithoutNotify(float value) {

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "platform/core/Event.h"
 #include "platform/ui/PointerHandler.h"
 #include "platform/ui/UiElement.h"
-#include "platform/ui/UiEvent.h"
 
 namespace br {
 
@@ -11,7 +11,7 @@ namespace br {
 /// pointer's place across it.
 class Slider : public UiElement, public PointerHandler {
   public:
-    UiEvent<float> onValueChanged;
+    Event<float> onValueChanged;
 
     float value() const { return m_value; }
     /// Sets the value, clamped to min..max (rounded when whole numbers); handlers run on a change.

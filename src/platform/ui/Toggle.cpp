@@ -5,7 +5,7 @@ namespace br {
 void Toggle::setIsOn(bool on) {
     if (on == m_on) return;
     setIsOnWithoutNotify(on);
-    onValueChanged.invoke(on);
+    onValueChanged.raise(on);
 }
 
 void Toggle::setIsOnWithoutNotify(bool on) {

@@ -1,10 +1,10 @@
 #pragma once
 
+#include "platform/core/Event.h"
 #include "platform/core/Ref.h"
 #include "platform/core/SceneObject.h"
 #include "platform/ui/PointerHandler.h"
 #include "platform/ui/UiElement.h"
-#include "platform/ui/UiEvent.h"
 
 namespace br {
 
@@ -12,7 +12,7 @@ namespace br {
 /// whether a tap or code changed it.
 class Toggle : public UiElement, public PointerHandler {
   public:
-    UiEvent<bool> onValueChanged;
+    Event<bool> onValueChanged;
 
     bool isOn() const { return m_on; }
     /// Sets the value; handlers run when it differs from the current one.

@@ -105,8 +105,8 @@ std::vector<bool> randomFills(uint64_t seed) {
     std::vector<std::shared_ptr<InterstitialAd>> ads;
     for (int i = 0; i < 40; ++i) {
         auto ad = InterstitialAd::create(sdk, "unit");
-        ad->loaded.subscribe([&fills] { fills.push_back(true); });
-        ad->failedToLoad.subscribe([&fills](const AdError&) { fills.push_back(false); });
+        ad->loaded.add([&fills] { fills.push_back(true); });
+        ad->failedToLoad.add([&fills](const AdError&) { fills.push_back(false); });
         ad->loadAd({});
         ads.push_back(ad);
         engine.frame(0.02);
@@ -130,7 +130,7 @@ TEST(AdsSdk, AnswersArriveOnALaterFrameNeverInsideTheCall) {
     world.sdk->initialize([&](const InitializationStatus&) { initialized = true; });
     auto interstitial = InterstitialAd::create(*world.sdk, "inter");
     bool loaded = false;
-    interstitial->loaded.subscribe([&] { loaded = true; });
+    interstitial->loaded.add([&] { loaded = true; });
     interstitial->loadAd({});
     auto banner = BannerView::create(*world.sdk, "banner", AdSize::banner(), AdPosition::Top);
     banner->loadAd({});
@@ -172,8 +172,8 @@ TEST(AdsSdk, FailuresCarryMessageAndResponseInfoAndNeverAnswersNothing) {
     auto dead = InterstitialAd::create(*world.sdk, "dead");
     auto empty = InterstitialAd::create(*world.sdk, "");
     for (auto* ad : {&bad, &dead, &empty}) {
-        (*ad)->loaded.subscribe([&] { ++answers; });
-        (*ad)->failedToLoad.subscribe([&](const AdError& e) {
+        (*ad)->loaded.add([&] { ++answers; });
+        (*ad)->failedToLoad.add([&](const AdError& e) {
             ++answers;
             errors.push_back(e);
         });
@@ -191,7 +191,7 @@ TEST(AdsSdk, SupersededAndDestroyedLoadsAreDropped) {
     AdsTestWorld world(FillSchedule::fill(0.2));
     auto view = BannerView::create(*world.sdk, "banner", AdSize::banner(), AdPosition::Top);
     int loadedEvents = 0;
-    view->loaded.subscribe([&] { ++loadedEvents; });
+    view->loaded.add([&] { ++loadedEvents; });
     view->loadAd({});
     advance(world.engine, 0.1);
     view->loadAd({});
@@ -200,7 +200,7 @@ TEST(AdsSdk, SupersededAndDestroyedLoadsAreDropped) {
 
     auto doomed = InterstitialAd::create(*world.sdk, "inter");
     bool heard = false;
-    doomed->loaded.subscribe([&] { heard = true; });
+    doomed->loaded.add([&] { heard = true; });
     doomed->loadAd({});
     doomed->destroy();
     advance(world.engine, 0.5);
@@ -268,7 +268,7 @@ TEST(AdsSdk, InterstitialTakesFocusAndGivesItBackWhenClosed) {
         world.sdk->options().interstitialAutoCloseSeconds = c.autoClose;
         auto ad = InterstitialAd::create(*world.sdk, "inter");
         int closed = 0;
-        ad->closed.subscribe([&] { ++closed; });
+        ad->closed.add([&] { ++closed; });
         ad->loadAd({});
         world.engine.frame(0.02);
         ad->show();
@@ -294,9 +294,9 @@ TEST(AdsSdk, RewardIsEarnedOnlyWhenTheVideoPlaysToItsEnd) {
         world.sdk->options().rewardVideoSeconds = 3;
         auto ad = RewardedAd::create(*world.sdk, "reward");
         std::vector<std::string> events;
-        ad->opening.subscribe([&] { events.push_back("opening"); });
-        ad->earnedReward.subscribe([&](const Reward&) { events.push_back("earned"); });
-        ad->closed.subscribe([&] { events.push_back("closed"); });
+        ad->opening.add([&] { events.push_back("opening"); });
+        ad->earnedReward.add([&](const Reward&) { events.push_back("earned"); });
+        ad->closed.add([&] { events.push_back("closed"); });
         ad->loadAd({});
         world.engine.frame(0.02);
         ad->show();
@@ -327,7 +327,7 @@ TEST(AdsSdk, ShowsThatCannotHappenFailOnTheMainLoop) {
     auto unloaded = RewardedAd::create(*world.sdk, "unloaded");
     std::vector<std::string> failures;
     for (auto* ad : {&first, &second, &unloaded})
-        (*ad)->failedToShow.subscribe(
+        (*ad)->failedToShow.add(
             [&, ad](const AdError& e) { failures.push_back((*ad)->adUnitId() + ": " + e.message); });
     first->loadAd({});
     second->loadAd({});
@@ -357,13 +357,13 @@ TEST(AdsSdk, AppOpenAdReportsItsFiveEventsAndShowsOnce) {
     EXPECT_EQ(world.sdk->loadHistory().back().orientation, ScreenOrientation::LandscapeLeft);
 
     std::vector<std::string> events;
-    ad->presented.subscribe([&] { events.push_back("presented"); });
-    ad->impressionRecorded.subscribe([&] { events.push_back("impression"); });
-    ad->paid.subscribe([&](const AdValue& v) {
+    ad->presented.add([&] { events.push_back("presented"); });
+    ad->impressionRecorded.add([&] { events.push_back("impression"); });
+    ad->paid.add([&](const AdValue& v) {
         events.push_back("paid " + v.currencyCode + " " + std::to_string(v.value));
     });
-    ad->dismissed.subscribe([&] { events.push_back("dismissed"); });
-    ad->failedToPresent.subscribe([&](const AdError& e) { events.push_back("failed: " + e.message); });
+    ad->dismissed.add([&] { events.push_back("dismissed"); });
+    ad->failedToPresent.add([&](const AdError& e) { events.push_back("failed: " + e.message); });
     ad->show();
     world.engine.frame(0.02);
     EXPECT_TRUE(world.sdk->tapCloseButton());
@@ -382,7 +382,7 @@ TEST(AdsSdk, ShownAdKeepsReportingAfterTheGameDropsIt) {
         [&](std::shared_ptr<AppOpenAd> loaded, const std::optional<AdError>&) { ad = std::move(loaded); });
     world.engine.frame(0.02);
     bool dismissed = false;
-    ad->dismissed.subscribe([&] { dismissed = true; });
+    ad->dismissed.add([&] { dismissed = true; });
     ad->show();
     ad.reset();  // a newer load replaced it while it is on screen
     world.engine.frame(0.02);
@@ -396,7 +396,7 @@ TEST(AdsSdk, DestroyedInterstitialStaysOnScreenButRaisesNothing) {
     world.sdk->options().interstitialAutoCloseSeconds = 0;
     auto ad = InterstitialAd::create(*world.sdk, "inter");
     bool closed = false;
-    ad->closed.subscribe([&] { closed = true; });
+    ad->closed.add([&] { closed = true; });
     ad->loadAd({});
     world.engine.frame(0.02);
     ad->show();
