@@ -2,7 +2,7 @@
 // Reports the game seconds played and how many times faster than real time the run went.
 #include <benchmark/benchmark.h>
 
-#include "content/AutopilotSetup.h"
+#include "autoplay/AutopilotSetup.h"
 #include "content/GameContent.h"
 #include "content/SceneCatalog.h"
 #include "gameplay/SavedKeys.h"

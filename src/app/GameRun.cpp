@@ -2,7 +2,7 @@
 
 #include "backends/desktop/DesktopRunner.h"
 #include "backends/headless/HeadlessRunner.h"
-#include "content/AutopilotSetup.h"
+#include "autoplay/AutopilotSetup.h"
 #include "content/ContentError.h"
 #include "content/GameContent.h"
 #include "content/GamePlayScene.h"

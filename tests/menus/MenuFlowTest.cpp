@@ -3,7 +3,7 @@
 #include "ads/AdShowInterstitial.h"
 #include "ads/AdsWrapper.h"
 #include "ads/SideBannerAds.h"
-#include "content/AutopilotSetup.h"
+#include "autoplay/AutopilotSetup.h"
 #include "content/GamePlayScene.h"
 #include "content/MainMenuScene.h"
 #include "content/StartScene.h"

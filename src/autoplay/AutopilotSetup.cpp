@@ -1,4 +1,4 @@
-#include "content/AutopilotSetup.h"
+#include "autoplay/AutopilotSetup.h"
 
 #include "content/GameContent.h"
 #include "content/GamePlayScene.h"

@@ -1,4 +1,4 @@
-#include "gameplay/Autopilot.h"
+#include "autoplay/Autopilot.h"
 
 #include <algorithm>
 #include <cmath>

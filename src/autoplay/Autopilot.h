@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "gameplay/AutopilotDriver.h"
-#include "gameplay/AutopilotPlan.h"
-#include "gameplay/AutopilotRoute.h"
-#include "gameplay/NoviceDriver.h"
+#include "autoplay/AutopilotDriver.h"
+#include "autoplay/AutopilotPlan.h"
+#include "autoplay/AutopilotRoute.h"
+#include "autoplay/NoviceDriver.h"
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
 #include "platform/core/SceneObject.h"
