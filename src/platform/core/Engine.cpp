@@ -121,11 +121,11 @@ void Engine::walk(const Scene& scene, const std::function<bool(SceneObject&)>& v
         if (!go(*r)) return;
 }
 
-SceneObject* Engine::find(std::string_view name) const {
+SceneObject* Engine::findFirst(const std::function<bool(const SceneObject&)>& match) const {
     SceneObject* found = nullptr;
     for (const Scene* s : {m_activeScene.get(), m_keepAliveScene.get()}) {
         walk(*s, [&](SceneObject& o) {
-            if (o.name() != name) return true;
+            if (!match(o)) return true;
             found = &o;
             return false;
         });
@@ -134,17 +134,12 @@ SceneObject* Engine::find(std::string_view name) const {
     return found;
 }
 
+SceneObject* Engine::find(std::string_view name) const {
+    return findFirst([name](const SceneObject& o) { return o.name() == name; });
+}
+
 SceneObject* Engine::findWithTag(std::string_view tag) const {
-    SceneObject* found = nullptr;
-    for (const Scene* s : {m_activeScene.get(), m_keepAliveScene.get()}) {
-        walk(*s, [&](SceneObject& o) {
-            if (o.tag() != tag) return true;
-            found = &o;
-            return false;
-        });
-        if (found) break;
-    }
-    return found;
+    return findFirst([tag](const SceneObject& o) { return o.compareTag(tag); });
 }
 
 std::vector<SceneObject*> Engine::findAllWithTag(std::string_view tag) const {
@@ -382,45 +377,39 @@ bool Engine::hasScene(std::string_view name) const {
     return lookup(name) != nullptr;
 }
 
-void Engine::loadScene(std::string_view name) {
+const Engine::SceneEntry* Engine::lookupOrLog(std::string_view name) const {
     const SceneEntry* e = lookup(name);
-    if (!e) {
-        Log::error("SCENE: no scene named \"" + std::string(name) + "\" is registered");
-        return;
-    }
-    m_pendingLoad = e;
+    if (!e) Log::error("SCENE: no scene named \"" + std::string(name) + "\" is registered");
+    return e;
+}
+
+const Engine::SceneEntry* Engine::lookupOrLog(int buildIndex) const {
+    const SceneEntry* e = lookup(buildIndex);
+    if (!e) Log::error("SCENE: no scene at build position " + std::to_string(buildIndex));
+    return e;
+}
+
+void Engine::loadScene(std::string_view name) {
+    if (const SceneEntry* e = lookupOrLog(name)) m_pendingLoad = e;
 }
 
 void Engine::loadScene(int buildIndex) {
-    const SceneEntry* e = lookup(buildIndex);
-    if (!e) {
-        Log::error("SCENE: no scene at build position " + std::to_string(buildIndex));
-        return;
-    }
-    m_pendingLoad = e;
+    if (const SceneEntry* e = lookupOrLog(buildIndex)) m_pendingLoad = e;
 }
 
 std::shared_ptr<LoadOperation> Engine::loadSceneAsync(std::string_view name) {
-    const SceneEntry* e = lookup(name);
-    if (!e) {
-        Log::error("SCENE: no scene named \"" + std::string(name) + "\" is registered");
-        return nullptr;
-    }
-    auto op = std::make_shared<LoadOperation>();
-    op->m_sceneName = e->name;
-    m_backgroundLoads.push_back({e, op});
-    return op;
+    return startBackgroundLoad(lookupOrLog(name));
 }
 
 std::shared_ptr<LoadOperation> Engine::loadSceneAsync(int buildIndex) {
-    const SceneEntry* e = lookup(buildIndex);
-    if (!e) {
-        Log::error("SCENE: no scene at build position " + std::to_string(buildIndex));
-        return nullptr;
-    }
+    return startBackgroundLoad(lookupOrLog(buildIndex));
+}
+
+std::shared_ptr<LoadOperation> Engine::startBackgroundLoad(const SceneEntry* entry) {
+    if (!entry) return nullptr;
     auto op = std::make_shared<LoadOperation>();
-    op->m_sceneName = e->name;
-    m_backgroundLoads.push_back({e, op});
+    op->m_sceneName = entry->name;
+    m_backgroundLoads.push_back({entry, op});
     return op;
 }
 

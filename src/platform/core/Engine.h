@@ -138,6 +138,12 @@ class Engine {
 
     const SceneEntry* lookup(std::string_view name) const;
     const SceneEntry* lookup(int buildIndex) const;
+    /// As lookup, and logs a scene that is not registered.
+    const SceneEntry* lookupOrLog(std::string_view name) const;
+    const SceneEntry* lookupOrLog(int buildIndex) const;
+    std::shared_ptr<LoadOperation> startBackgroundLoad(const SceneEntry* entry);
+    /// First object active in the hierarchy that `match` accepts (active scene, then kept-alive).
+    SceneObject* findFirst(const std::function<bool(const SceneObject&)>& match) const;
     SceneObject& create(Scene& scene, std::string name, SceneObject* parent);
     void componentAdded(Component& c, bool wantsFrame, bool wantsPhysics, bool wantsAfterFrame);
     void updateActivation(SceneObject& object, bool parentActive);
