@@ -16,6 +16,7 @@
 #include "backends/desktop/DesktopRunner.h"
 #include "platform/core/Engine.h"
 #include "platform/ui/UiSystem.h"
+#include "support/OffscreenRun.h"
 #include "support/Video.h"
 
 namespace br {
@@ -144,17 +145,13 @@ TEST(Screenshot, TheGameExitsWithTheReasonWhenItsScreenshotCannotBeSaved) {
 
 // F12 in play: a screenshot that cannot be saved is shown to the player, and the game goes on.
 TEST(Screenshot, F12ThatCannotSaveShowsTheReasonOnScreen) {
-    setenv("SDL_VIDEODRIVER", "offscreen", 0);
-    setenv("SDL_AUDIODRIVER", "dummy", 0);
     TempDir t;
     // The screenshots folder cannot be made: a file holds its name.
     std::ofstream(t.dir / "screenshots") << "x";
     Engine engine;
     UiSystem ui(engine);
     DesktopRunner runner;
-    runner.frames = 5;
-    runner.vsync = false;
-    runner.fpsCap = 0;
+    test::setUpOffscreen(runner, 5);
     runner.fixedStep = 1.0 / 60;
     runner.dataDir = t.dir;
     runner.beforeFrame = [](Engine&, int64_t n) {
