@@ -14,7 +14,9 @@
 #include "content/SceneCatalog.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
+#include "platform/core/Scene.h"
 #include "platform/core/SceneObject.h"
+#include "platform/core/SettingsStore.h"
 #include "support/OffscreenRun.h"
 
 int main(int argc, char** argv) {

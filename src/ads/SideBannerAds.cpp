@@ -6,6 +6,7 @@
 #include "platform/ads/BannerView.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
+#include "platform/core/SceneObject.h"
 
 namespace br {
 namespace {

@@ -5,6 +5,7 @@
 #include "content/LevelBuilder.h"
 #include "content/LevelData.h"
 #include "platform/core/Engine.h"
+#include "platform/core/SceneObject.h"
 
 namespace br {
 namespace {

@@ -10,6 +10,7 @@
 #include "gameplay/GameManager.h"
 #include "menus/MenuWorld.h"
 #include "platform/ads/BannerView.h"
+#include "platform/core/AppServices.h"
 
 namespace br {
 namespace {

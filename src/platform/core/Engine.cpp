@@ -4,8 +4,17 @@
 #include <cctype>
 #include <exception>
 
+#include "platform/core/AppServices.h"
+#include "platform/core/Component.h"
+#include "platform/core/InputState.h"
 #include "platform/core/Log.h"
 #include "platform/core/PhysicsStepper.h"
+#include "platform/core/Random.h"
+#include "platform/core/Ref.h"
+#include "platform/core/Scene.h"
+#include "platform/core/SceneObject.h"
+#include "platform/core/Scheduler.h"
+#include "platform/core/SettingsStore.h"
 
 namespace br {
 namespace {
@@ -33,8 +42,10 @@ void guarded(Component& c, const char* what, Fn&& fn) {
 Engine::Engine(EngineConfig config)
     : m_config(std::move(config)),
       m_settings(std::make_unique<SettingsStore>(m_config.settingsFile, m_config.storage)),
-      m_random(m_config.seed),
-      m_scheduler(m_time),
+      m_app(std::make_unique<AppServices>()),
+      m_input(std::make_unique<InputState>()),
+      m_random(std::make_unique<Random>(m_config.seed)),
+      m_scheduler(std::make_unique<Scheduler>(m_time)),
       m_activeScene(std::make_unique<Scene>(*this, "", -1)),
       m_keepAliveScene(std::make_unique<Scene>(*this, "KeepAlive", -1)) {}
 
@@ -176,7 +187,7 @@ void Engine::updateActivation(SceneObject& object, bool parentActive) {
     for (size_t i = 0; i < object.m_components.size(); ++i) {
         Component& c = *object.m_components[i];
         syncComponent(c);
-        if (was) m_scheduler.stopAll(c);
+        if (was) m_scheduler->stopAll(c);
     }
 }
 
@@ -224,7 +235,7 @@ void Engine::frame(double realStepSeconds) {
     runFirstFrames();
     runPhysicsSteps();
     each(m_frameList, [](Component& c) { c.onFrame(); });
-    m_scheduler.run();
+    m_scheduler->run();
     each(m_afterFrameList, [](Component& c) { c.onAfterFrame(); });
     endOfFrame();
 }
@@ -302,7 +313,7 @@ void Engine::endOfFrame() {
         switchScene(*entry);
     }
     m_settings->saveIfDue(m_time.realTime);
-    m_input.endFrame();
+    m_input->endFrame();
 }
 
 void Engine::retire(Component& c) {
@@ -312,7 +323,7 @@ void Engine::retire(Component& c) {
         guarded(c, "switch-off", [&] { c.onSwitchOff(); });
     }
     if (c.m_woken) guarded(c, "destroy", [&] { c.onDestroyed(); });
-    m_scheduler.stopAll(c);
+    m_scheduler->stopAll(c);
     c.m_dead = true;
     m_haveDead = true;
 }
@@ -334,7 +345,7 @@ void Engine::purgeDead() {
     if (!m_haveDead) return;
     m_haveDead = false;
     // Routine frames may refer to their owners: end them before any component is freed.
-    m_scheduler.collect();
+    m_scheduler->collect();
     auto dead = [](Component* c) { return c->m_dead; };
     std::erase_if(m_components, dead);
     std::erase_if(m_frameList, dead);

@@ -12,6 +12,8 @@
 #include "gameplay/GameManager.h"
 #include "gameplay/SavedKeys.h"
 #include "platform/core/Engine.h"
+#include "platform/core/SceneObject.h"
+#include "platform/core/SettingsStore.h"
 #include "platform/ui/UiElement.h"
 #include "support/OffscreenRun.h"
 #include "support/SceneFixture.h"

@@ -11,6 +11,8 @@
 #include "backends/desktop/DesktopRunner.h"
 #include "backends/desktop/ui/UiViewport.h"
 #include "platform/core/Engine.h"
+#include "platform/core/InputState.h"
+#include "platform/core/SceneObject.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/OnScreenJoystick.h"
 #include "platform/ui/TouchPad.h"

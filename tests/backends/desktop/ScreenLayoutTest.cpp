@@ -15,6 +15,8 @@
 #include "gameplay/SavedKeys.h"
 #include "platform/ads/AdsSdk.h"
 #include "platform/core/Engine.h"
+#include "platform/core/SceneObject.h"
+#include "platform/core/SettingsStore.h"
 #include "platform/render/SceneWalk.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/OnScreenJoystick.h"

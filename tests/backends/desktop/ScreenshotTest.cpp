@@ -15,6 +15,7 @@
 
 #include "backends/desktop/DesktopRunner.h"
 #include "platform/core/Engine.h"
+#include "platform/core/SceneObject.h"
 #include "platform/ui/UiSystem.h"
 #include "support/MemoryStorage.h"
 #include "support/OffscreenRun.h"
