@@ -2,13 +2,15 @@
 // Reports the game seconds played and how many times faster than real time the run went.
 #include <benchmark/benchmark.h>
 
-#include "content/AutopilotSetup.h"
+#include "autoplay/AutopilotSetup.h"
 #include "content/GameContent.h"
 #include "content/SceneCatalog.h"
 #include "gameplay/SavedKeys.h"
 #include "platform/PlatformServices.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
+#include "platform/core/Scene.h"
+#include "platform/core/SettingsStore.h"
 
 namespace {
 

@@ -1,7 +1,9 @@
 // One engine frame with many per-frame components, and with many routines resuming.
 #include <benchmark/benchmark.h>
 
+#include "platform/core/Component.h"
 #include "platform/core/Engine.h"
+#include "platform/core/SceneObject.h"
 
 namespace {
 

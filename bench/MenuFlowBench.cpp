@@ -19,8 +19,11 @@
 #include "platform/PlatformServices.h"
 #include "platform/ads/AdsSdk.h"
 #include "platform/ads/FillSchedule.h"
+#include "platform/core/AppServices.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
+#include "platform/core/Scene.h"
+#include "platform/core/SceneObject.h"
 #include "platform/ui/Button.h"
 
 namespace {

@@ -12,6 +12,9 @@
 #include "platform/animation/PathMover.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
+#include "platform/core/Scene.h"
+#include "platform/core/SceneObject.h"
+#include "platform/core/SettingsStore.h"
 #include "platform/physics/Rigidbody.h"
 
 namespace {

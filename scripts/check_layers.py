@@ -8,6 +8,8 @@
     gameplay/ driving/ menus/ ads/ world/
                          game code: never a backend or art/, never SDL, GL or Bullet
     content/             the game's data and scene builders: never a backend, never SDL, GL or Bullet
+    autoplay/            the autopilot, a player in code: game code and content, never a backend
+                         or art/, never SDL, GL or Bullet; nothing below app/ includes it
     app/                 wires everything together: anything
 
 The library targets keep the same direction: in SRC_DIR/CMakeLists.txt platform, art and the
@@ -31,13 +33,14 @@ RULE = """  Includes point down the layers, never up:
     art/       platform/ only; no window, GL, sound or physics header
     backends/  platform/ and art/; never game code or content
     game code (gameplay/ driving/ menus/ ads/ world/) and content/
-               never a backend or app/, never SDL, GL or Bullet; game code never art/ either
+               never a backend, autoplay/ or app/, never SDL, GL or Bullet; game code never art/
+    autoplay/  game code and content; never a backend, art/ or app/, never SDL, GL or Bullet
     app/       anything
   See docs/ARCHITECTURE.md, "Layers"."""
 
 INCLUDE = re.compile(r'^\s*#\s*include\s*([<"])([^>"]+)[>"]')
 
-LAYERS = ("platform", "art", "backends", "gameplay", "driving", "menus", "ads", "world", "content", "app")
+LAYERS = ("platform", "art", "backends", "gameplay", "driving", "menus", "ads", "world", "content", "autoplay", "app")
 GAME = ("gameplay", "driving", "menus", "ads", "world")
 # Headers of the window, GL, sound and physics libraries, by their first path component or name.
 DEVICE_HEADER = re.compile(r"^(SDL[^/]*\.h|SDL2/.*|epoxy/.*|GL/.*|GLES\d*/.*|EGL/.*|stb_.*\.h)$")
@@ -74,6 +77,8 @@ def rule_broken(layer, target, public=False):
         if into in GAME or into in ("content", "app"):
             return "a backend sees the engine and the art, never game code or content"
     elif layer in GAME:
+        if into == "autoplay":
+            return "the autopilot plays the game from above; the game never includes it"
         if into in ("backends", "art", "app"):
             return "game code reaches the engine only through platform/"
         if device or physics:
@@ -81,14 +86,22 @@ def rule_broken(layer, target, public=False):
     elif layer == "content":
         if into in ("backends", "app"):
             return "content never includes a backend"
+        if into == "autoplay":
+            return "the autopilot plays the game from above; content never includes it"
         if device or physics:
             return "content never includes SDL, GL or Bullet"
+    elif layer == "autoplay":
+        if into in ("backends", "art", "app"):
+            return "the autopilot reaches the engine only through platform/, as game code does"
+        if device or physics:
+            return "the autopilot never includes SDL, GL or Bullet"
     return None
 
 
 # Libraries each lower layer's target may link, by target name prefix.
-LINK_RULES = {"platform": ("content", "game", "art", "backend_"), "art": ("content", "game", "backend_"),
-              "backend_": ("content", "game")}
+LINK_RULES = {"platform": ("content", "game", "autoplay", "art", "backend_"),
+              "art": ("content", "game", "autoplay", "backend_"), "backend_": ("content", "game", "autoplay"),
+              "game": ("autoplay",), "content": ("autoplay",)}
 LINK = re.compile(r"target_link_libraries\(\s*(\w+)([^)]*)\)", re.S)
 
 
@@ -191,6 +204,12 @@ def self_test():
         "platform/physics/SInternal.h": ("#include <btBulletDynamicsCommon.h>", False),
         "gameplay/T.cpp": ('#include "platform/physics/SInternal.h"', True),
         "platform/vehicle/U.cpp": ('#include "platform/physics/SInternal.h"', False),
+        "gameplay/V.cpp": ('#include "autoplay/Autopilot.h"', True),
+        "content/W.cpp": ('#include "autoplay/AutopilotSetup.h"', True),
+        "autoplay/X.cpp": ('#include "content/LevelData.h"', False),
+        "autoplay/Y.cpp": ('#include "backends/headless/HeadlessRunner.h"', True),
+        "autoplay/Z.cpp": ("#include <SDL.h>", True),
+        "app/AA.cpp": ('#include "autoplay/Autopilot.h"', False),
     }
     cases["CMakeLists.txt"] = ("target_link_libraries(backend_desktop PUBLIC platform art content)", True)
     with tempfile.TemporaryDirectory() as src:

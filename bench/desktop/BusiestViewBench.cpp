@@ -28,13 +28,16 @@
 #include "platform/PlatformServices.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
+#include "platform/core/Scene.h"
 #include "platform/core/SceneObject.h"
+#include "platform/core/SettingsStore.h"
 #include "platform/core/Transform.h"
 #include "platform/render/Camera.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/render/SceneWalk.h"
 #include "platform/ui/Button.h"
+#include "support/OffscreenRun.h"
 
 namespace {
 
@@ -133,8 +136,6 @@ int main(int argc, char** argv) {
         if (a == "--gles") gles = true;
         if (a == "--screenshot" && i + 1 < argc) screenshot = argv[++i];
     }
-    setenv("SDL_VIDEODRIVER", "offscreen", 0);
-    setenv("SDL_AUDIODRIVER", "dummy", 0);
     br::Log::setEcho(false);
 
     static auto content = br::loadGameContent(br::defaultAssetsDir());
@@ -152,10 +153,8 @@ int main(int argc, char** argv) {
     const br::Road road = content.value().level(kLevel).road;
 
     br::DesktopRunner runner;
-    runner.frames = frames;
-    runner.vsync = false;
+    br::test::runFlatOut(runner, frames);
     runner.gles = gles;
-    runner.fpsCap = 0;
     runner.fixedStep = 1.0 / 60.0;
     runner.printStats = true;
     runner.screenshot = screenshot;

@@ -14,7 +14,10 @@
 #include "content/SceneCatalog.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
+#include "platform/core/Scene.h"
 #include "platform/core/SceneObject.h"
+#include "platform/core/SettingsStore.h"
+#include "support/OffscreenRun.h"
 
 int main(int argc, char** argv) {
     int level = 1;
@@ -26,16 +29,12 @@ int main(int argc, char** argv) {
         if (a == "--frames" && i + 1 < argc) frames = std::atoll(argv[++i]);
         if (a == "--demo") demo = true;
     }
-    setenv("SDL_VIDEODRIVER", "offscreen", 0);
-    setenv("SDL_AUDIODRIVER", "dummy", 0);
     br::Log::setEcho(false);
 
     br::Engine engine;
     static auto content = br::loadGameContent(br::defaultAssetsDir());
     br::DesktopRunner runner;
-    runner.frames = frames;
-    runner.vsync = false;
-    runner.fpsCap = 0;
+    br::test::setUpOffscreen(runner, frames);
     runner.printStats = true;
     if (demo || !content.ok()) {
         runner.demo = true;

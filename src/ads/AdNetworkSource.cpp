@@ -9,6 +9,7 @@
 #include "platform/core/Bind.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
+#include "platform/core/SceneObject.h"
 
 namespace br {
 namespace {
@@ -103,7 +104,7 @@ void AdNetworkSource::LoadInterstitialLow() {
 }
 
 void AdNetworkSource::loadInterstitial(Tier tier) {
-    if (tier == kMedium) m_interFailMed = false;
+    if (tier == kMedium) m_interFailed.clear(kMedium);
     const auto& units = InitializePlaymakerAds::shared;
     const bool splash = InitializePlaymakerAds::splashInterAD;
     static constexpr std::string InitializePlaymakerAds::SharedUnits::*kSplash[] = {
@@ -139,8 +140,7 @@ void AdNetworkSource::interstitialLoaded() {
 }
 
 void AdNetworkSource::interstitialFailed(Tier tier, const AdError& error) {
-    if (tier == kHigh) m_interFailHigh = true;
-    if (tier == kMedium) m_interFailMed = true;
+    m_interFailed.mark(tier);
     switch (tier) {
         case kHigh:
             Log::debug("Load error string: " + error.message);
@@ -168,8 +168,8 @@ bool AdNetworkSource::isInterstitialAvailable() const {
     const auto& high = m_inter[kHigh];
     const auto& medium = m_inter[kMedium];
     const auto& low = m_inter[kLow];
-    if (high.ad && !m_interFailHigh) return high.ad->isLoaded();
-    if (medium.ad && !m_interFailMed) return medium.ad->isLoaded();
+    if (high.ad && !m_interFailed[kHigh]) return high.ad->isLoaded();
+    if (medium.ad && !m_interFailed[kMedium]) return medium.ad->isLoaded();
     return low.ad && low.ad->isLoaded();
 }
 
@@ -178,9 +178,9 @@ void AdNetworkSource::showInterstitial(std::function<void()> onClosed) {
         return m_inter[tier].ad && m_inter[tier].ad->isLoaded() && !marked;
     };
     Tier tier;
-    if (ready(kHigh, m_interFailHigh))
+    if (ready(kHigh, m_interFailed[kHigh]))
         tier = kHigh;
-    else if (ready(kMedium, m_interFailMed))
+    else if (ready(kMedium, m_interFailed[kMedium]))
         tier = kMedium;
     else if (ready(kLow, false))
         tier = kLow;
@@ -212,8 +212,7 @@ void AdNetworkSource::loadAllRewarded() {
 }
 
 void AdNetworkSource::loadRewarded(Tier tier) {
-    if (tier == kHigh) m_rewardFailHigh = false;
-    if (tier == kMedium) m_rewardFailMed = false;
+    m_rewardFailed.clear(tier);
     RewardTier& slot = m_reward[tier];
     slot.handlers.clear();
     slot.ad = RewardedAd::create(sdk(), slot.unit);
@@ -236,8 +235,7 @@ void AdNetworkSource::rewardedFailed(Tier tier, const AdError& error) {
     static constexpr const char* kErrorLine[] = {
         "Load error High reward string: ", "Load error Med reward string: ",
         "Load error Low reward string: "};
-    if (tier == kHigh) m_rewardFailHigh = true;
-    if (tier == kMedium) m_rewardFailMed = true;
+    m_rewardFailed.mark(tier);
     Log::debug(kErrorLine[tier] + error.message);
     Log::debug("Response info: " + error.responseInfo);
     debugLine("Admob Rewarded Video Failed ");
@@ -280,7 +278,7 @@ void AdNetworkSource::rewardedFailedToShow(Tier tier, const AdError& error) {
 }
 
 bool AdNetworkSource::rewardMarked(Tier tier) const {
-    return tier == kHigh ? m_rewardFailHigh : tier == kMedium ? m_rewardFailMed : false;
+    return m_rewardFailed[tier];
 }
 
 int AdNetworkSource::rewardTierToShow() const {

@@ -85,6 +85,15 @@ class AdNetworkSource : public Component {
     using Tier = adtier::Tier;
     using enum adtier::Tier;
 
+    /// The high and medium tiers whose last load failed: passed over until they load again. The
+    /// low tier is the last resort and is never passed over.
+    struct FailedTiers {
+        std::array<bool, 3> failed{};
+        void mark(Tier tier) { failed[tier] = tier != kLow; }
+        void clear(Tier tier) { failed[tier] = false; }
+        bool operator[](Tier tier) const { return failed[tier]; }
+    };
+
     struct InterstitialTier {
         std::shared_ptr<InterstitialAd> ad;
         std::string unit;
@@ -137,15 +146,13 @@ class AdNetworkSource : public Component {
     std::string m_rdp = "0";
 
     std::array<InterstitialTier, 3> m_inter;
-    bool m_interFailHigh = false;
-    bool m_interFailMed = false;
+    FailedTiers m_interFailed;
     int m_interRetries = 0;
     bool m_interClosePending = false;
     std::vector<std::function<void()>> m_closeCallbacks;
 
     std::array<RewardTier, 3> m_reward;
-    bool m_rewardFailHigh = false;
-    bool m_rewardFailMed = false;
+    FailedTiers m_rewardFailed;
     int m_rewardRetries = 0;
     bool m_rewardPending = false;
     bool m_rewardEarned = false;

@@ -3,6 +3,7 @@
 #include "ads/AdsWrapper.h"
 #include "ads/SideBannerAds.h"
 #include "platform/core/Engine.h"
+#include "platform/core/SceneObject.h"
 
 namespace br {
 namespace {

@@ -4,6 +4,7 @@
 #include "menus/LoadingSecne.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
+#include "platform/core/SceneObject.h"
 
 namespace br {
 

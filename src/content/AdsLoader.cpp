@@ -156,9 +156,9 @@ ContentResult<AdsConfig> finish(JsonReader& reader, const std::optional<Json>& d
 
 }  // namespace
 
-ContentResult<AdsConfig> loadAdsConfig(const std::filesystem::path& path) {
+ContentResult<AdsConfig> loadAdsConfig(const std::filesystem::path& path, Storage& storage) {
     JsonReader reader(path.string());
-    return finish(reader, reader.parseFile(path, kMaxAdsFileBytes));
+    return finish(reader, reader.parseFile(path, kMaxAdsFileBytes, storage));
 }
 
 ContentResult<AdsConfig> parseAdsConfig(std::string_view text, const std::string& fileName) {

@@ -10,6 +10,7 @@
 #include "content/UiFactory.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Scene.h"
+#include "platform/core/SceneObject.h"
 #include "platform/ui/UiText.h"
 
 namespace br {

@@ -185,9 +185,9 @@ ContentResult<BusFleet> finish(JsonReader& reader, const std::optional<Json>& do
 
 }  // namespace
 
-ContentResult<BusFleet> loadFleet(const std::filesystem::path& path) {
+ContentResult<BusFleet> loadFleet(const std::filesystem::path& path, Storage& storage) {
     JsonReader reader(path.string());
-    const std::optional<Json> document = reader.parseFile(path, kMaxFleetFileBytes);
+    const std::optional<Json> document = reader.parseFile(path, kMaxFleetFileBytes, storage);
     return finish(reader, document);
 }
 

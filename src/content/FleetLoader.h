@@ -6,6 +6,7 @@
 
 #include "content/BusFleet.h"
 #include "content/ContentResult.h"
+#include "platform/core/Storage.h"
 
 namespace br {
 
@@ -17,7 +18,8 @@ inline constexpr int kMinFleetSize = 2;
 
 /// Reads the bus fleet file. Any problem fails the whole fleet: a missing, unknown or out-of-range
 /// field, a bus 0 that is not free, a later bus that is free, or two buses with one name.
-ContentResult<BusFleet> loadFleet(const std::filesystem::path& path);
+ContentResult<BusFleet> loadFleet(const std::filesystem::path& path,
+                                  Storage& storage = FileStorage::machine());
 
 /// Reads a fleet from JSON text; `fileName` names it in the errors.
 ContentResult<BusFleet> parseFleet(std::string_view text, const std::string& fileName);

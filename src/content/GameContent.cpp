@@ -15,12 +15,12 @@ const LevelData& GameContent::level(int number) const {
     return levels[static_cast<std::size_t>(number - 1)];
 }
 
-ContentResult<GameContent> loadGameContent(const std::filesystem::path& assetsDir) {
-    ContentResult<std::vector<LevelData>> levels = loadAllLevels(assetsDir);
+ContentResult<GameContent> loadGameContent(const std::filesystem::path& assetsDir, Storage& storage) {
+    ContentResult<std::vector<LevelData>> levels = loadAllLevels(assetsDir, storage);
     const std::filesystem::path fleetPath = fleetFilePath(assetsDir);
-    ContentResult<BusFleet> fleet = loadFleet(fleetPath);
+    ContentResult<BusFleet> fleet = loadFleet(fleetPath, storage);
 
-    ContentResult<AdsConfig> ads = loadAdsConfig(adsFilePath(assetsDir));
+    ContentResult<AdsConfig> ads = loadAdsConfig(adsFilePath(assetsDir), storage);
     std::vector<ContentError> errors;
     if (!levels.ok()) errors = levels.errors();
     if (!fleet.ok()) errors.insert(errors.end(), fleet.errors().begin(), fleet.errors().end());

@@ -7,6 +7,7 @@
 #include "content/BusFleet.h"
 #include "content/ContentResult.h"
 #include "content/LevelData.h"
+#include "platform/core/Storage.h"
 
 namespace br {
 
@@ -24,7 +25,9 @@ struct GameContent {
 /// Reads every level, the fleet and the ads file under `assetsDir` and checks them against each
 /// other (every bus has a seat for each passenger of the busiest level). Errors of all files are
 /// collected; any error fails the whole load.
-ContentResult<GameContent> loadGameContent(const std::filesystem::path& assetsDir);
+/// Every file is read through `storage`: the machine's files, or a backend's own.
+ContentResult<GameContent> loadGameContent(const std::filesystem::path& assetsDir,
+                                           Storage& storage = FileStorage::machine());
 
 /// Environment variable that points the game at another assets directory.
 inline constexpr const char* kAssetsEnvVar = "BUSRIDE_ASSETS";

@@ -1,7 +1,6 @@
 #include "content/JsonReader.h"
 
 #include <cmath>
-#include <fstream>
 #include <limits>
 
 namespace br {
@@ -90,43 +89,25 @@ std::string indexPath(const std::string& path, std::size_t index) {
 
 JsonReader::JsonReader(std::string fileName) : m_fileName(std::move(fileName)) {}
 
-std::optional<JsonReader::Json> JsonReader::parseFile(const std::filesystem::path& path,
-                                                      std::size_t maxBytes) {
-    std::error_code error;
-    // Only a regular file is opened: a FIFO or a device could block the read or never end.
-    if (!std::filesystem::is_regular_file(path, error)) {
-        failWith("", "cannot read the file: it does not exist or is not a regular file");
-        return std::nullopt;
+std::optional<JsonReader::Json> JsonReader::parseFile(const std::filesystem::path& path, std::size_t maxBytes,
+                                                      Storage& storage) {
+    std::string text;
+    std::string error;
+    switch (storage.read(path, maxBytes, text, error)) {
+        case Storage::ReadStatus::Ok:
+            return parseText(text);
+        case Storage::ReadStatus::Missing:
+        case Storage::ReadStatus::NotAFile:
+            failWith("", "cannot read the file: it does not exist or is not a regular file");
+            return std::nullopt;
+        case Storage::ReadStatus::TooLarge:
+            failWith("", "expected a file of at most " + std::to_string(maxBytes) + " bytes, got more");
+            return std::nullopt;
+        case Storage::ReadStatus::Failed:
+            break;
     }
-    const auto size = std::filesystem::file_size(path, error);
-    if (error) {
-        failWith("", "cannot read the file: " + error.message());
-        return std::nullopt;
-    }
-    if (size > maxBytes) {
-        failWith("", "expected a file of at most " + std::to_string(maxBytes) + " bytes, got " +
-                         std::to_string(size) + " bytes");
-        return std::nullopt;
-    }
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        failWith("", "cannot read the file");
-        return std::nullopt;
-    }
-    // One byte more than the size is asked for: a file that grew since its size was taken is refused
-    // rather than read without bound.
-    std::string text(static_cast<std::size_t>(size) + 1, '\0');
-    in.read(text.data(), static_cast<std::streamsize>(text.size()));
-    if (in.bad()) {
-        failWith("", "cannot read the file");
-        return std::nullopt;
-    }
-    if (static_cast<std::size_t>(in.gcount()) > size) {
-        failWith("", "cannot read the file: it changed while it was read");
-        return std::nullopt;
-    }
-    text.resize(static_cast<std::size_t>(in.gcount()));
-    return parseText(text);
+    failWith("", "cannot read the file: it " + error);
+    return std::nullopt;
 }
 
 namespace {

@@ -14,6 +14,7 @@
 
 #include "content/ContentError.h"
 #include "platform/core/Math.h"
+#include "platform/core/Storage.h"
 
 namespace br {
 
@@ -44,7 +45,9 @@ class JsonReader {
     /// Reads and parses a file (at most `maxBytes`; a larger file is refused before it is read). Returns
     /// nothing, with an error recorded, when the file is not a regular file, cannot be read, is too
     /// large, is not valid JSON or repeats a field name in one object (every repeat is reported).
-    std::optional<Json> parseFile(const std::filesystem::path& path, std::size_t maxBytes);
+    /// The file is read through `storage`: the machine's files, or a backend's own.
+    std::optional<Json> parseFile(const std::filesystem::path& path, std::size_t maxBytes,
+                                  Storage& storage = FileStorage::machine());
     /// Parses text held in memory, with the same checks.
     std::optional<Json> parseText(std::string_view text);
 

@@ -581,9 +581,9 @@ LevelCost levelCost(const LevelData& level) {
     return cost;
 }
 
-ContentResult<LevelData> loadLevel(const std::filesystem::path& path) {
+ContentResult<LevelData> loadLevel(const std::filesystem::path& path, Storage& storage) {
     JsonReader reader(path.string());
-    const std::optional<Json> document = reader.parseFile(path, kMaxLevelFileBytes);
+    const std::optional<Json> document = reader.parseFile(path, kMaxLevelFileBytes, storage);
     if (!document) return ContentResult<LevelData>::failure(std::move(reader.errors()));
     LevelData level = LevelParser(reader).parse(*document);
     return finish(reader, std::move(level), path.string());
@@ -603,15 +603,13 @@ std::filesystem::path levelFilePath(const std::filesystem::path& assetsDir, int 
     return assetsDir / "levels" / name;
 }
 
-std::vector<std::filesystem::path> unusedLevelFiles(const std::filesystem::path& assetsDir) {
+std::vector<std::filesystem::path> unusedLevelFiles(const std::filesystem::path& assetsDir,
+                                                    Storage& storage) {
     std::vector<std::filesystem::path> used;
     for (int number = kFirstLevel; number <= kLastLevel; ++number)
         used.push_back(levelFilePath(assetsDir, number));
     std::vector<std::filesystem::path> unused;
-    std::error_code error;
-    for (std::filesystem::directory_iterator it(assetsDir / "levels", error), end; !error && it != end;
-         it.increment(error)) {
-        const std::filesystem::path& path = it->path();
+    for (const std::filesystem::path& path : storage.list(assetsDir / "levels")) {
         if (path.extension() != ".json") continue;
         if (std::find(used.begin(), used.end(), path) == used.end()) unused.push_back(path);
     }
@@ -619,10 +617,11 @@ std::vector<std::filesystem::path> unusedLevelFiles(const std::filesystem::path&
     return unused;
 }
 
-ContentResult<std::vector<LevelData>> loadAllLevels(const std::filesystem::path& assetsDir) {
+ContentResult<std::vector<LevelData>> loadAllLevels(const std::filesystem::path& assetsDir,
+                                                    Storage& storage) {
     // The game's levels are fixed; a file beside them (level11.json, a misnamed level1.json) is never
     // played. Said at start so it is not mistaken for a level, but no reason to refuse to play.
-    for (const std::filesystem::path& path : unusedLevelFiles(assetsDir))
+    for (const std::filesystem::path& path : unusedLevelFiles(assetsDir, storage))
         Log::warning(printable(path.string(), kMaxShownMessage) + ": not used; the game has levels " +
                      std::to_string(kFirstLevel) + " to " + std::to_string(kLastLevel) + ", read from " +
                      levelFilePath("", kFirstLevel).filename().string() + " to " +
@@ -632,7 +631,7 @@ ContentResult<std::vector<LevelData>> loadAllLevels(const std::filesystem::path&
     std::vector<ContentError> errors;
     for (int number = kFirstLevel; number <= kLastLevel; ++number) {
         const std::filesystem::path path = levelFilePath(assetsDir, number);
-        ContentResult<LevelData> level = loadLevel(path);
+        ContentResult<LevelData> level = loadLevel(path, storage);
         if (!level.ok()) {
             errors.insert(errors.end(), level.errors().begin(), level.errors().end());
             continue;

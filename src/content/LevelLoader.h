@@ -7,6 +7,7 @@
 
 #include "content/ContentResult.h"
 #include "content/LevelData.h"
+#include "platform/core/Storage.h"
 
 namespace br {
 
@@ -37,13 +38,15 @@ LevelCost levelCost(const LevelData& level);
 /// field, a value that contradicts the level number's rules, a level past the budget above) fails
 /// the whole level. A level read whole whose water or obstacles stand within the road's verge
 /// (hazardsInVerge) is kept, and each such trigger is named, with its file and field, in a warning.
-ContentResult<LevelData> loadLevel(const std::filesystem::path& path);
+ContentResult<LevelData> loadLevel(const std::filesystem::path& path,
+                                   Storage& storage = FileStorage::machine());
 
 /// Reads a level from JSON text; `fileName` names it in the errors.
 ContentResult<LevelData> parseLevel(std::string_view text, const std::string& fileName);
 
 /// The .json files in <assets>/levels that are not one of the game's levels, sorted.
-std::vector<std::filesystem::path> unusedLevelFiles(const std::filesystem::path& assetsDir);
+std::vector<std::filesystem::path> unusedLevelFiles(const std::filesystem::path& assetsDir,
+                                                    Storage& storage = FileStorage::machine());
 
 /// Path of level `number`'s file under the assets directory: <assets>/levels/levelNN.json.
 std::filesystem::path levelFilePath(const std::filesystem::path& assetsDir, int number);
@@ -51,6 +54,7 @@ std::filesystem::path levelFilePath(const std::filesystem::path& assetsDir, int 
 /// Reads all kLevelCount levels; on success entry i is level i + 1. Each file's "number" must match
 /// its file name. Errors of every file are collected. Every other .json file in the levels folder is
 /// named in a warning (the game never plays it) but does not fail the load.
-ContentResult<std::vector<LevelData>> loadAllLevels(const std::filesystem::path& assetsDir);
+ContentResult<std::vector<LevelData>> loadAllLevels(const std::filesystem::path& assetsDir,
+                                                    Storage& storage = FileStorage::machine());
 
 }  // namespace br

@@ -6,6 +6,7 @@
 #include "content/MainMenuScene.h"
 #include "content/StartScene.h"
 #include "platform/core/Engine.h"
+#include "platform/core/Scene.h"
 
 namespace br {
 

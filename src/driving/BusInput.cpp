@@ -5,7 +5,9 @@
 
 #include "driving/Constants.h"
 #include "driving/SteeringWheel.h"
+#include "platform/core/AppServices.h"
 #include "platform/core/Engine.h"
+#include "platform/core/InputState.h"
 #include "platform/core/SceneObject.h"
 
 namespace br {

@@ -2,6 +2,7 @@
 
 #include "driving/SmoothFollow1.h"
 #include "platform/core/Engine.h"
+#include "platform/core/SceneObject.h"
 #include "platform/core/Transform.h"
 #include "platform/physics/ClearLine.h"
 #include "platform/physics/PhysicsWorld.h"

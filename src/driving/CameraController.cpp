@@ -5,6 +5,8 @@
 #include "gameplay/SavedKeys.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
+#include "platform/core/SceneObject.h"
+#include "platform/core/SettingsStore.h"
 
 namespace br {
 

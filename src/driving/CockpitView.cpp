@@ -5,6 +5,7 @@
 
 #include "platform/core/Engine.h"
 #include "platform/core/InputState.h"
+#include "platform/core/SceneObject.h"
 #include "platform/core/Transform.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/render/MeshRenderer.h"

@@ -3,6 +3,8 @@
 #include "gameplay/LevelRules.h"
 #include "gameplay/SavedKeys.h"
 #include "platform/core/Engine.h"
+#include "platform/core/SceneObject.h"
+#include "platform/core/SettingsStore.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/ui/UiSystem.h"
 #include "platform/ui/VirtualAxes.h"

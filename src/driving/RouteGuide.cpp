@@ -6,6 +6,7 @@
 #include "gameplay/EnvironmentInterectorController.h"
 #include "gameplay/GameManager.h"
 #include "platform/core/Engine.h"
+#include "platform/core/SceneObject.h"
 #include "platform/core/SettingsStore.h"
 #include "platform/core/Transform.h"
 #include "platform/ui/Image.h"

@@ -9,6 +9,8 @@
 #include "platform/animation/TimelinePlayer.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Engine.h"
+#include "platform/core/SceneObject.h"
+#include "platform/core/SettingsStore.h"
 #include "platform/physics/Rigidbody.h"
 #include "world/AnimalTruckController.h"
 

@@ -7,6 +7,7 @@
 #include "platform/core/Bind.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
+#include "platform/core/SceneObject.h"
 
 namespace br {
 

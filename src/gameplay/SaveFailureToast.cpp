@@ -1,6 +1,7 @@
 #include "gameplay/SaveFailureToast.h"
 
 #include "platform/core/Engine.h"
+#include "platform/core/SettingsStore.h"
 #include "platform/ui/UiSystem.h"
 
 namespace br {

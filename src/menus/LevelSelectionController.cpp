@@ -7,6 +7,8 @@
 #include "menus/RewardVideo.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
+#include "platform/core/SceneObject.h"
+#include "platform/core/SettingsStore.h"
 #include "platform/ui/UiSystem.h"
 
 namespace br {

@@ -4,6 +4,8 @@
 #include "menus/MenuScenes.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Math.h"
+#include "platform/core/Scene.h"
+#include "platform/core/SceneObject.h"
 #include "platform/ui/Slider.h"
 
 namespace br {

@@ -4,9 +4,12 @@
 
 #include "ads/AdShowInterstitial.h"
 #include "menus/MenuScenes.h"
+#include "platform/core/AppServices.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/ProcessStatics.h"
+#include "platform/core/Scene.h"
+#include "platform/core/SceneObject.h"
 
 namespace br {
 

@@ -11,9 +11,12 @@
 #include "gameplay/SavedKeys.h"
 #include "menus/LoadingSecne.h"
 #include "platform/audio/AudioSource.h"
+#include "platform/core/AppServices.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/ProcessStatics.h"
+#include "platform/core/SceneObject.h"
+#include "platform/core/SettingsStore.h"
 #include "platform/ui/Toggle.h"
 
 namespace br {

@@ -3,6 +3,8 @@
 #include "gameplay/SavedKeys.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Engine.h"
+#include "platform/core/SceneObject.h"
+#include "platform/core/SettingsStore.h"
 
 namespace br {
 

@@ -6,6 +6,8 @@
 #include "menus/MenuScenes.h"
 #include "platform/ads/BannerView.h"
 #include "platform/core/Engine.h"
+#include "platform/core/Scene.h"
+#include "platform/core/SceneObject.h"
 
 namespace br {
 namespace {

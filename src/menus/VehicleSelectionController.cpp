@@ -11,6 +11,8 @@
 #include "platform/core/Bind.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
+#include "platform/core/SceneObject.h"
+#include "platform/core/SettingsStore.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/ui/FilledImage.h"
 #include "platform/ui/UiText.h"

@@ -1,5 +1,6 @@
 #include "platform/Backend.h"
 
+#include "platform/core/AppServices.h"
 #include "platform/core/Engine.h"
 
 namespace br {

@@ -4,6 +4,8 @@
 #include "gameplay/GameManager.h"
 #include "gameplay/SavedKeys.h"
 #include "platform/core/Engine.h"
+#include "platform/core/SceneObject.h"
+#include "platform/core/SettingsStore.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/render/ParticleSystem.h"

@@ -3,6 +3,8 @@
 #include "platform/animation/Animator.h"
 #include "platform/animation/PathMover.h"
 #include "platform/core/Engine.h"
+#include "platform/core/Random.h"
+#include "platform/core/SceneObject.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/SphereCollider.h"
 

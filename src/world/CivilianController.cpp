@@ -8,6 +8,8 @@
 #include "platform/animation/PathMover.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Engine.h"
+#include "platform/core/SceneObject.h"
+#include "platform/core/SettingsStore.h"
 #include "platform/physics/Contact.h"
 #include "platform/physics/Rigidbody.h"
 

@@ -2,6 +2,7 @@
 
 #include "gameplay/GameManager.h"
 #include "platform/core/Engine.h"
+#include "platform/core/SceneObject.h"
 #include "platform/physics/Collider.h"
 #include "platform/render/RenderSettings.h"
 

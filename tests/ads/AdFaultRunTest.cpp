@@ -8,8 +8,11 @@
 #include "platform/PlatformServices.h"
 #include "platform/ads/AdsSdk.h"
 #include "platform/ads/FillSchedule.h"
+#include "platform/core/Component.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
+#include "platform/core/Scene.h"
+#include "platform/core/SceneObject.h"
 #include "support/Advance.h"
 #include "support/ShippedContent.h"
 

@@ -5,6 +5,7 @@
 #include "ads/AdsGameWorld.h"
 #include "ads/AppOpenAds.h"
 #include "ads/SideBannerAds.h"
+#include "platform/core/Scene.h"
 #include "support/Advance.h"
 
 namespace br {

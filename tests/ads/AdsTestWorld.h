@@ -5,8 +5,10 @@
 #include "ads/InitializePlaymakerAds.h"
 #include "menus/LoadingSecne.h"
 #include "platform/ads/AdsSdk.h"
+#include "platform/core/Component.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
+#include "platform/core/SceneObject.h"
 
 namespace br::testing {
 

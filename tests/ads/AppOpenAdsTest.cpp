@@ -5,6 +5,7 @@
 #include "ads/AdsTestWorld.h"
 #include "ads/AppOpenResume.h"
 #include "platform/ads/AppOpenAd.h"
+#include "platform/core/Scene.h"
 #include "support/Advance.h"
 
 namespace br {

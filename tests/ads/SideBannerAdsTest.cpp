@@ -4,6 +4,7 @@
 
 #include "ads/AdsTestWorld.h"
 #include "platform/ads/BannerView.h"
+#include "platform/core/Scene.h"
 #include "support/Advance.h"
 
 namespace br {

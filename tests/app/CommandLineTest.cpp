@@ -266,3 +266,30 @@ TEST(HeadlessRun, APlainHeadlessStartIsPlayedByTheAutopilot) {
         EXPECT_NE(run.output.find("level completed"), std::string::npos) << run.output;
     }
 }
+
+TEST(CommandLine, AShortNameIsItsLongOption) {
+    struct Case {
+        std::vector<const char*> args;
+        const char* message;  // nullptr: accepted, with verbose or help set as the name says
+    };
+    const Case cases[] = {
+        {{"-v"}, nullptr},
+        {{"-h"}, nullptr},
+        {{"-v", "--verbose"}, "--verbose is given twice"},
+        {{"--verbose=yes"}, "--verbose takes no value"},
+        {{"-x"}, "unknown option \"-x\""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args.front());
+        std::string error;
+        const auto cl = parse(c.args, error);
+        if (!c.message) {
+            ASSERT_TRUE(cl) << error;
+            EXPECT_EQ(cl->verbose, std::string(c.args.front()) == "-v");
+            EXPECT_EQ(cl->help, std::string(c.args.front()) == "-h");
+        } else {
+            EXPECT_FALSE(cl);
+            EXPECT_NE(error.find(c.message), std::string::npos) << error;
+        }
+    }
+}

@@ -15,6 +15,8 @@
 #include "menus/MainMenuController.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
+#include "platform/core/Scene.h"
+#include "platform/core/SettingsStore.h"
 #include "support/Advance.h"
 #include "support/ShippedContent.h"
 

@@ -12,7 +12,9 @@
 #include "gameplay/SavedKeys.h"
 #include "platform/PlatformServices.h"
 #include "platform/core/Engine.h"
+#include "platform/core/Scene.h"
 #include "platform/core/SceneObject.h"
+#include "platform/core/SettingsStore.h"
 #include "platform/render/MeshRenderer.h"
 
 namespace br {

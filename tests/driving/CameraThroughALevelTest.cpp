@@ -3,9 +3,9 @@
 #include <cmath>
 #include <string>
 
-#include "content/AutopilotSetup.h"
+#include "autoplay/AutopilotSetup.h"
 #include "content/SceneCatalog.h"
-#include "gameplay/Autopilot.h"
+#include "autoplay/Autopilot.h"
 #include "gameplay/SavedKeys.h"
 #include "platform/core/Transform.h"
 #include "platform/physics/BoxCollider.h"

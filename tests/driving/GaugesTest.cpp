@@ -10,6 +10,7 @@
 #include "gameplay/GameManager.h"
 #include "platform/PlatformServices.h"
 #include "platform/core/Engine.h"
+#include "platform/core/SceneObject.h"
 #include "platform/core/Transform.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/ui/Button.h"

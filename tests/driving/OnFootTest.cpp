@@ -7,6 +7,7 @@
 #include "gameplay/SavedKeys.h"
 #include "platform/animation/Animator.h"
 #include "platform/core/Engine.h"
+#include "platform/core/SceneObject.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/ui/OnScreenJoystick.h"
 #include "platform/ui/UiElement.h"

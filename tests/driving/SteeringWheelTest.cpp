@@ -2,6 +2,7 @@
 
 #include "driving/SteeringWheel.h"
 #include "platform/core/Engine.h"
+#include "platform/core/SceneObject.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/UiSystem.h"
 #include "support/Advance.h"

@@ -9,6 +9,7 @@
 #include "platform/ads/AdsSdk.h"
 #include "platform/ads/FillSchedule.h"
 #include "platform/audio/AudioSource.h"
+#include "platform/core/AppServices.h"
 #include "platform/ui/UiSystem.h"
 #include "platform/ui/UiText.h"
 #include "support/SceneFixture.h"

@@ -9,6 +9,7 @@
 #include "gameplay/SavedKeys.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
+#include "platform/core/SettingsStore.h"
 #include "platform/ui/UiSystem.h"
 #include "support/Advance.h"
 

@@ -9,6 +9,7 @@
 #include "menus/MenuWorld.h"
 #include "menus/SceneLoader.h"
 #include "platform/ads/BannerView.h"
+#include "platform/core/AppServices.h"
 #include "platform/ui/Slider.h"
 
 namespace br {

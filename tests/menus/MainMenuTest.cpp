@@ -11,6 +11,7 @@
 #include "menus/MainMenuController.h"
 #include "menus/MenuWorld.h"
 #include "platform/ads/BannerView.h"
+#include "platform/core/AppServices.h"
 #include "platform/ui/Toggle.h"
 
 namespace br {

@@ -3,13 +3,14 @@
 #include "ads/AdShowInterstitial.h"
 #include "ads/AdsWrapper.h"
 #include "ads/SideBannerAds.h"
-#include "content/AutopilotSetup.h"
+#include "autoplay/AutopilotSetup.h"
 #include "content/GamePlayScene.h"
 #include "content/MainMenuScene.h"
 #include "content/StartScene.h"
 #include "gameplay/GameManager.h"
 #include "menus/MenuWorld.h"
 #include "platform/ads/BannerView.h"
+#include "platform/core/AppServices.h"
 
 namespace br {
 namespace {

@@ -7,6 +7,7 @@
 #include "platform/animation/Animator.h"
 #include "platform/animation/PathMover.h"
 #include "platform/core/Engine.h"
+#include "platform/core/SceneObject.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/physics/SphereCollider.h"

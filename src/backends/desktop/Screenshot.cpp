@@ -2,14 +2,9 @@
 
 #include <epoxy/gl.h>
 
-#include <fcntl.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <chrono>
 #include <cstring>
 #include <ctime>
-#include <system_error>
 #include <vector>
 
 #define STB_IMAGE_WRITE_IMPLEMENTATION
@@ -35,34 +30,8 @@ Pixmap Screenshot::capture(int width, int height) {
     return img;
 }
 
-namespace {
-
-std::string errnoText(int err) {
-    return std::error_code(err, std::generic_category()).message();
-}
-
-// Writes all of `bytes` to `fd`, through short writes and interruptions.
-bool writeAll(int fd, const std::vector<unsigned char>& bytes, int& err) {
-    size_t done = 0;
-    while (done < bytes.size()) {
-        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            err = errno;
-            return false;
-        }
-        if (n == 0) {
-            err = ENOSPC;
-            return false;
-        }
-        done += static_cast<size_t>(n);
-    }
-    return true;
-}
-
-}  // namespace
-
-bool Screenshot::writePng(const Pixmap& image, const std::filesystem::path& file, std::string& error) {
+bool Screenshot::writePng(const Pixmap& image, const std::filesystem::path& file, std::string& error,
+                          Storage& storage) {
     namespace fs = std::filesystem;
     if (image.empty()) {
         error = "the picture is empty";
@@ -72,30 +41,31 @@ bool Screenshot::writePng(const Pixmap& image, const std::filesystem::path& file
         error = "no file name was given";
         return false;
     }
-    std::error_code ec;
-    const fs::file_status status = fs::status(file, ec);
-    if (fs::is_directory(status)) {
-        error = file.string() + " is a folder";
-        return false;
-    }
-    // Only a plain file is replaced: renaming over a device or a pipe would swap it for a picture.
-    if (fs::exists(status) && !fs::is_regular_file(status)) {
-        error = file.string() + " is not a regular file";
-        return false;
-    }
-    const fs::path folder = file.has_parent_path() ? file.parent_path() : fs::path(".");
-    ec.clear();
-    fs::create_directories(folder, ec);
-    if (ec) {
-        error = "cannot make the folder " + folder.string() + ": " + ec.message();
-        return false;
+    // On the machine's files, what stands at the name is looked at first: a folder or a device is
+    // never replaced by a picture, and a folder that cannot be made is said as such.
+    if (dynamic_cast<FileStorage*>(&storage)) {
+        std::error_code ec;
+        const fs::file_status status = fs::status(file, ec);
+        if (fs::is_directory(status)) {
+            error = file.string() + " is a folder";
+            return false;
+        }
+        if (fs::exists(status) && !fs::is_regular_file(status)) {
+            error = file.string() + " is not a regular file";
+            return false;
+        }
+        const fs::path folder = file.has_parent_path() ? file.parent_path() : fs::path(".");
+        ec.clear();
+        fs::create_directories(folder, ec);
+        if (ec) {
+            error = "cannot make the folder " + folder.string() + ": " + ec.message();
+            return false;
+        }
     }
 
-    std::vector<unsigned char> png;
+    std::string png;
     const auto append = [](void* context, void* data, int size) {
-        auto* out = static_cast<std::vector<unsigned char>*>(context);
-        const auto* bytes = static_cast<const unsigned char*>(data);
-        out->insert(out->end(), bytes, bytes + size);
+        static_cast<std::string*>(context)->append(static_cast<const char*>(data), static_cast<size_t>(size));
     };
     if (!stbi_write_png_to_func(append, &png, image.width, image.height, 4, image.rgba.data(),
                                 image.width * 4) ||
@@ -103,32 +73,8 @@ bool Screenshot::writePng(const Pixmap& image, const std::filesystem::path& file
         error = "the picture could not be encoded as PNG";
         return false;
     }
-
-    // A temporary file beside the picture, renamed over it once every byte is on disk: a failed
-    // write never leaves a cut-off picture under the name asked for.
-    const fs::path temp = folder / ("." + file.filename().string() + ".tmp-" + std::to_string(::getpid()));
-    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0644);
-    if (fd < 0) {
-        error = "cannot write " + file.string() + ": " + errnoText(errno);
-        return false;
-    }
-    int err = 0;
-    bool ok = writeAll(fd, png, err);
-    if (ok && ::fsync(fd) != 0 && errno != EINVAL) {
-        err = errno;
-        ok = false;
-    }
-    if (::close(fd) != 0 && ok) {
-        err = errno;
-        ok = false;
-    }
-    if (ok && ::rename(temp.c_str(), file.c_str()) != 0) {
-        err = errno;
-        ok = false;
-    }
-    if (!ok) {
-        ::unlink(temp.c_str());
-        error = "cannot write " + file.string() + ": " + errnoText(err);
+    if (auto failed = storage.writeAtomically(file, png, ".tmp-")) {
+        error = "cannot write " + file.string() + ": " + failed->what + ": " + failed->reason;
         return false;
     }
     return true;

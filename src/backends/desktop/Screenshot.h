@@ -4,6 +4,7 @@
 #include <string>
 
 #include "art/Pixmap.h"
+#include "platform/core/Storage.h"
 
 namespace br {
 
@@ -12,10 +13,11 @@ class Screenshot {
   public:
     /// Reads the current framebuffer (`width` x `height` pixels) into a picture, top row first.
     static Pixmap capture(int width, int height);
-    /// Writes a picture as PNG, making its folder. The bytes go to a temporary file beside it that
-    /// is renamed over `file` once all are written and synced, so a failure (a folder in the way, a
-    /// full disk) leaves any older picture as it was. False with the reason in `error` on failure.
-    static bool writePng(const Pixmap& image, const std::filesystem::path& file, std::string& error);
+    /// Writes a picture as PNG through `storage`, making its folder. The bytes replace `file` at
+    /// once (Storage::writeAtomically), so a failure (a folder in the way, a full disk) leaves any
+    /// older picture as it was. False with the reason in `error` on failure.
+    static bool writePng(const Pixmap& image, const std::filesystem::path& file, std::string& error,
+                         Storage& storage = FileStorage::machine());
     /// Reads a PNG back (tests of the pictures); an empty picture when it cannot be read.
     static Pixmap readPng(const std::filesystem::path& file);
     /// A fresh file name for a screenshot taken in play, in `folder`.

@@ -5,6 +5,8 @@
 #include "platform/ads/BannerView.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
+#include "platform/core/Random.h"
+#include "platform/core/SceneObject.h"
 
 namespace br {
 namespace {

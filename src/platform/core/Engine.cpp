@@ -2,9 +2,19 @@
 
 #include <algorithm>
 #include <cctype>
+
+#include "platform/core/AppServices.h"
+#include "platform/core/Component.h"
 #include "platform/core/Guarded.h"
+#include "platform/core/InputState.h"
 #include "platform/core/Log.h"
 #include "platform/core/PhysicsStepper.h"
+#include "platform/core/Random.h"
+#include "platform/core/Ref.h"
+#include "platform/core/Scene.h"
+#include "platform/core/SceneObject.h"
+#include "platform/core/Scheduler.h"
+#include "platform/core/SettingsStore.h"
 
 namespace br {
 namespace {
@@ -29,8 +39,10 @@ void guarded(Component& c, const char* what, Fn&& fn) {
 Engine::Engine(EngineConfig config)
     : m_config(std::move(config)),
       m_settings(std::make_unique<SettingsStore>(m_config.settingsFile, m_config.storage)),
-      m_random(m_config.seed),
-      m_scheduler(m_time),
+      m_app(std::make_unique<AppServices>()),
+      m_input(std::make_unique<InputState>()),
+      m_random(std::make_unique<Random>(m_config.seed)),
+      m_scheduler(std::make_unique<Scheduler>(m_time)),
       m_activeScene(std::make_unique<Scene>(*this, "", -1)),
       m_keepAliveScene(std::make_unique<Scene>(*this, "KeepAlive", -1)) {}
 
@@ -117,11 +129,11 @@ void Engine::walk(const Scene& scene, const std::function<bool(SceneObject&)>& v
         if (!go(*r)) return;
 }
 
-SceneObject* Engine::find(std::string_view name) const {
+SceneObject* Engine::findFirst(const std::function<bool(const SceneObject&)>& match) const {
     SceneObject* found = nullptr;
     for (const Scene* s : {m_activeScene.get(), m_keepAliveScene.get()}) {
         walk(*s, [&](SceneObject& o) {
-            if (o.name() != name) return true;
+            if (!match(o)) return true;
             found = &o;
             return false;
         });
@@ -130,17 +142,12 @@ SceneObject* Engine::find(std::string_view name) const {
     return found;
 }
 
+SceneObject* Engine::find(std::string_view name) const {
+    return findFirst([name](const SceneObject& o) { return o.name() == name; });
+}
+
 SceneObject* Engine::findWithTag(std::string_view tag) const {
-    SceneObject* found = nullptr;
-    for (const Scene* s : {m_activeScene.get(), m_keepAliveScene.get()}) {
-        walk(*s, [&](SceneObject& o) {
-            if (o.tag() != tag) return true;
-            found = &o;
-            return false;
-        });
-        if (found) break;
-    }
-    return found;
+    return findFirst([tag](const SceneObject& o) { return o.compareTag(tag); });
 }
 
 std::vector<SceneObject*> Engine::findAllWithTag(std::string_view tag) const {
@@ -177,7 +184,7 @@ void Engine::updateActivation(SceneObject& object, bool parentActive) {
     for (size_t i = 0; i < object.m_components.size(); ++i) {
         Component& c = *object.m_components[i];
         syncComponent(c);
-        if (was) m_scheduler.stopAll(c);
+        if (was) m_scheduler->stopAll(c);
     }
 }
 
@@ -225,7 +232,7 @@ void Engine::frame(double realStepSeconds) {
     runFirstFrames();
     runPhysicsSteps();
     each(m_frameList, [](Component& c) { c.onFrame(); });
-    m_scheduler.run();
+    m_scheduler->run();
     each(m_afterFrameList, [](Component& c) { c.onAfterFrame(); });
     endOfFrame();
 }
@@ -302,7 +309,7 @@ void Engine::endOfFrame() {
         switchScene(*entry);
     }
     m_settings->saveIfDue(m_time.realTime);
-    m_input.endFrame();
+    m_input->endFrame();
 }
 
 void Engine::retire(Component& c) {
@@ -312,7 +319,7 @@ void Engine::retire(Component& c) {
         guarded(c, "switch-off", [&] { c.onSwitchOff(); });
     }
     if (c.m_woken) guarded(c, "destroy", [&] { c.onDestroyed(); });
-    m_scheduler.stopAll(c);
+    m_scheduler->stopAll(c);
     c.m_dead = true;
     m_haveDead = true;
 }
@@ -334,7 +341,7 @@ void Engine::purgeDead() {
     if (!m_haveDead) return;
     m_haveDead = false;
     // Routine frames may refer to their owners: end them before any component is freed.
-    m_scheduler.collect();
+    m_scheduler->collect();
     auto dead = [](Component* c) { return c->m_dead; };
     std::erase_if(m_components, dead);
     std::erase_if(m_frameList, dead);
@@ -377,45 +384,39 @@ bool Engine::hasScene(std::string_view name) const {
     return lookup(name) != nullptr;
 }
 
-void Engine::loadScene(std::string_view name) {
+const Engine::SceneEntry* Engine::lookupOrLog(std::string_view name) const {
     const SceneEntry* e = lookup(name);
-    if (!e) {
-        Log::error("SCENE: no scene named \"" + std::string(name) + "\" is registered");
-        return;
-    }
-    m_pendingLoad = e;
+    if (!e) Log::error("SCENE: no scene named \"" + std::string(name) + "\" is registered");
+    return e;
+}
+
+const Engine::SceneEntry* Engine::lookupOrLog(int buildIndex) const {
+    const SceneEntry* e = lookup(buildIndex);
+    if (!e) Log::error("SCENE: no scene at build position " + std::to_string(buildIndex));
+    return e;
+}
+
+void Engine::loadScene(std::string_view name) {
+    if (const SceneEntry* e = lookupOrLog(name)) m_pendingLoad = e;
 }
 
 void Engine::loadScene(int buildIndex) {
-    const SceneEntry* e = lookup(buildIndex);
-    if (!e) {
-        Log::error("SCENE: no scene at build position " + std::to_string(buildIndex));
-        return;
-    }
-    m_pendingLoad = e;
+    if (const SceneEntry* e = lookupOrLog(buildIndex)) m_pendingLoad = e;
 }
 
 std::shared_ptr<LoadOperation> Engine::loadSceneAsync(std::string_view name) {
-    const SceneEntry* e = lookup(name);
-    if (!e) {
-        Log::error("SCENE: no scene named \"" + std::string(name) + "\" is registered");
-        return nullptr;
-    }
-    auto op = std::make_shared<LoadOperation>();
-    op->m_sceneName = e->name;
-    m_backgroundLoads.push_back({e, op});
-    return op;
+    return startBackgroundLoad(lookupOrLog(name));
 }
 
 std::shared_ptr<LoadOperation> Engine::loadSceneAsync(int buildIndex) {
-    const SceneEntry* e = lookup(buildIndex);
-    if (!e) {
-        Log::error("SCENE: no scene at build position " + std::to_string(buildIndex));
-        return nullptr;
-    }
+    return startBackgroundLoad(lookupOrLog(buildIndex));
+}
+
+std::shared_ptr<LoadOperation> Engine::startBackgroundLoad(const SceneEntry* entry) {
+    if (!entry) return nullptr;
     auto op = std::make_shared<LoadOperation>();
-    op->m_sceneName = e->name;
-    m_backgroundLoads.push_back({e, op});
+    op->m_sceneName = entry->name;
+    m_backgroundLoads.push_back({entry, op});
     return op;
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -7,21 +9,29 @@
 #include <string_view>
 #include <typeindex>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
-#include "platform/core/AppServices.h"
-#include "platform/core/InputState.h"
-#include "platform/core/Random.h"
-#include "platform/core/Scene.h"
-#include "platform/core/SceneObject.h"
-#include "platform/core/Scheduler.h"
-#include "platform/core/SettingsStore.h"
 #include "platform/core/Time.h"
 
 namespace br {
 
+// What the engine's interface names; include the header of each one used.
+class AppServices;
+class Component;
+class InputState;
+class LoadOperation;
 class PhysicsStepper;
+class Random;
+class Scene;
+class SceneObject;
+class Scheduler;
+class SettingsStore;
 class Storage;
+template <class T>
+class Ref;
+/// Fills a scene when it loads (as in Scene.h).
+using SceneBuilder = std::function<void(Scene&)>;
 
 struct EngineConfig {
     /// Settings file; empty keeps settings in memory only (tests).
@@ -97,11 +107,11 @@ class Engine {
     void removeBackgroundHandlers(const void* owner);
 
     SettingsStore& settings() { return *m_settings; }
-    AppServices& app() { return m_app; }
+    AppServices& app() { return *m_app; }
     /// Keyboard and controller state written by the backend (empty on a phone and headless).
-    InputState& input() { return m_input; }
-    Random& random() { return m_random; }
-    Scheduler& scheduler() { return m_scheduler; }
+    InputState& input() { return *m_input; }
+    Random& random() { return *m_random; }
+    Scheduler& scheduler() { return *m_scheduler; }
 
     /// Engine-wide subsystems (physics world, UI canvas, ads SDK...) registered by type, so a
     /// component finds the one serving its engine. Not owned; the registrant unregisters itself.
@@ -138,6 +148,12 @@ class Engine {
 
     const SceneEntry* lookup(std::string_view name) const;
     const SceneEntry* lookup(int buildIndex) const;
+    /// As lookup, and logs a scene that is not registered.
+    const SceneEntry* lookupOrLog(std::string_view name) const;
+    const SceneEntry* lookupOrLog(int buildIndex) const;
+    std::shared_ptr<LoadOperation> startBackgroundLoad(const SceneEntry* entry);
+    /// First object active in the hierarchy that `match` accepts (active scene, then kept-alive).
+    SceneObject* findFirst(const std::function<bool(const SceneObject&)>& match) const;
     SceneObject& create(Scene& scene, std::string name, SceneObject* parent);
     void componentAdded(Component& c, bool wantsFrame, bool wantsPhysics, bool wantsAfterFrame);
     void updateActivation(SceneObject& object, bool parentActive);
@@ -159,11 +175,12 @@ class Engine {
     Time m_time;
     double m_physicsAccumulator = 0;
     PhysicsStepper* m_physics = nullptr;
+    // Kept behind pointers so that including this header does not pull in theirs.
     std::unique_ptr<SettingsStore> m_settings;
-    AppServices m_app;
-    InputState m_input;
-    Random m_random;
-    Scheduler m_scheduler;
+    std::unique_ptr<AppServices> m_app;
+    std::unique_ptr<InputState> m_input;
+    std::unique_ptr<Random> m_random;
+    std::unique_ptr<Scheduler> m_scheduler;
 
     std::vector<SceneEntry> m_sceneTable;
     std::unique_ptr<Scene> m_activeScene;

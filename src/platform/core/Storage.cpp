@@ -63,7 +63,7 @@ Storage::ReadStatus FileStorage::read(const fs::path& file, size_t maxBytes, std
     if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
         error = S_ISDIR(info.st_mode) ? "is a directory, not a file" : "is not a regular file";
         ::close(fd);
-        return ReadStatus::Failed;
+        return ReadStatus::NotAFile;
     }
     ReadStatus status = ReadStatus::Ok;
     char buffer[8192];
@@ -78,7 +78,7 @@ Storage::ReadStatus FileStorage::read(const fs::path& file, size_t maxBytes, std
         if (n == 0) break;
         if (text.size() + static_cast<size_t>(n) > maxBytes) {
             error = "is larger than " + std::to_string(maxBytes) + " bytes";
-            status = ReadStatus::Failed;
+            status = ReadStatus::TooLarge;
             break;
         }
         text.append(buffer, static_cast<size_t>(n));
@@ -159,6 +159,14 @@ void FileStorage::removeStartingWith(const fs::path& file, std::string_view pref
         std::error_code removeError;
         if (path.filename().string().starts_with(prefix)) fs::remove(path, removeError);
     }
+}
+
+std::vector<fs::path> FileStorage::list(const fs::path& folder) {
+    std::vector<fs::path> entries;
+    std::error_code error;
+    for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error))
+        entries.push_back(it->path());
+    return entries;
 }
 
 }  // namespace br

@@ -5,16 +5,18 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace br {
 
-/// Reading and writing the game's own files (the settings today). FileStorage::machine() is
-/// the machine's file system, as on the desktop and headless; a backend without a POSIX file system
-/// hands the engine a Storage of its own (EngineConfig::storage), so the game above never learns
-/// where its files live.
+/// Reading and writing the game's own files: the settings, and the asset files content reads.
+/// FileStorage::machine() is the machine's file system, as on the desktop and headless; a backend without a
+/// POSIX file system hands the engine a Storage of its own (EngineConfig::storage), so the game above never
+/// learns where its files live.
 class Storage {
   public:
-    enum class ReadStatus { Ok, Missing, Failed };
+    /// NotAFile: a folder, a device or a pipe stands at the path; TooLarge: longer than asked.
+    enum class ReadStatus { Ok, Missing, NotAFile, TooLarge, Failed };
     /// Why a write failed: the step (stable, so one cause is recognised when it repeats) and the
     /// system's reason.
     struct WriteError {
@@ -24,8 +26,8 @@ class Storage {
 
     virtual ~Storage() = default;
 
-    /// Reads the whole of `file` into `bytes`: Missing when there is none, Failed (with `error`
-    /// saying why) for anything but a regular file or one longer than `maxBytes`.
+    /// Reads the whole of `file` into `bytes`: Missing when there is none; NotAFile, TooLarge (longer
+    /// than `maxBytes`) or Failed, each with `error` saying why, otherwise.
     virtual ReadStatus read(const std::filesystem::path& file, size_t maxBytes, std::string& bytes,
                             std::string& error) = 0;
     /// Replaces `file` with `bytes` so that a crash or power loss leaves either the old or the new
@@ -39,6 +41,9 @@ class Storage {
     /// Removes the files beside `file` (in its folder) whose names start with `prefix`: temporary
     /// files a save cut short left behind.
     virtual void removeStartingWith(const std::filesystem::path& file, std::string_view prefix) = 0;
+    /// The paths of the entries of `folder`, in no set order; empty when it is missing or
+    /// cannot be read.
+    virtual std::vector<std::filesystem::path> list(const std::filesystem::path& folder) = 0;
 };
 
 /// The machine's file system.
@@ -53,6 +58,7 @@ class FileStorage final : public Storage {
                                               std::string_view tempSuffix) override;
     int moveIfFree(const std::filesystem::path& from, const std::filesystem::path& to) override;
     void removeStartingWith(const std::filesystem::path& file, std::string_view prefix) override;
+    std::vector<std::filesystem::path> list(const std::filesystem::path& folder) override;
 };
 
 }  // namespace br

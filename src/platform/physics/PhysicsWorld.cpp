@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 
+#include "platform/core/Component.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Guarded.h"
 #include "platform/core/Log.h"

@@ -2,7 +2,10 @@
 
 #include <algorithm>
 
+#include "platform/core/Component.h"
 #include "platform/core/Engine.h"
+#include "platform/core/Scene.h"
+#include "platform/core/SceneObject.h"
 #include "platform/render/Camera.h"
 #include "platform/render/CinematicCamera.h"
 #include "platform/render/Light.h"

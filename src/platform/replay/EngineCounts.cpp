@@ -5,6 +5,9 @@
 #include <cstdio>
 
 #include "platform/core/Engine.h"
+#include "platform/core/Scene.h"
+#include "platform/core/SceneObject.h"
+#include "platform/core/Scheduler.h"
 
 namespace br {
 

@@ -6,7 +6,10 @@
 
 #include "platform/ads/AdsSdk.h"
 #include "platform/core/Engine.h"
+#include "platform/core/InputState.h"
 #include "platform/core/Log.h"
+#include "platform/core/Scene.h"
+#include "platform/core/SceneObject.h"
 #include "platform/render/SceneWalk.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/OnScreenJoystick.h"

@@ -4,7 +4,11 @@
 #include <array>
 
 #include "platform/ads/AdsSdk.h"
+#include "platform/core/AppServices.h"
+#include "platform/core/Component.h"
 #include "platform/core/Engine.h"
+#include "platform/core/Scene.h"
+#include "platform/core/SceneObject.h"
 #include "platform/render/SceneWalk.h"
 #include "platform/replay/InputPlayer.h"
 #include "platform/ui/OnScreenJoystick.h"

@@ -5,6 +5,9 @@
 #include <string_view>
 
 #include "platform/core/Engine.h"
+#include "platform/core/Scene.h"
+#include "platform/core/SceneObject.h"
+#include "platform/core/SettingsStore.h"
 #include "platform/physics/Rigidbody.h"
 
 namespace br {

@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <vector>
 
+#include "platform/core/Component.h"
 #include "platform/core/Engine.h"
+#include "platform/core/SceneObject.h"
 #include "platform/render/SceneWalk.h"
 #include "platform/ui/PointerHandler.h"
 #include "platform/ui/UiElement.h"

@@ -12,7 +12,10 @@
 #include "gameplay/GameManager.h"
 #include "gameplay/SavedKeys.h"
 #include "platform/core/Engine.h"
+#include "platform/core/SceneObject.h"
+#include "platform/core/SettingsStore.h"
 #include "platform/ui/UiElement.h"
+#include "support/OffscreenRun.h"
 #include "support/SceneFixture.h"
 
 using namespace br;
@@ -22,15 +25,11 @@ namespace {
 // The stuck prompt as drawn over the driving HUD: on screen, and clear of every driving button,
 // since the player's thumbs are on R or GO while it shows.
 TEST(BlockedPromptScreen, ShowsOverTheRoadClearOfTheDrivingButtons) {
-    setenv("SDL_VIDEODRIVER", "offscreen", 0);
-    setenv("SDL_AUDIODRIVER", "dummy", 0);
     test::SceneFixture game;
     game.settings().setInt(SavedKeys::kLevelNo, 1);
     game.engine.loadScene(SceneName::kGamePlay);
     DesktopRunner runner;
-    runner.frames = 30;
-    runner.vsync = false;
-    runner.fpsCap = 0;
+    test::setUpOffscreen(runner, 30);
     runner.fixedStep = 1.0 / 60;
     runner.screenshot = std::filesystem::current_path() / "desktop-screenshots" / "blocked-prompt.png";
     bool checked = false;

@@ -6,6 +6,7 @@
 #include "backends/desktop/ui/UiViewport.h"
 #include "platform/ads/AdsSdk.h"
 #include "platform/core/Engine.h"
+#include "platform/core/SceneObject.h"
 #include "support/Advance.h"
 
 namespace br {

@@ -11,10 +11,13 @@
 #include "backends/desktop/DesktopRunner.h"
 #include "backends/desktop/ui/UiViewport.h"
 #include "platform/core/Engine.h"
+#include "platform/core/InputState.h"
+#include "platform/core/SceneObject.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/OnScreenJoystick.h"
 #include "platform/ui/TouchPad.h"
 #include "platform/ui/UiSystem.h"
+#include "support/OffscreenRun.h"
 #include "support/Video.h"
 
 namespace br {
@@ -172,17 +175,13 @@ TEST(DesktopInput, ALookAroundDragEndsOnFocusLossOrALostRelease) {
 
 // Through the whole loop on the offscreen driver: the window's focus loss reaches the input.
 TEST(DesktopInput, TheLoopLetsGoOfAHeldPedalWhenTheWindowLosesFocus) {
-    setenv("SDL_VIDEODRIVER", "offscreen", 0);
-    setenv("SDL_AUDIODRIVER", "dummy", 0);
     Engine engine;
     UiSystem ui(engine);
     Button& go = engine.createObject("RaceBtn").addComponent<Button>();
     go.setRect({640, 360}, {100, 100});
     std::vector<bool> held;
     DesktopRunner runner;
-    runner.frames = 6;
-    runner.vsync = false;
-    runner.fpsCap = 0;
+    test::setUpOffscreen(runner, 6);
     runner.fixedStep = 1.0 / 60;
     runner.beforeFrame = [&](Engine&, int64_t n) {
         held.push_back(go.pressed());
@@ -212,8 +211,6 @@ TEST(DesktopInput, TheLoopLetsGoOfAHeldPedalWhenTheWindowLosesFocus) {
 // pointer, so two fingers hold two controls at once, move each its own control, and a lift lets
 // go of one only. The mouse stays one pointer beside them.
 TEST(DesktopInput, TwoFingersHoldTwoControlsAtOnce) {
-    setenv("SDL_VIDEODRIVER", "offscreen", 0);
-    setenv("SDL_AUDIODRIVER", "dummy", 0);
     Engine engine;
     UiSystem ui(engine);
     Button& go = engine.createObject("RaceBtn").addComponent<Button>();
@@ -252,9 +249,7 @@ TEST(DesktopInput, TwoFingersHoldTwoControlsAtOnce) {
         SDL_PushEvent(&e);
     };
     DesktopRunner runner;
-    runner.frames = 9;
-    runner.vsync = false;
-    runner.fpsCap = 0;
+    test::setUpOffscreen(runner, 9);
     runner.fixedStep = 1.0 / 60;
     runner.beforeFrame = [&](Engine&, int64_t n) {
         seen.push_back(

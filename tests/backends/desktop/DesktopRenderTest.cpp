@@ -21,59 +21,42 @@
 #include "gameplay/GameManager.h"
 #include "gameplay/SavedKeys.h"
 #include "platform/core/Engine.h"
+#include "platform/core/InputState.h"
 #include "platform/core/Log.h"
+#include "platform/core/Scene.h"
 #include "platform/core/SceneObject.h"
+#include "platform/core/SettingsStore.h"
 #include "platform/core/Transform.h"
 #include "platform/render/Camera.h"
 #include "platform/render/RenderSettings.h"
 #include "platform/ui/Button.h"
+#include "support/OffscreenRun.h"
 #include "support/SceneFixture.h"
 #include "support/Video.h"
 
 namespace br {
 namespace {
 
-// Pictures are kept next to the tests, so a failed run can be looked at.
-std::filesystem::path artefact(const std::string& name) {
-    return std::filesystem::current_path() / "desktop-screenshots" / (name + ".png");
-}
-
-struct Shot {
-    int code = -1;
-    Pixmap image;
-};
+using test::artefact;
+using test::Shot;
 
 Shot render(Engine& engine, const std::string& name, int64_t frames, bool demo = false,
             std::function<void(Engine&, int64_t)> script = {},
             std::function<void(DesktopRunner&)> options = {}) {
-    // No window pops up when the tests run by hand; CI sets the same.
-    setenv("SDL_VIDEODRIVER", "offscreen", 0);
-    setenv("SDL_AUDIODRIVER", "dummy", 0);
     DesktopRunner runner;
-    runner.frames = frames;
+    test::setUpOffscreen(runner, frames);
     runner.screenshot = artefact(name);
     runner.demo = demo;
-    runner.vsync = false;
-    runner.fpsCap = 0;
     runner.beforeFrame = std::move(script);
     if (options) options(runner);
-    std::filesystem::remove(runner.screenshot);
-    Shot shot;
-    shot.code = runner.run(engine);
-    if (shot.code == 0) shot.image = Screenshot::readPng(runner.screenshot);
-    return shot;
+    return test::shoot(runner, engine);
 }
 
 // Looks for a pixel of the wanted kind in a small square around (x, y), picture coordinates from
 // the top-left, so a layout that shifts a few pixels still passes.
 template <class Test>
 bool near(const Pixmap& img, int x, int y, Test test, int reach = 12) {
-    for (int dy = -reach; dy <= reach; dy += 3)
-        for (int dx = -reach; dx <= reach; dx += 3) {
-            const int px = std::clamp(x + dx, 0, img.width - 1), py = std::clamp(y + dy, 0, img.height - 1);
-            if (test(img.get(px, py))) return true;
-        }
-    return false;
+    return test::nearPixel(img, x, y, test, reach, 3);
 }
 
 bool skyBlue(const Color& c) {

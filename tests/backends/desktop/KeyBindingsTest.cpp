@@ -9,6 +9,8 @@
 #include "driving/StartAtTheWheel.h"
 #include "menus/MenuWorld.h"
 #include "platform/core/Engine.h"
+#include "platform/core/InputState.h"
+#include "platform/core/SceneObject.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/OnScreenJoystick.h"
 #include "platform/ui/UiSystem.h"

@@ -20,8 +20,13 @@
 #include "platform/PlatformServices.h"
 #include "platform/ads/AdsSdk.h"
 #include "platform/ads/FillSchedule.h"
+#include "platform/core/AppServices.h"
 #include "platform/core/Engine.h"
+#include "platform/core/Scene.h"
+#include "platform/core/SceneObject.h"
+#include "platform/core/SettingsStore.h"
 #include "platform/ui/UiElement.h"
+#include "support/OffscreenRun.h"
 #include "support/SceneFixture.h"
 #include "support/Video.h"
 
@@ -78,13 +83,11 @@ struct ClickRun {
         size_t next = 0;
         int64_t clickedAt = -100;
         DesktopRunner runner;
-        runner.frames = frames;
+        test::setUpOffscreen(runner, frames);
         runner.fixedStep = 1.0 / 60.0;
         // A small window draws fast on a software GPU; the canvas scales to it as on any screen.
         runner.width = 640;
         runner.height = 360;
-        runner.vsync = false;
-        runner.fpsCap = 0;
         runner.beforeFrame = [&](Engine& e, int64_t frame) {
             framesRun = frame + 1;
             if (done(e)) {
@@ -103,10 +106,7 @@ struct ClickRun {
     }
 };
 
-void useOffscreenVideo() {
-    setenv("SDL_VIDEODRIVER", "offscreen", 0);
-    setenv("SDL_AUDIODRIVER", "dummy", 0);
-}
+void useOffscreenVideo() {}
 
 // Main menu -> garage -> level selection -> level 1, every step a real mouse click on the window.
 TEST(MenuClickPath, MouseClicksOnTheWindowTakeThePlayerFromTheMenuIntoLevelOne) {

@@ -14,6 +14,7 @@
 #include "menus/VehicleSelectionController.h"
 #include "platform/ads/AdsSdk.h"
 #include "platform/ads/FillSchedule.h"
+#include "support/OffscreenRun.h"
 #include "support/SceneFixture.h"
 #include "support/Video.h"
 
@@ -21,42 +22,28 @@ namespace br {
 namespace {
 
 // Pictures of the menu screens, kept next to the tests (the README shows them).
-struct MenuShot {
-    int code = -1;
-    Pixmap image;
-};
+using MenuShot = test::Shot;
 
 MenuShot shoot(const std::string& name, int64_t frames, std::function<void(test::SceneFixture&)> prepare,
                std::function<void(test::SceneFixture&, int64_t)> script = {}) {
-    setenv("SDL_VIDEODRIVER", "offscreen", 0);
-    setenv("SDL_AUDIODRIVER", "dummy", 0);
+    test::useOffscreenVideo();
     test::SceneFixture game;
     MainMenuController::appOpenStarted = true;
     AdsSdk::ensure(game.engine).setDefaultSchedule(FillSchedule::noFill(0.1));
     if (prepare) prepare(game);
     game.engine.loadScene(SceneName::kMainMenu);
     DesktopRunner runner;
-    runner.frames = frames;
-    runner.screenshot = std::filesystem::current_path() / "desktop-screenshots" / (name + ".png");
-    runner.vsync = false;
-    runner.fpsCap = 0;
+    test::setUpOffscreen(runner, frames);
+    runner.screenshot = test::artefact(name);
     if (script) runner.beforeFrame = [&](Engine&, int64_t n) { script(game, n); };
-    MenuShot shot;
-    shot.code = runner.run(game.engine);
-    if (shot.code == 0) shot.image = Screenshot::readPng(runner.screenshot);
-    return shot;
+    return test::shoot(runner, game.engine);
 }
 
 // Whether a pixel of the wanted kind lies within `reach` of (x, y), picture coordinates from the
 // top-left, so a layout that moves a few pixels still passes.
 template <class Test>
 bool near(const Pixmap& img, int x, int y, Test test, int reach = 14) {
-    for (int dy = -reach; dy <= reach; dy += 2)
-        for (int dx = -reach; dx <= reach; dx += 2) {
-            const int px = std::clamp(x + dx, 0, img.width - 1), py = std::clamp(y + dy, 0, img.height - 1);
-            if (test(img.get(px, py))) return true;
-        }
-    return false;
+    return test::nearPixel(img, x, y, test, reach, 2);
 }
 
 bool green(const Color& c) {

@@ -16,6 +16,8 @@
 #include "gameplay/SavedKeys.h"
 #include "platform/ads/AdsSdk.h"
 #include "platform/core/Engine.h"
+#include "platform/core/SceneObject.h"
+#include "platform/core/SettingsStore.h"
 #include "platform/render/SceneWalk.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/OnScreenJoystick.h"
@@ -24,6 +26,7 @@
 #include "platform/ui/UiLayout.h"
 #include "platform/ui/UiText.h"
 #include "support/CockpitOnScreen.h"
+#include "support/OffscreenRun.h"
 #include "support/SceneFixture.h"
 #include "support/Video.h"
 
@@ -140,8 +143,6 @@ class ScreenLayout : public ::testing::TestWithParam<ScreenCase> {};
 
 TEST_P(ScreenLayout, HudAndPanelsStayOnScreenClearOfTheInsetAndOfEachOther) {
     const ScreenCase c = GetParam();
-    setenv("SDL_VIDEODRIVER", "offscreen", 0);
-    setenv("SDL_AUDIODRIVER", "dummy", 0);
     test::SceneFixture game;
     game.settings().setInt(SavedKeys::kLevelNo, 1);
     game.engine.loadScene(SceneName::kGamePlay);
@@ -149,9 +150,7 @@ TEST_P(ScreenLayout, HudAndPanelsStayOnScreenClearOfTheInsetAndOfEachOther) {
     runner.width = c.width;
     runner.height = c.height;
     runner.safeArea = c.insetPixels;
-    runner.frames = 65;
-    runner.vsync = false;
-    runner.fpsCap = 0;
+    test::setUpOffscreen(runner, 65);
     runner.fixedStep = 1.0 / 60;
     runner.screenshot =
         std::filesystem::current_path() / "desktop-screenshots" / ("layout-" + std::string(c.name) + ".png");

@@ -15,7 +15,10 @@
 
 #include "backends/desktop/DesktopRunner.h"
 #include "platform/core/Engine.h"
+#include "platform/core/SceneObject.h"
 #include "platform/ui/UiSystem.h"
+#include "support/MemoryStorage.h"
+#include "support/OffscreenRun.h"
 #include "support/Video.h"
 
 namespace br {
@@ -144,17 +147,13 @@ TEST(Screenshot, TheGameExitsWithTheReasonWhenItsScreenshotCannotBeSaved) {
 
 // F12 in play: a screenshot that cannot be saved is shown to the player, and the game goes on.
 TEST(Screenshot, F12ThatCannotSaveShowsTheReasonOnScreen) {
-    setenv("SDL_VIDEODRIVER", "offscreen", 0);
-    setenv("SDL_AUDIODRIVER", "dummy", 0);
     TempDir t;
     // The screenshots folder cannot be made: a file holds its name.
     std::ofstream(t.dir / "screenshots") << "x";
     Engine engine;
     UiSystem ui(engine);
     DesktopRunner runner;
-    runner.frames = 5;
-    runner.vsync = false;
-    runner.fpsCap = 0;
+    test::setUpOffscreen(runner, 5);
     runner.fixedStep = 1.0 / 60;
     runner.dataDir = t.dir;
     runner.beforeFrame = [](Engine&, int64_t n) {
@@ -170,6 +169,24 @@ TEST(Screenshot, F12ThatCannotSaveShowsTheReasonOnScreen) {
     EXPECT_TRUE(ui.toast().visible());
     EXPECT_EQ(ui.toast().text().rfind("Screenshot not saved: cannot make the folder", 0), 0u)
         << ui.toast().text();
+}
+
+// A backend whose files are not the machine's: the picture goes into its storage whole, and
+// nothing is written to the disk.
+TEST(Screenshot, APictureGoesIntoTheStorageGiven) {
+    test::MemoryStorage storage;
+    const fs::path file = "/no-such-disk/shots/shot.png";
+    std::string error;
+    const Pixmap img = noise(16, 8);
+    ASSERT_TRUE(Screenshot::writePng(img, file, error, storage)) << error;
+    ASSERT_TRUE(storage.files.contains(file.string()));
+    EXPECT_EQ(storage.files[file.string()].substr(0, 8), std::string("\x89PNG\r\n\x1a\n", 8));
+    EXPECT_FALSE(fs::exists("/no-such-disk"));
+
+    storage.failWrites = true;
+    EXPECT_FALSE(Screenshot::writePng(img, file, error, storage));
+    EXPECT_NE(error.find("cannot write " + file.string()), std::string::npos) << error;
+    EXPECT_NE(error.find("the quota is used up"), std::string::npos) << error;
 }
 
 }  // namespace

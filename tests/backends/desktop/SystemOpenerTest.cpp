@@ -15,6 +15,7 @@
 #include "platform/core/AppServices.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
+#include "support/OffscreenRun.h"
 #include "support/Video.h"
 
 namespace br {
@@ -116,13 +117,9 @@ TEST_F(SystemOpenerTest, MissingOpenerIsLoggedNotFatal) {
 }
 
 TEST_F(SystemOpenerTest, TheDesktopRunInstallsItAndTakesItAwayAfter) {
-    setenv("SDL_VIDEODRIVER", "offscreen", 0);
-    setenv("SDL_AUDIODRIVER", "dummy", 0);
     Engine engine;
     DesktopRunner runner;
-    runner.frames = 3;
-    runner.vsync = false;
-    runner.fpsCap = 0;
+    test::setUpOffscreen(runner, 3);
     runner.beforeFrame = [](Engine& e, int64_t n) {
         if (n == 1) e.app().openURL("https://example.com/from-the-window");
     };

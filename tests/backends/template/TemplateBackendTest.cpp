@@ -10,6 +10,7 @@
 #include "app/CommandLine.h"
 #include "app/GameRun.h"
 #include "backends/headless/HeadlessRunner.h"
+#include "platform/core/AppServices.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/replay/StateHash.h"

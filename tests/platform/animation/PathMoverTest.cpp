@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/core/Component.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
+#include "platform/core/SceneObject.h"
 #include "platform/core/Transform.h"
 #include "support/Advance.h"
 

@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include "platform/core/Component.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
+#include "platform/core/SceneObject.h"
+#include "platform/core/Scheduler.h"
 #include "support/Advance.h"
 #include "support/Recorder.h"
 

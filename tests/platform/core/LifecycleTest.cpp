@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
 
+#include "platform/core/Component.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
+#include "platform/core/Ref.h"
+#include "platform/core/Scene.h"
+#include "platform/core/SceneObject.h"
 #include "support/Recorder.h"
 
 using br::Engine;

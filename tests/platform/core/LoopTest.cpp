@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include "platform/core/Component.h"
 #include "platform/core/Engine.h"
 #include "platform/core/PhysicsStepper.h"
+#include "platform/core/SceneObject.h"
 #include "support/Advance.h"
 
 using br::Engine;

@@ -2,6 +2,9 @@
 
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
+#include "platform/core/Ref.h"
+#include "platform/core/Scene.h"
+#include "platform/core/SceneObject.h"
 #include "support/Advance.h"
 #include "support/Recorder.h"
 

@@ -4,6 +4,8 @@
 
 #include "platform/ads/AdsSdk.h"
 #include "platform/core/Engine.h"
+#include "platform/core/InputState.h"
+#include "platform/core/SceneObject.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/OnScreenJoystick.h"
 #include "platform/ui/UiSystem.h"

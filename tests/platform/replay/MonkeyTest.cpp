@@ -3,8 +3,11 @@
 #include <gtest/gtest.h>
 
 #include "platform/ads/AdsSdk.h"
+#include "platform/core/AppServices.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
+#include "platform/core/Scene.h"
+#include "platform/core/SceneObject.h"
 #include "platform/replay/InputPlayer.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/UiSystem.h"

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "platform/core/Engine.h"
+#include "platform/core/InputState.h"
+#include "platform/core/SceneObject.h"
 #include "platform/ui/FilledImage.h"
 #include "platform/ui/OnScreenJoystick.h"
 #include "platform/ui/Slider.h"

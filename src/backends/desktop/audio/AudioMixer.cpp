@@ -13,6 +13,7 @@
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
+#include "platform/core/SceneObject.h"
 #include "platform/render/SceneWalk.h"
 #include "platform/vehicle/Vehicle.h"
 
@@ -97,7 +98,8 @@ AudioMixer::Clip* AudioMixer::clipFor(const AudioClip& clip) {
         c->engine = kind == ClipKind::Engine;
         const float seconds = clip.length() > 0 ? clip.length() : ClipSynth::defaultLength(kind);
         if (seconds > kBackgroundSeconds)
-            c->making = std::async(std::launch::async, [kind, seconds] { return ClipSynth::make(kind, seconds); });
+            c->making =
+                std::async(std::launch::async, [kind, seconds] { return ClipSynth::make(kind, seconds); });
         else
             c->pcm = ClipSynth::make(kind, seconds);
         it = m_clips.emplace(key, std::move(c)).first;
@@ -108,7 +110,8 @@ AudioMixer::Clip* AudioMixer::clipFor(const AudioClip& clip) {
         c.pcm = c.making.get();
     }
     if (!c.chunk)
-        c.chunk = Mix_QuickLoad_RAW(reinterpret_cast<Uint8*>(c.pcm.data()), static_cast<Uint32>(c.pcm.size() * 2));
+        c.chunk =
+            Mix_QuickLoad_RAW(reinterpret_cast<Uint8*>(c.pcm.data()), static_cast<Uint32>(c.pcm.size() * 2));
     return &c;
 }
 

@@ -10,6 +10,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/InputState.h"
 #include "platform/core/Log.h"
+#include "platform/core/SceneObject.h"
 #include "platform/render/SceneWalk.h"
 #include "platform/ui/TouchPad.h"
 #include "platform/ui/UiSystem.h"

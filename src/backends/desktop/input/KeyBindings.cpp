@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "platform/core/Engine.h"
+#include "platform/core/InputState.h"
+#include "platform/core/SceneObject.h"
 #include "platform/render/SceneWalk.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/OnScreenJoystick.h"

@@ -7,6 +7,7 @@
 #include "backends/desktop/ui/UiViewport.h"
 #include "platform/ads/AdsSdk.h"
 #include "platform/core/Engine.h"
+#include "platform/core/SceneObject.h"
 #include "platform/core/Transform.h"
 #include "platform/render/SceneWalk.h"
 #include "platform/ui/Button.h"

@@ -1,4 +1,4 @@
-#include "gameplay/Autopilot.h"
+#include "autoplay/Autopilot.h"
 
 #include <algorithm>
 #include <cmath>
@@ -7,8 +7,12 @@
 #include "driving/LeftJoystickPlayerController.h"
 #include "gameplay/GameManager.h"
 #include "platform/animation/Animator.h"
+#include "platform/core/AppServices.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
+#include "platform/core/Scene.h"
+#include "platform/core/SceneObject.h"
+#include "platform/core/SettingsStore.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/render/SceneWalk.h"
@@ -115,7 +119,7 @@ void Autopilot::begin(GameManager& gm) {
     m_wetSince = -1;
     m_sighted.clear();
     m_lastTap = -1;
-    m_buttons = hud;
+    m_buttons = resolve(hud);
     m_pickUp = nullptr;
     m_dropOff = nullptr;
     m_pickUpSeen = m_dropOffSeen = false;
@@ -177,7 +181,7 @@ bool Autopilot::chooseWater(const Vector3& from) {
 }
 
 void Autopilot::beginTruck(GameManager& gm) {
-    m_buttons = truckHud;
+    m_buttons = resolve(truckHud);
     m_route = AutopilotRoute(m_plan->road, m_plan->roadWidth * 0.25f);
     SceneObject* truck = vehicle(gm);
     m_driver = AutopilotDriver(settingsFor(truck));
@@ -702,8 +706,47 @@ bool Autopilot::touchesArea(const BusView& bus, const AutopilotArea& area) const
     return false;
 }
 
-bool Autopilot::shown(const std::string& name) const {
-    return !name.empty() && engine().find(name) != nullptr;
+namespace {
+
+// Every object named `name` under `object`, switched on or not, depth first as a search by name
+// goes.
+void collectNamed(SceneObject& object, const std::string& name, std::vector<Ref<SceneObject>>& out) {
+    if (object.name() == name) out.emplace_back(&object);
+    for (size_t i = 0; i < object.childCount(); ++i)
+        collectNamed(*object.child(i), name, out);
+}
+
+}  // namespace
+
+Autopilot::Hud Autopilot::resolve(const AutopilotHud& names) const {
+    Hud hud;
+    const std::pair<HudButton*, const std::string*> buttons[] = {{&hud.race, &names.race},
+                                                                 {&hud.brake, &names.brake},
+                                                                 {&hud.left, &names.left},
+                                                                 {&hud.right, &names.right},
+                                                                 {&hud.buttonScheme, &names.buttonScheme}};
+    for (const auto& [button, name] : buttons) {
+        button->name = *name;
+        if (name->empty()) continue;
+        for (const Scene* scene : {&engine().activeScene(), &engine().keepAliveScene()})
+            for (size_t i = 0; i < scene->rootCount(); ++i)
+                collectNamed(scene->root(i), *name, button->objects);
+    }
+    return hud;
+}
+
+SceneObject* Autopilot::shownObject(HudButton& button) {
+    if (button.name.empty()) return nullptr;
+    std::erase_if(button.objects, [](const Ref<SceneObject>& o) { return !o; });
+    // Made after the level began: take it from the scene once it shows.
+    if (button.objects.empty()) {
+        SceneObject* found = engine().find(button.name);
+        if (found) button.objects.emplace_back(found);
+        return found;
+    }
+    for (const Ref<SceneObject>& object : button.objects)
+        if (object->activeInHierarchy() && !object->destroyPending()) return object.get();
+    return nullptr;
 }
 
 bool Autopilot::shown(const AutopilotStop& stop) const {
@@ -736,7 +779,7 @@ int Autopilot::seatedPassengers(GameManager& gm) const {
 
 void Autopilot::press(const DrivingButtons& asked) {
     const DrivingButtons buttons = novice ? m_novice.thumbs(asked, time().realTime) : asked;
-    const std::pair<Held*, std::pair<const std::string*, bool>> wanted[] = {
+    const std::pair<Held*, std::pair<HudButton*, bool>> wanted[] = {
         {&m_race, {&m_buttons.race, buttons.race}},
         {&m_brake, {&m_buttons.brake, buttons.brake}},
         {&m_left, {&m_buttons.left, buttons.left}},
@@ -749,10 +792,10 @@ void Autopilot::press(const DrivingButtons& asked) {
             if (want.second == pressing) hold(*held, *want.first, want.second);
 }
 
-void Autopilot::hold(Held& held, const std::string& name, bool want) {
+void Autopilot::hold(Held& held, HudButton& hudButton, bool want) {
     UiSystem* ui = UiSystem::of(engine());
     if (!ui) return;
-    UiElement* button = elementOf(name.empty() ? nullptr : engine().find(name));
+    UiElement* button = elementOf(shownObject(hudButton));
     if (held.down && (!want || !button)) {
         ui->pointerUp(held.pointer, held.at);
         held.down = false;
@@ -799,7 +842,7 @@ void Autopilot::forgetHidden() {
 
 void Autopilot::steerWithButtons() {
     // The wheel scheme hides the left and right buttons; switch back to them.
-    if (!shown(m_buttons.left) && shown(m_buttons.buttonScheme)) tap(engine().find(m_buttons.buttonScheme));
+    if (!shown(m_buttons.left) && shown(m_buttons.buttonScheme)) tap(shownObject(m_buttons.buttonScheme));
 }
 
 // --- Reporting ---------------------------------------------------------------------------------

@@ -4,9 +4,9 @@
 #include <tuple>
 #include <vector>
 
-#include "content/AutopilotSetup.h"
+#include "autoplay/AutopilotSetup.h"
 #include "content/SceneCatalog.h"
-#include "gameplay/Autopilot.h"
+#include "autoplay/Autopilot.h"
 #include "gameplay/SavedKeys.h"
 #include "support/SceneFixture.h"
 

@@ -1,4 +1,4 @@
-#include "gameplay/AutopilotDriver.h"
+#include "autoplay/AutopilotDriver.h"
 
 #include <algorithm>
 #include <cmath>

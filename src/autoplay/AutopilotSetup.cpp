@@ -1,10 +1,11 @@
-#include "content/AutopilotSetup.h"
+#include "autoplay/AutopilotSetup.h"
 
 #include "content/GameContent.h"
 #include "content/GamePlayScene.h"
 #include "content/LevelBuilder.h"
 #include "content/LevelData.h"
 #include "platform/core/Engine.h"
+#include "platform/core/SceneObject.h"
 
 namespace br {
 namespace {

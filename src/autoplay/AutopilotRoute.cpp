@@ -1,4 +1,4 @@
-#include "gameplay/AutopilotRoute.h"
+#include "autoplay/AutopilotRoute.h"
 
 #include <algorithm>
 #include <cmath>

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "gameplay/AutopilotRoute.h"
+#include "autoplay/AutopilotRoute.h"
 
 using namespace br;
 

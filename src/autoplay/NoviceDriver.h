@@ -4,7 +4,7 @@
 #include <deque>
 #include <utility>
 
-#include "gameplay/AutopilotDriver.h"
+#include "autoplay/AutopilotDriver.h"
 
 namespace br {
 

@@ -2,7 +2,7 @@
 
 #include <limits>
 
-#include "gameplay/AutopilotRoute.h"
+#include "autoplay/AutopilotRoute.h"
 #include "platform/core/Math.h"
 
 namespace br {

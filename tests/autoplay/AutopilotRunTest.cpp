@@ -5,12 +5,12 @@
 #include <tuple>
 #include <vector>
 
-#include "content/AutopilotSetup.h"
+#include "autoplay/AutopilotSetup.h"
 #include "content/GamePlayScene.h"
 #include "content/LevelBuilder.h"
 #include "content/LevelData.h"
 #include "content/SceneCatalog.h"
-#include "gameplay/Autopilot.h"
+#include "autoplay/Autopilot.h"
 #include "gameplay/PointActivityController.h"
 #include "gameplay/SavedKeys.h"
 #include "platform/ui/Button.h"

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "gameplay/Autopilot.h"
-#include "gameplay/AutopilotPlan.h"
+#include "autoplay/Autopilot.h"
+#include "autoplay/AutopilotPlan.h"
 
 namespace br {
 

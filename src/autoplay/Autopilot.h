@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "gameplay/AutopilotDriver.h"
-#include "gameplay/AutopilotPlan.h"
-#include "gameplay/AutopilotRoute.h"
-#include "gameplay/NoviceDriver.h"
+#include "autoplay/AutopilotDriver.h"
+#include "autoplay/AutopilotPlan.h"
+#include "autoplay/AutopilotRoute.h"
+#include "autoplay/NoviceDriver.h"
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
 #include "platform/core/SceneObject.h"
@@ -172,14 +172,28 @@ class Autopilot : public Component {
     bool inZone(const BusView& bus, const AutopilotStop& stop) const;
     /// A corner or the middle of the bus is over the area.
     bool touchesArea(const BusView& bus, const AutopilotArea& area) const;
-    bool shown(const std::string& name) const;
+    /// A HUD button of this level, resolved to the scene's objects of its name when the level
+    /// begins, so a frame reads their switches instead of searching the scene by name.
+    struct HudButton {
+        std::string name;
+        /// Every object of that name, shown or not, in the order a search by name meets them.
+        std::vector<Ref<SceneObject>> objects;
+    };
+    struct Hud {
+        HudButton race, brake, left, right, buttonScheme;
+    };
+    Hud resolve(const AutopilotHud& names) const;
+    /// The button's first object shown, as a search by name would find it; a button not yet in the
+    /// scene when the level began is looked for again.
+    SceneObject* shownObject(HudButton& button);
+    bool shown(HudButton& button) { return shownObject(button) != nullptr; }
     bool shown(const AutopilotStop& stop) const;
     bool shown(const Ref<SceneObject>& object) const;
     bool passengersWalking(const BusView& bus) const;
     int seatedPassengers(GameManager& gm) const;
 
     void press(const DrivingButtons& buttons);
-    void hold(Held& held, const std::string& name, bool want);
+    void hold(Held& held, HudButton& button, bool want);
     void releaseAll();
     /// Taps a shown button as a player would: once it has been in sight for a moment, and at most
     /// every half second of real time. True when tapped.
@@ -196,7 +210,7 @@ class Autopilot : public Component {
     Ref<GameManager> m_game;
     const AutopilotPlan* m_plan = nullptr;
     /// The buttons pressed on this level: `hud` or `truckHud`.
-    AutopilotHud m_buttons;
+    Hud m_buttons;
     AutopilotRoute m_route;
     AutopilotDriver m_driver;
     NoviceDriver m_novice;

@@ -1,4 +1,4 @@
-#include "gameplay/NoviceDriver.h"
+#include "autoplay/NoviceDriver.h"
 
 #include <gtest/gtest.h>
 

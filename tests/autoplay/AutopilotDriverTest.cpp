@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "gameplay/AutopilotDriver.h"
+#include "autoplay/AutopilotDriver.h"
 
 using namespace br;
 
