@@ -98,11 +98,14 @@ TEST(MachineStorage, WritesWholeFilesInFoldersItMakesAndLeavesNoTemporaryFile) {
     ASSERT_FALSE(FileStorage::machine().writeAtomically(file, "second, longer", ".tmp"));
     EXPECT_EQ(readBack(file), "second, longer");
     EXPECT_EQ(namesIn(file.parent_path()), (std::vector<std::string>{"settings.txt"}));
+    // A folder's entries as paths, without "." and "..".
+    EXPECT_EQ(FileStorage::machine().list(file.parent_path()), (std::vector<fs::path>{file}));
+    EXPECT_TRUE(FileStorage::machine().list(dir / "absent").empty());
 
     std::string bytes, error;
-    EXPECT_EQ(FileStorage::machine().read(file, 4, bytes, error), Storage::ReadStatus::Failed);
+    EXPECT_EQ(FileStorage::machine().read(file, 4, bytes, error), Storage::ReadStatus::TooLarge);
     EXPECT_NE(error.find("larger than 4 bytes"), std::string::npos) << error;
-    EXPECT_EQ(FileStorage::machine().read(dir, 100, bytes, error), Storage::ReadStatus::Failed);
+    EXPECT_EQ(FileStorage::machine().read(dir, 100, bytes, error), Storage::ReadStatus::NotAFile);
 }
 
 TEST(MachineStorage, MovesOnlyToAFreeNameAndClearsLeftoversByPrefix) {

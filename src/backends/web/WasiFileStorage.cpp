@@ -71,7 +71,7 @@ Storage::ReadStatus FileStorage::read(const fs::path& file, size_t maxBytes, std
     if (::fstat(::fileno(in), &info) != 0 || !S_ISREG(info.st_mode)) {
         error = S_ISDIR(info.st_mode) ? "is a directory, not a file" : "is not a regular file";
         std::fclose(in);
-        return ReadStatus::Failed;
+        return ReadStatus::NotAFile;
     }
     ReadStatus status = ReadStatus::Ok;
     char buffer[8192];
@@ -79,7 +79,7 @@ Storage::ReadStatus FileStorage::read(const fs::path& file, size_t maxBytes, std
     while ((n = std::fread(buffer, 1, sizeof buffer, in)) > 0) {
         if (text.size() + n > maxBytes) {
             error = "is larger than " + std::to_string(maxBytes) + " bytes";
-            status = ReadStatus::Failed;
+            status = ReadStatus::TooLarge;
             break;
         }
         text.append(buffer, n);
@@ -144,6 +144,18 @@ void FileStorage::removeStartingWith(const fs::path& file, std::string_view pref
     ::closedir(d);
     for (const std::string& path : doomed)
         std::remove(path.c_str());
+}
+
+std::vector<fs::path> FileStorage::list(const fs::path& folder) {
+    std::vector<fs::path> entries;
+    DIR* d = ::opendir(folder.c_str());
+    if (!d) return entries;
+    while (const dirent* entry = ::readdir(d)) {
+        const std::string_view name = entry->d_name;
+        if (name != "." && name != "..") entries.push_back(folder / std::string(name));
+    }
+    ::closedir(d);
+    return entries;
 }
 
 }  // namespace br
