@@ -106,15 +106,15 @@ TEST(Handling, EveryBusOfTheFleetKeepsToTheHandlingRanges) {
     const auto& buses = test::shippedContent().fleet.buses;
     std::string table = "bus                 0-30 km/h   40-0 km/h          circle at 20 km/h\n";
     float shortest = 1e9f, longest = 0, circleOfShortest = 0, circleOfLongest = 0;
-    for (const BusSpec& spec : buses) {
-        const float accel = Yard(spec.tuning).accelerate(30);
-        const auto [metres, seconds] = Yard(spec.tuning).brake(40);
-        const float circle = Yard(spec.tuning).turningCircle(20);
+    for (const BusSpec& entry : buses) {
+        const float accel = Yard(entry.tuning).accelerate(30);
+        const auto [metres, seconds] = Yard(entry.tuning).brake(40);
+        const float circle = Yard(entry.tuning).turningCircle(20);
         char row[160];
-        std::snprintf(row, sizeof row, "%-18s  %5.1f s     %5.1f m in %.1f s   %5.1f m\n", spec.name.c_str(),
+        std::snprintf(row, sizeof row, "%-18s  %5.1f s     %5.1f m in %.1f s   %5.1f m\n", entry.name.c_str(),
                       accel, metres, seconds, circle);
         table += row;
-        SCOPED_TRACE(spec.name);
+        SCOPED_TRACE(entry.name);
         EXPECT_GE(accel, kAccelerationSeconds[0]);
         EXPECT_LE(accel, kAccelerationSeconds[1]);
         EXPECT_GE(metres, kBrakingMetres[0]);
@@ -122,12 +122,12 @@ TEST(Handling, EveryBusOfTheFleetKeepsToTheHandlingRanges) {
         EXPECT_GE(seconds, kBrakingSeconds);
         EXPECT_GE(circle, kTurningCircleMetres[0]);
         EXPECT_LE(circle, kTurningCircleMetres[1]);
-        if (spec.tuning.lengthM < shortest) {
-            shortest = spec.tuning.lengthM;
+        if (entry.tuning.lengthM < shortest) {
+            shortest = entry.tuning.lengthM;
             circleOfShortest = circle;
         }
-        if (spec.tuning.lengthM > longest) {
-            longest = spec.tuning.lengthM;
+        if (entry.tuning.lengthM > longest) {
+            longest = entry.tuning.lengthM;
             circleOfLongest = circle;
         }
     }
