@@ -19,6 +19,7 @@
 #include "platform/ui/UiSystem.h"
 #include "platform/ui/UiText.h"
 #include "support/Advance.h"
+#include "support/DrawnRect.h"
 #include "support/SceneFixture.h"
 
 using namespace br;
@@ -209,15 +210,7 @@ struct DrivingHud : test::SceneFixture {
     }
 };
 
-ScreenRect drawnRect(const UiElement& e) {
-    const auto c = e.screenCorners();
-    Vector2 lo = c[0], hi = c[0];
-    for (const Vector2& p : c) {
-        lo = glm::min(lo, p);
-        hi = glm::max(hi, p);
-    }
-    return {lo, hi - lo};
-}
+using test::drawnRect;
 
 }  // namespace
 

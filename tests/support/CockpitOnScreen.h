@@ -17,6 +17,7 @@
 #include "platform/ui/UiElement.h"
 #include "platform/ui/UiLayout.h"
 #include "platform/ui/UiSystem.h"
+#include "support/DrawnRect.h"
 
 namespace br::test {
 
@@ -34,17 +35,6 @@ inline ScreenRect seenRect(const Camera& eye, const MeshRenderer& part, const Ve
         const Vector3 v = eye.worldToViewportPoint(Vector3(world * Vector4(local, 1)), screen.x / screen.y);
         EXPECT_GT(v.z, 0) << part.object().name() << " is behind the eye";
         const Vector2 p = Vector2(v) * screen;
-        lo = glm::min(lo, p);
-        hi = glm::max(hi, p);
-    }
-    return {lo, hi - lo};
-}
-
-/// The element's rectangle as drawn (turned and scaled), screen units.
-inline ScreenRect drawnRectOf(const UiElement& e) {
-    const auto c = e.screenCorners();
-    Vector2 lo = c[0], hi = c[0];
-    for (const Vector2& p : c) {
         lo = glm::min(lo, p);
         hi = glm::max(hi, p);
     }
@@ -82,7 +72,7 @@ inline void expectCockpitClearOfHud(Engine& engine, const std::vector<NamedRect>
         if (!top || e->anchor() == UiAnchor::Stretch ||
             UiLayout::infer(e->referenceRect(), {{0, 0}, UiLayout::kReference}) == UiAnchor::Stretch)
             continue;
-        hud.emplace_back('"' + e->object().name() + '"', drawnRectOf(*e));
+        hud.emplace_back('"' + e->object().name() + '"', drawnRect(*e));
     }
     for (const auto& [name, r] : seen)
         for (const auto& [what, over] : hud)

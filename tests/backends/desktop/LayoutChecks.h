@@ -19,6 +19,7 @@
 #include "platform/ui/Toggle.h"
 #include "platform/ui/UiSystem.h"
 #include "platform/ui/UiText.h"
+#include "support/DrawnRect.h"
 
 namespace br::test {
 
@@ -44,17 +45,6 @@ inline std::string testName(std::string n) {
     for (char& ch : n)
         if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
     return n;
-}
-
-/// The element's rectangle as drawn (turned and scaled), screen units.
-inline ScreenRect drawnRect(const UiElement& e) {
-    const auto c = e.screenCorners();
-    Vector2 lo = c[0], hi = c[0];
-    for (const Vector2& p : c) {
-        lo = glm::min(lo, p);
-        hi = glm::max(hi, p);
-    }
-    return {lo, hi - lo};
 }
 
 inline bool isControl(const UiElement& e) {
