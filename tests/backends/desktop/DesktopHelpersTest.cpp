@@ -2,8 +2,8 @@
 
 #include "backends/desktop/FramePacer.h"
 #include "backends/desktop/FrameStats.h"
-#include "backends/desktop/ui/AdOverlay.h"
-#include "backends/desktop/ui/UiViewport.h"
+#include "backends/gl/ui/AdOverlay.h"
+#include "backends/gl/ui/UiViewport.h"
 #include "platform/ads/AdsSdk.h"
 #include "platform/core/Engine.h"
 #include "platform/core/SceneObject.h"

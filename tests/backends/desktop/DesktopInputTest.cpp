@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "backends/desktop/DesktopRunner.h"
-#include "backends/desktop/ui/UiViewport.h"
+#include "backends/gl/ui/UiViewport.h"
 #include "platform/core/Engine.h"
 #include "platform/core/InputState.h"
 #include "platform/core/SceneObject.h"

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "backends/desktop/ui/AdOverlay.h"
+#include "backends/gl/ui/AdOverlay.h"
 #include "platform/ads/AdsSdk.h"
 #include "platform/core/Engine.h"
 #include "platform/render/SceneWalk.h"

@@ -8,7 +8,7 @@
 
 #include "backends/desktop/DesktopRunner.h"
 #include "backends/desktop/LayoutChecks.h"
-#include "backends/desktop/ui/AdOverlay.h"
+#include "backends/gl/ui/AdOverlay.h"
 #include "content/GamePlayScene.h"
 #include "content/SceneCatalog.h"
 #include "driving/StartAtTheWheel.h"

@@ -4,8 +4,8 @@
 
 #include <cmath>
 
-#include "backends/desktop/ui/AdOverlay.h"
-#include "backends/desktop/ui/UiViewport.h"
+#include "backends/gl/ui/AdOverlay.h"
+#include "backends/gl/ui/UiViewport.h"
 #include "platform/ads/AdsSdk.h"
 #include "platform/core/Engine.h"
 #include "platform/core/InputState.h"

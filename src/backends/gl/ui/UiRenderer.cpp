@@ -1,10 +1,10 @@
-#include "backends/desktop/ui/UiRenderer.h"
+#include "backends/gl/ui/UiRenderer.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "backends/desktop/ui/AdOverlay.h"
-#include "backends/desktop/ui/UiViewport.h"
+#include "backends/gl/ui/AdOverlay.h"
+#include "backends/gl/ui/UiViewport.h"
 #include "platform/ads/AdsSdk.h"
 #include "platform/core/Engine.h"
 #include "platform/core/SceneObject.h"

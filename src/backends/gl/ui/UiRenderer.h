@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "art/SpriteFactory.h"
-#include "backends/desktop/gl/GlTexture.h"
-#include "backends/desktop/ui/Canvas2D.h"
-#include "backends/desktop/ui/TextCache.h"
+#include "backends/gl/GlTexture.h"
+#include "backends/gl/ui/Canvas2D.h"
+#include "backends/gl/ui/TextCache.h"
 
 namespace br {
 

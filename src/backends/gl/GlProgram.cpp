@@ -1,6 +1,6 @@
-#include "backends/desktop/gl/GlProgram.h"
+#include "backends/gl/GlProgram.h"
 
-#include <epoxy/gl.h>
+#include "backends/gl/GlApi.h"
 
 #include <vector>
 

@@ -1,4 +1,4 @@
-#include "backends/desktop/ui/UiViewport.h"
+#include "backends/gl/ui/UiViewport.h"
 
 #include <algorithm>
 

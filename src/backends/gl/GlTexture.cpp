@@ -1,6 +1,6 @@
-#include "backends/desktop/gl/GlTexture.h"
+#include "backends/gl/GlTexture.h"
 
-#include <epoxy/gl.h>
+#include "backends/gl/GlApi.h"
 
 #include <algorithm>
 #include <cstddef>

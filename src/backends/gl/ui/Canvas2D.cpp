@@ -1,12 +1,12 @@
-#include "backends/desktop/ui/Canvas2D.h"
+#include "backends/gl/ui/Canvas2D.h"
 
-#include <epoxy/gl.h>
+#include "backends/gl/GlApi.h"
 
 #include <cmath>
 #include <cstddef>
 
-#include "backends/desktop/gl/GlTexture.h"
-#include "backends/desktop/gl/ShaderSources.h"
+#include "backends/gl/GlTexture.h"
+#include "backends/gl/ShaderSources.h"
 
 namespace br {
 

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "backends/desktop/gl/GlProgram.h"
+#include "backends/gl/GlProgram.h"
 #include "platform/core/Math.h"
 
 namespace br {

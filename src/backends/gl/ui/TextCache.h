@@ -6,7 +6,7 @@
 #include <string>
 #include <tuple>
 
-#include "backends/desktop/gl/GlTexture.h"
+#include "backends/gl/GlTexture.h"
 
 typedef struct _TTF_Font TTF_Font;
 

@@ -1,4 +1,4 @@
-#include "backends/desktop/ui/TextCache.h"
+#include "backends/gl/ui/TextCache.h"
 
 #include <SDL.h>
 #include <SDL_ttf.h>

@@ -1,13 +1,13 @@
-#include "backends/desktop/ui/AdOverlay.h"
+#include "backends/gl/ui/AdOverlay.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <string>
 
-#include "backends/desktop/ui/Canvas2D.h"
-#include "backends/desktop/ui/TextCache.h"
-#include "backends/desktop/ui/UiViewport.h"
+#include "backends/gl/ui/Canvas2D.h"
+#include "backends/gl/ui/TextCache.h"
+#include "backends/gl/ui/UiViewport.h"
 #include "platform/ads/AdsSdk.h"
 
 namespace br {

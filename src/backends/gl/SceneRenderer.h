@@ -11,9 +11,9 @@
 #include "art/MeshLibrary.h"
 #include "art/ParticleField.h"
 #include "art/SkyLook.h"
-#include "backends/desktop/gl/GlProgram.h"
-#include "backends/desktop/gl/GlTexture.h"
-#include "backends/desktop/gl/GpuMesh.h"
+#include "backends/gl/GlProgram.h"
+#include "backends/gl/GlTexture.h"
+#include "backends/gl/GpuMesh.h"
 
 namespace br {
 

@@ -1,6 +1,6 @@
-#include "backends/desktop/gl/GpuMesh.h"
+#include "backends/gl/GpuMesh.h"
 
-#include <epoxy/gl.h>
+#include "backends/gl/GlApi.h"
 
 #include <cstddef>
 

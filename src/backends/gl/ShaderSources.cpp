@@ -1,4 +1,4 @@
-#include "backends/desktop/gl/ShaderSources.h"
+#include "backends/gl/ShaderSources.h"
 
 namespace br::ShaderSources {
 

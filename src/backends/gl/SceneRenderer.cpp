@@ -1,6 +1,6 @@
-#include "backends/desktop/gl/SceneRenderer.h"
+#include "backends/gl/SceneRenderer.h"
 
-#include <epoxy/gl.h>
+#include "backends/gl/GlApi.h"
 
 #include <algorithm>
 #include <array>
@@ -11,7 +11,7 @@
 #include "art/FigurePose.h"
 #include "art/SkyCube.h"
 #include "art/TextureFactory.h"
-#include "backends/desktop/gl/ShaderSources.h"
+#include "backends/gl/ShaderSources.h"
 #include "platform/animation/Animator.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
@@ -113,7 +113,9 @@ bool SceneRenderer::init(std::string& error) {
     if (!m_particleProgram.build(ShaderSources::kParticleVertex, ShaderSources::kParticleFragment, error))
         return false;
     // OpenGL ES 3.0 always filters across the faces of a cube map; desktop GL is asked to.
-    if (epoxy_is_desktop_gl()) glEnable(GL_TEXTURE_CUBE_MAP_SEAMLESS);
+#ifdef GL_TEXTURE_CUBE_MAP_SEAMLESS
+    if (glIsDesktop()) glEnable(GL_TEXTURE_CUBE_MAP_SEAMLESS);
+#endif
     const uint8_t white[4] = {255, 255, 255, 255};
     m_white = std::make_unique<GlTexture>(1, 1, white, true, false);
     glGenVertexArrays(1, &m_emptyVao);
