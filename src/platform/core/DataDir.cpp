@@ -1,7 +1,9 @@
 #include "platform/core/DataDir.h"
 
+#if !defined(__wasi__)
 #include <pwd.h>
 #include <unistd.h>
+#endif
 
 #include <cstdlib>
 #include <string>
@@ -16,6 +18,12 @@ bool isAbsolute(const char* path) {
     return path != nullptr && path[0] == '/';
 }
 
+#if defined(__wasi__)
+/// WASI has no user database; a host that gives no home preopens /data for the saves.
+std::filesystem::path dataDirWithoutHome() {
+    return dataDirFor("/data", nullptr);
+}
+#else
 /// Home directory from the user database, or empty when there is none.
 std::string homeFromUserDatabase() {
     long size = sysconf(_SC_GETPW_R_SIZE_MAX);
@@ -26,6 +34,12 @@ std::string homeFromUserDatabase() {
         return {};
     return isAbsolute(found->pw_dir) ? std::string(found->pw_dir) : std::string();
 }
+
+std::filesystem::path dataDirWithoutHome() {
+    const std::string home = homeFromUserDatabase();
+    return dataDirFor(nullptr, home.empty() ? nullptr : home.c_str());
+}
+#endif
 
 }  // namespace
 
@@ -40,8 +54,7 @@ std::filesystem::path defaultDataDir() {
     const char* xdg = std::getenv("XDG_DATA_HOME");
     const char* home = std::getenv("HOME");
     if (isAbsolute(xdg) || isAbsolute(home)) return dataDirFor(xdg, home);
-    const std::string fallbackHome = homeFromUserDatabase();
-    return dataDirFor(nullptr, fallbackHome.empty() ? nullptr : fallbackHome.c_str());
+    return dataDirWithoutHome();
 }
 
 }  // namespace br

@@ -10,6 +10,8 @@ inline constexpr std::string_view kSettingsFileName = "settings.txt";
 
 /// Directory for the game's saved data: $XDG_DATA_HOME/busride when that variable is set and absolute,
 /// else $HOME/.local/share/busride (home taken from the user database when $HOME is unset or relative).
+/// WASI has no user database: there, without either variable, it is /data/busride, in the folder
+/// the host preopens for the game's saves.
 std::filesystem::path defaultDataDir();
 
 /// The same rule over given values of XDG_DATA_HOME and HOME (either may be null). Falls back to
