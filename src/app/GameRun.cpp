@@ -1,7 +1,6 @@
 #include "app/GameRun.h"
 
 #include "autoplay/AutopilotSetup.h"
-#include "backends/desktop/DesktopRunner.h"
 #include "backends/headless/HeadlessRunner.h"
 #include "content/ContentError.h"
 #include "content/GameContent.h"
@@ -28,13 +27,15 @@
 
 namespace br {
 
-GameRun::GameRun(const CommandLine& options, const GameContent& content, const std::filesystem::path& dataDir)
+GameRun::GameRun(const CommandLine& options, const GameContent& content, const std::filesystem::path& dataDir,
+                 Storage& storage)
     : m_options(options), m_dataDir(dataDir) {
     // A run is a cold start: every process-wide static starts as when the app opens, whatever an
     // earlier run in this process left. Each class registers its own reset.
     ProcessStatics::resetAll();
     EngineConfig config;
     config.settingsFile = dataDir / kSettingsFileName;
+    config.storage = &storage;
     config.seed = options.seed;
     m_engine = std::make_unique<Engine>(config);
     m_services = std::make_unique<PlatformServices>(*m_engine);
@@ -122,26 +123,6 @@ void GameRun::setScript(std::vector<InputEvent> events) {
 void GameRun::beforeFrame() {
     m_player->beforeFrame();
     if (m_monkey) m_monkey->beforeFrame();
-}
-
-int GameRun::runDesktop() {
-    DesktopRunner desktop;
-    desktop.screenshot = m_options.screenshot;
-    desktop.dataDir = m_dataDir;
-    desktop.fullscreen = m_options.fullscreen;
-    desktop.width = m_options.windowSize[0];
-    desktop.height = m_options.windowSize[1];
-    desktop.safeArea = {static_cast<float>(m_options.safeArea[0]), static_cast<float>(m_options.safeArea[1]),
-                        static_cast<float>(m_options.safeArea[2]), static_cast<float>(m_options.safeArea[3])};
-    desktop.printStats = m_options.bench;
-    if (m_options.bench) {
-        // Measure what the machine can do, not the frame cap.
-        desktop.fpsCap = 0;
-        desktop.vsync = false;
-    }
-    desktop.demo = m_options.demo;
-    desktop.gles = m_options.gles;
-    return runOn(desktop);
 }
 
 int GameRun::runHeadless() {

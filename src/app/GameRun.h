@@ -9,6 +9,7 @@
 
 #include "app/CommandLine.h"
 #include "platform/core/Ref.h"
+#include "platform/core/Storage.h"
 #include "platform/replay/InputScript.h"
 
 namespace br {
@@ -24,16 +25,19 @@ struct GameContent;
 /// One run of the game as a command line asks for it: the engine with its services and scenes,
 /// started in the scene asked for, with scripted or random input, run in a window or headless,
 /// and its end-of-run report (state hash, soak counts). The app is this and a parse of argv;
-/// tests make one to run exactly what the binary runs.
+/// tests make one to run exactly what the binary runs. A window is a front end's (FrontEnd.h).
 class GameRun {
   public:
-    /// `content` must outlive the run; saves go to `dataDir`.
-    GameRun(const CommandLine& options, const GameContent& content, const std::filesystem::path& dataDir);
+    /// `content` must outlive the run; saves go to `dataDir`, through `storage` (not owned).
+    GameRun(const CommandLine& options, const GameContent& content, const std::filesystem::path& dataDir,
+            Storage& storage = FileStorage::machine());
     ~GameRun();
     GameRun(const GameRun&) = delete;
     GameRun& operator=(const GameRun&) = delete;
 
     Engine& engine() { return *m_engine; }
+    const CommandLine& options() const { return m_options; }
+    const std::filesystem::path& dataDir() const { return m_dataDir; }
     const InputPlayer& player() const { return *m_player; }
     /// The autopilot playing the level (--autoplay, or a headless run with nothing else to end it),
     /// or nullptr.
@@ -41,8 +45,6 @@ class GameRun {
     /// Events to play (a parsed --input script).
     void setScript(std::vector<InputEvent> events);
 
-    /// Runs in a window; returns the exit code, or DesktopRunner::kNoVideo with no display.
-    int runDesktop();
     /// Runs with no window on the fake clock (or the real one when asked).
     int runHeadless();
     /// Runs on `backend` for the frames the options ask for, with their input.
