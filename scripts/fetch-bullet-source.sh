@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Unpacks Debian's Bullet source package into build-web/third_party/ (outside git), for the
+# Unpacks Debian's Bullet source package into build-wasm/third_party/ (outside git), for the
 # wasm32-wasi build, which compiles Bullet itself from the same release the desktop links.
 # Source packages need a deb-src entry: when apt has none, one is added beside the machine's own
 # entries, with the same archives, suites and keys (so no archive is named here).
@@ -7,7 +7,7 @@
 set -euo pipefail
 
 root="$(cd "$(dirname "$0")/.." && pwd)"
-dest="${BUSRIDE_THIRD_PARTY:-$root/build-web/third_party}"
+dest="${BUSRIDE_THIRD_PARTY:-$root/build-wasm/third_party}"
 if compgen -G "$dest/bullet-*/src/btLinearMathAll.cpp" >/dev/null; then
   exit 0
 fi

@@ -4,7 +4,7 @@
 #   scripts/test.sh              the normal build (build/)
 #   scripts/test.sh --sanitize   the same tests built with AddressSanitizer and
 #                                UndefinedBehaviorSanitizer (build-sanitize/); any finding fails
-#   scripts/test.sh --wasm       the engine's tests built for wasm32-wasi (build-web/wasm/) and run
+#   scripts/test.sh --wasm       the engine's tests built for wasm32-wasi (build-wasm/wasm/) and run
 #                                under Node's WASI
 # JOBS=N sets the parallel build and test jobs (default: every core).
 # BUSRIDE_REQUIRE_VIDEO=1 fails the drawing tests, instead of skipping them, without offscreen video.
@@ -25,10 +25,10 @@ done
 jobs=${JOBS:-$(nproc)}
 if [ "$wasm" -eq 1 ]; then
   scripts/setup.sh --web
-  cmake -S src/backends/web -B build-web/wasm -G Ninja --toolchain "$PWD/cmake/wasm32-wasi.cmake" \
+  cmake -S src/backends/web -B build-wasm/wasm -G Ninja --toolchain "$PWD/cmake/wasm32-wasi.cmake" \
     -DBUSRIDE_WERROR=ON
-  cmake --build build-web/wasm -j "$jobs"
-  ctest --test-dir build-web/wasm --output-on-failure -j "$jobs" --timeout 600
+  cmake --build build-wasm/wasm -j "$jobs"
+  ctest --test-dir build-wasm/wasm --output-on-failure -j "$jobs" --timeout 600
   exit 0
 fi
 

@@ -27,7 +27,7 @@ if (argv.length === 0) {
 
 const program = argv[0];
 const env = {};
-for (const name of ['HOME', 'XDG_DATA_HOME', 'GTEST_FILTER', 'GTEST_COLOR', 'BUSRIDE_SCRATCH']) {
+for (const name of ['HOME', 'XDG_DATA_HOME', 'BUSRIDE_ASSETS', 'GTEST_FILTER', 'GTEST_COLOR', 'BUSRIDE_SCRATCH']) {
   if (process.env[name] !== undefined) env[name] = process.env[name];
 }
 const wasi = new WASI({ version: 'preview1', args: argv, env, preopens, returnOnExit: true });
