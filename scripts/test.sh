@@ -4,8 +4,8 @@
 #   scripts/test.sh              the normal build (build/)
 #   scripts/test.sh --sanitize   the same tests built with AddressSanitizer and
 #                                UndefinedBehaviorSanitizer (build-sanitize/); any finding fails
-#   scripts/test.sh --wasm       the engine's tests built for wasm32-wasi (build-wasm/wasm/) and run
-#                                under Node's WASI
+#   scripts/test.sh --wasm       the engine's tests and the game (every level by autopilot) built for
+#                                wasm32-wasi (build-wasm/wasm/) and run under Node's WASI
 # JOBS=N sets the parallel build and test jobs (default: every core).
 # BUSRIDE_REQUIRE_VIDEO=1 fails the drawing tests, instead of skipping them, without offscreen video.
 set -euo pipefail
