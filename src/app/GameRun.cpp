@@ -156,9 +156,13 @@ int GameRun::runHeadless() {
 }
 
 int GameRun::runOn(Backend& backend) {
+    attach(backend);
+    return backend.run(*m_engine);
+}
+
+void GameRun::attach(Backend& backend) {
     backend.frames = m_options.frames;
     backend.beforeFrame = [this](Engine&, int64_t) { beforeFrame(); };
-    return backend.run(*m_engine);
 }
 
 uint64_t GameRun::stateHash() {

@@ -47,6 +47,9 @@ class GameRun {
     int runHeadless();
     /// Runs on `backend` for the frames the options ask for, with their input.
     int runOn(Backend& backend);
+    /// Sets `backend` up to run as runOn() would, for a host that steps it frame by frame
+    /// (Backend::start and Backend::step).
+    void attach(Backend& backend);
 
     /// The hash of the world state now (StateHash).
     uint64_t stateHash();
