@@ -2,7 +2,7 @@
 
 // The boundary between the game's WebAssembly module (busride.wasm) and the page that runs it
 // (web/*.js). Everything the module asks of the browser is an import declared here; everything
-// the page calls is an export defined in WebMain.cpp. Numbers are i32 unless said; strings are a
+// the page calls is an export defined in app/WebMain.cpp. Numbers are i32 unless said; strings are a
 // pointer into the module's memory and a length in bytes (UTF-8, not NUL-terminated); pixels are
 // the canvas's device pixels, origin at the top-left.
 //
@@ -64,7 +64,7 @@ BR_IMPORT(br_audio_set) void br_audio_set(int32_t voice, double volume, double r
 /// Stops voice `voice` (nothing when silent).
 BR_IMPORT(br_audio_stop) void br_audio_stop(int32_t voice);
 
-// Exports (WebMain.cpp), called by the page:
+// Exports (app/WebMain.cpp), called by the page:
 //   br_alloc(bytes) -> ptr, br_free(ptr)         memory for strings the page passes in
 //   br_start(args, len) -> code                  NUL-separated command-line words made from the
 //                                                URL's parameters ("--level\0" "3\0"); 0 when the
@@ -74,7 +74,7 @@ BR_IMPORT(br_audio_stop) void br_audio_stop(int32_t voice);
 //                                                device pixels
 //   br_frame(nowMs) -> int                       one animation frame: -1 to go on, else the exit
 //                                                code the run ended with
-//   br_pointer(kind, id, x, y)                   kind 0 down, 1 move, 2 up, 3 cancel (lets go
+//   br_pointer(kind, id, x, y)                   x, y f32; kind 0 down, 1 move, 2 up, 3 cancel (lets go
 //                                                without a click); id: 0 the mouse, 1.. fingers
 //   br_key(down, code, len)                      KeyboardEvent.code ("ArrowLeft", "Space", ...)
 //   br_visibility(hidden)                        the page went to the background (1) or back (0)
