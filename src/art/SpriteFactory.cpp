@@ -224,6 +224,14 @@ Pixmap draw(SpriteShape s) {
             c.line({0.18f, 0.5f}, {0.42f, 0.25f}, 0.12f, kWhite);
             c.line({0.42f, 0.25f}, {0.84f, 0.78f}, 0.12f, kWhite);
             break;
+        case SpriteShape::Vibrate:
+            // A phone between the marks of its shaking.
+            c.rect({0.34f, 0.14f}, {0.66f, 0.86f}, 0.06f, kWhite);
+            c.rect({0.39f, 0.26f}, {0.61f, 0.74f}, 0.02f, kDark);
+            for (float side : {-1.0f, 1.0f})
+                for (float x : {0.24f, 0.12f})
+                    c.line({0.5f + side * (0.5f - x), 0.36f}, {0.5f + side * (0.5f - x), 0.64f}, 0.05f, kWhite);
+            break;
         case SpriteShape::Music:
             c.line({0.4f, 0.25f}, {0.4f, 0.82f}, 0.06f, kWhite);
             c.line({0.7f, 0.35f}, {0.7f, 0.9f}, 0.06f, kWhite);
@@ -315,7 +323,7 @@ struct Word {
 };
 
 // Earlier entries win: "steeringwheel" must not read as "wheel" of a bus, "fastforward" not as "forward".
-const std::array<Word, 50> kWords{{
+const std::array<Word, 51> kWords{{
     {"steer", SpriteShape::SteeringWheel}, {"wheel", SpriteShape::SteeringWheel},
     {"needle", SpriteShape::Needle},       {"speedo", SpriteShape::Dial},
     {"dial", SpriteShape::Dial},           {"meter", SpriteShape::Dial},
@@ -341,6 +349,7 @@ const std::array<Word, 50> kWords{{
     {"ring", SpriteShape::Ring},           {"circle", SpriteShape::Circle},
     {"truck", SpriteShape::Truck},         {"weather", SpriteShape::Weather},
     {"rain", SpriteShape::Weather},        {"cloud", SpriteShape::Weather},
+    {"vibrat", SpriteShape::Vibrate},
 }};
 
 }  // namespace

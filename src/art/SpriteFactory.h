@@ -43,6 +43,7 @@ enum class SpriteShape {
     Radio,
     Truck,
     Weather,
+    Vibrate,
 };
 
 /// Draws the game's UI pictures in code: icons for the HUD buttons, the steering wheel, the

@@ -49,6 +49,10 @@ BR_IMPORT(br_store_error) int32_t br_store_error(char* dst, int32_t cap);
 // --- The page -----------------------------------------------------------------------------------
 /// Opens `url` in a new tab.
 BR_IMPORT(br_open_url) void br_open_url(const char* url, int32_t len);
+/// Vibrates the device for `milliseconds` (navigator.vibrate; nothing where there is none).
+BR_IMPORT(br_vibrate) void br_vibrate(int32_t milliseconds);
+/// Whether the device can vibrate (1) or not (0).
+BR_IMPORT(br_can_vibrate) int32_t br_can_vibrate();
 /// The run ended with `code` (the player quit, or the autopilot finished); the page shows it.
 BR_IMPORT(br_exit) void br_exit(int32_t code);
 

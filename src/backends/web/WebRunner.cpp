@@ -28,7 +28,10 @@ constexpr double kLongestFrame = 0.1;
 class WebLoop {
   public:
     explicit WebLoop(Engine& engine) : m_engine(engine), m_input(engine) {}
-    ~WebLoop() { m_engine.app().setOpener({}); }
+    ~WebLoop() {
+        m_engine.app().setOpener({});
+        m_engine.app().setVibrator({});
+    }
 
     bool open(bool online) {
         m_online = online;
@@ -44,6 +47,7 @@ class WebLoop {
             br_open_url(url.data(), static_cast<int32_t>(url.size()));
         });
         m_engine.app().setNetworkReachable(m_online);
+        if (br_can_vibrate()) m_engine.app().setVibrator([](int ms) { br_vibrate(ms); });
         return true;
     }
 
