@@ -1,7 +1,9 @@
 // The game's entry points in the browser: the page calls these (see WebAbi.h). One run of the
 // game lives here between calls, as main() holds it on the desktop.
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <optional>
 #include <string>
@@ -15,6 +17,7 @@
 #include "content/GameContent.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
+#include "platform/core/Scene.h"
 
 #define BR_EXPORT(name) extern "C" __attribute__((export_name(#name)))
 
@@ -163,6 +166,27 @@ BR_EXPORT(br_focus) void br_focus(int32_t focused) {
 
 BR_EXPORT(br_network) void br_network(int32_t online) {
     br::app().runner.setOnline(online != 0);
+}
+
+// For tests and tools in the page: where a named control is, and which scene runs.
+BR_EXPORT(br_find_control) int32_t br_find_control(const char* path, int32_t len, float* rect) {
+    br::ScreenRect r;
+    if (!br::app().runner.findControl(std::string_view(path, static_cast<size_t>(len > 0 ? len : 0)), r))
+        return 0;
+    rect[0] = r.min.x;
+    rect[1] = r.min.y;
+    rect[2] = r.size.x;
+    rect[3] = r.size.y;
+    return 1;
+}
+
+BR_EXPORT(br_scene_name) int32_t br_scene_name(char* dst, int32_t cap) {
+    const auto& a = br::app();
+    if (!a.run) return 0;
+    const std::string& name = a.run->engine().activeScene().name();
+    const int32_t n = std::min(static_cast<int32_t>(name.size()), cap);
+    std::memcpy(dst, name.data(), static_cast<size_t>(n > 0 ? n : 0));
+    return n;
 }
 
 BR_EXPORT(br_context_lost) void br_context_lost() {

@@ -85,3 +85,8 @@ BR_IMPORT(br_audio_stop) void br_audio_stop(int32_t voice);
 //   br_focus(focused)                            the page lost (0) or regained (1) the focus
 //   br_network(online)                           navigator.onLine changed
 //   br_context_lost(), br_context_restored()     the WebGL context was lost or given back
+//   br_find_control(path, len, rect) -> 0|1      for tests and tools: where the control named
+//                                                "name" or "Parent/name" is drawn, as 4 f32 at
+//                                                rect (x, y, width, height; device pixels from
+//                                                the top-left); 0 when it is not on screen
+//   br_scene_name(dst, cap) -> len               the running scene's name

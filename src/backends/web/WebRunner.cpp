@@ -12,6 +12,9 @@
 #include "platform/core/AppServices.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
+#include "platform/core/Scene.h"
+#include "platform/core/SceneObject.h"
+#include "platform/ui/UiElement.h"
 #include "platform/render/RenderSettings.h"
 #include "platform/ui/UiLayout.h"
 #include "platform/ui/UiSystem.h"
@@ -129,6 +132,25 @@ class WebLoop {
     }
     void contextRestored() { m_restoreDue = m_contextLost; }
 
+    bool findControl(std::string_view path, ScreenRect& pixels) const {
+        const size_t slash = path.find('/');
+        SceneObject* object = m_engine.find(path.substr(0, slash));
+        if (object && slash != std::string_view::npos) object = object->findDescendant(path.substr(slash + 1));
+        const UiElement* element = object ? object->getComponent<UiElement>() : nullptr;
+        const UiSystem* ui = UiSystem::of(m_engine);
+        if (!element || !ui || !object->activeInHierarchy()) return false;
+        const UiViewport view(ui->screenSize(), m_width, m_height);
+        Vector2 lo{1e9f, 1e9f}, hi{-1e9f, -1e9f};
+        for (const Vector2& corner : element->screenCorners()) {
+            const Vector2 p = view.toPixels(corner);
+            lo = glm::min(lo, p);
+            hi = glm::max(hi, p);
+        }
+        // The framebuffer counts rows from the bottom, the page from the top.
+        pixels = {{lo.x, static_cast<float>(m_height) - hi.y}, hi - lo};
+        return true;
+    }
+
     bool hidden() const { return m_hidden; }
     /// A lost context waits for the page to give it back; false (reason logged) when the
     /// renderers cannot rebuild in it.
@@ -212,6 +234,10 @@ void WebRunner::setFocused(bool focused) {
 void WebRunner::setOnline(bool online) {
     m_online = online;
     if (m_loop) m_loop->setOnline(online);
+}
+
+bool WebRunner::findControl(std::string_view path, ScreenRect& pixels) const {
+    return m_loop && m_loop->findControl(path, pixels);
 }
 
 void WebRunner::contextLost() {

@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "platform/Backend.h"
 #include "platform/core/Math.h"
@@ -48,6 +49,11 @@ class WebRunner final : public Backend {
     double fixedStep = 0;
     /// The page's clock for the coming frame, milliseconds.
     void setNow(double ms) { m_nowMs = ms; }
+
+    /// Where the control named `path` ("name", or "Parent/name" for a name several panels use)
+    /// is drawn on the canvas, device pixels from the top-left, when it is on screen: what a
+    /// test or a tool in the page taps. False when there is no such control showing.
+    bool findControl(std::string_view path, ScreenRect& pixels) const;
 
   protected:
     int open(Engine& engine) override;
