@@ -86,7 +86,9 @@ int start(const std::vector<std::string>& words) {
 
     a.run = std::make_unique<GameRun>(*options, a.content->value(), BrowserStorage::kDataRoot, &a.storage);
     a.fast = options->autoplayWanted();
-    if (a.fast) a.runner.fixedStep = 1.0 / 60.0;
+    // A run of a set number of frames is reproducible, as on the desktop: each steps 1/60 s
+    // whatever the page's clock says, so its last frame is the same picture on any machine.
+    if (a.fast || options->frames > 0) a.runner.fixedStep = 1.0 / 60.0;
     a.run->attach(a.runner);
     const int code = a.runner.start(a.run->engine());
     return code == Backend::kRunning ? 0 : end(code);
