@@ -255,8 +255,9 @@ std::vector<std::u32string> Font::wrapLines(Size& s, std::string_view text, int 
             if (start == i) break;
             if (!line.empty()) lines.push_back(std::move(line));
             std::u32string word = p.substr(start, i - start);
-            // A word wider than the whole width breaks after the most letters that fit (one at least).
-            while (!fits(word)) {
+            // A word wider than the whole width breaks after the most letters that fit (one at least:
+            // a letter wider than the width stands alone).
+            while (word.size() > 1 && !fits(word)) {
                 size_t n = 1;
                 while (n + 1 < word.size() && fits(std::u32string_view(word).substr(0, n + 1)))
                     ++n;
