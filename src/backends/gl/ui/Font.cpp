@@ -132,7 +132,8 @@ bool Font::load(std::string bytes) {
     // The reader keeps pointing into the bytes: they stay here, unmoved, while the font is open.
     m_bytes = std::move(bytes);
     const auto* data = reinterpret_cast<const unsigned char*>(m_bytes.data());
-    const int offset = m_bytes.size() >= 12 ? stbtt_GetFontOffsetForIndex(data, 0) : -1;
+    // A collection names its first font 12 bytes in; a single font is longer than that anyway.
+    const int offset = m_bytes.size() >= 16 ? stbtt_GetFontOffsetForIndex(data, 0) : -1;
     if (offset < 0 || !tablesInside(m_bytes, static_cast<size_t>(offset))) return false;
     auto info = std::make_unique<stbtt_fontinfo>();
     if (!stbtt_InitFont(info.get(), data, offset)) return false;

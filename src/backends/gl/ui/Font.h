@@ -19,8 +19,9 @@ namespace br {
 std::u32string decodeUtf8(std::string_view text);
 
 /// A TrueType font from its file's bytes: lays out UTF-8 text in lines and draws it into pictures,
-/// without a GPU. A size is the em in pixels (a size of 20 makes an em 20 pixels). Glyph pictures are
-/// kept per size once drawn, so laying out and drawing the same letters again is cheap.
+/// without a GPU. A size is the em in pixels (a size of 20 makes an em 20 pixels), kept within 4 to
+/// 256. Glyph pictures are kept per size once drawn, so laying out and drawing the same letters again
+/// is cheap.
 class Font {
   public:
     Font();
