@@ -8,7 +8,7 @@ set -euo pipefail
 packages=(
   cmake g++ make ninja-build pkg-config
   libglm-dev libbullet-dev nlohmann-json3-dev libstb-dev
-  libsdl2-dev libsdl2-mixer-dev libsdl2-ttf-dev libepoxy-dev fonts-dejavu-core
+  libsdl2-dev libsdl2-mixer-dev libepoxy-dev fonts-dejavu-core
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth python3
 )

@@ -36,13 +36,13 @@ class WebLoop {
         m_engine.app().setVibrator({});
     }
 
-    bool open(bool online) {
+    bool open(bool online, std::string fontBytes) {
         m_online = online;
         if (!RenderSettings::of(m_engine)) m_ownSettings = std::make_unique<RenderSettings>(m_engine);
         if (!UiSystem::of(m_engine)) m_ownUi = std::make_unique<UiSystem>(m_engine);
         fitCanvas();
         std::string error;
-        if (!m_scene.init(error) || !m_hud.init(error)) {
+        if (!m_scene.init(error) || !m_hud.init(std::move(fontBytes), error)) {
             Log::error("VIDEO: the renderer cannot start: " + error);
             return false;
         }
@@ -205,7 +205,7 @@ WebRunner::~WebRunner() = default;
 int WebRunner::open(Engine& engine) {
     m_loop = std::make_unique<WebLoop>(engine);
     m_loop->resize(m_width, m_height, m_insets);
-    return m_loop->open(m_online) ? 0 : kNoWebGl;
+    return m_loop->open(m_online, fontBytes) ? 0 : kNoWebGl;
 }
 
 void WebRunner::resize(int pixelWidth, int pixelHeight, const SafeInsets& insetsPx) {
