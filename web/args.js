@@ -1,7 +1,8 @@
 // The page's URL parameters as the game's command-line words:
 // "?level=3&autoplay" gives ["--level", "3", "--autoplay"].
 
-const KEY = /^[a-z0-9-]+$/;
+// A key starts with a letter or digit, so "--" + key is one option word.
+const KEY = /^[a-z0-9][a-z0-9-]*$/;
 
 /// The words of the query `search` ("?a=1&b" or "a=1&b"); keys other than [a-z0-9-] are left out
 /// and reported to `onIgnored(key)`.
