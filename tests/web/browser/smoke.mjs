@@ -69,8 +69,8 @@ function assertColour(actual, expected, what) {
 }
 
 /// A page on `url` whose console lines are collected; `waitFor(pattern)` waits for one.
-async function open(browser, url, { deviceScaleFactor = 2, init } = {}) {
-  const context = await browser.newContext({ viewport: { width: 320, height: 240 }, deviceScaleFactor });
+async function open(browser, url, { deviceScaleFactor = 2, init, hasTouch = false } = {}) {
+  const context = await browser.newContext({ viewport: { width: 320, height: 240 }, deviceScaleFactor, hasTouch });
   const page = await context.newPage();
   if (init) await page.addInitScript(init);
   const lines = [];
@@ -88,7 +88,7 @@ async function open(browser, url, { deviceScaleFactor = 2, init } = {}) {
     }
   };
   await page.goto(url);
-  return { page, lines, waitFor, close: () => context.close() };
+  return { page, context, lines, waitFor, close: () => context.close() };
 }
 
 const state = (page) => page.evaluate(() => ({ ...window.busride }));
@@ -194,6 +194,47 @@ describe('the page in a browser', () => {
       await page.keyboard.press('ArrowLeft');
       await waitFor(/^key 1 ArrowLeft$/);
       await waitFor(/^key 0 ArrowLeft$/);
+    } finally {
+      await close();
+    }
+  });
+
+  test('fingers get their own numbers from 1', async () => {
+    const { page, waitFor, close } = await open(browser, `${base}?frames=0`, { hasTouch: true });
+    try {
+      await waitFor(/^program linked/);
+      await page.touchscreen.tap(50, 60);
+      await waitFor(/^pointer 0 1 100 120$/);
+      await waitFor(/^pointer 2 1 100 120$/);
+    } finally {
+      await close();
+    }
+  });
+
+  test('tells the module of resizes, the network, visibility and focus', async () => {
+    const { page, context, waitFor, close } = await open(browser, `${base}?frames=0`);
+    try {
+      await waitFor(/^network 1$/);
+      await page.setViewportSize({ width: 200, height: 100 });
+      await waitFor(/^resize 400x200 css 200x100 insets 0 0 0 0$/);
+      const size = await page.evaluate(() => {
+        const canvas = document.getElementById('game');
+        return [canvas.width, canvas.height];
+      });
+      assert.deepEqual(size, [400, 200]);
+      await context.setOffline(true);
+      await waitFor(/^network 0$/);
+      await context.setOffline(false);
+      await waitFor(/^network 1$/, { count: 2 });
+      await page.evaluate(() => {
+        Object.defineProperty(document, 'hidden', { value: true, configurable: true });
+        document.dispatchEvent(new Event('visibilitychange'));
+        window.dispatchEvent(new Event('blur'));
+        window.dispatchEvent(new Event('focus'));
+      });
+      await waitFor(/^visibility 1$/);
+      await waitFor(/^focus 0$/);
+      await waitFor(/^focus 1$/);
     } finally {
       await close();
     }
