@@ -227,6 +227,18 @@ function watchSize(game) {
   resize();
   new ResizeObserver(resize).observe(canvas);
   window.addEventListener('resize', resize);
+  // A window moved to a screen of another density changes devicePixelRatio without resizing.
+  const watchDensity = () => {
+    matchMedia(`(resolution: ${window.devicePixelRatio}dppx)`).addEventListener(
+      'change',
+      () => {
+        resize();
+        watchDensity();
+      },
+      { once: true },
+    );
+  };
+  watchDensity();
 }
 
 /// Pointers on the canvas: the mouse is 0, each finger or pen the lowest free number from 1.
@@ -250,7 +262,11 @@ function watchPointers(game) {
   };
   const down = new Set();
   canvas.addEventListener('pointerdown', (e) => {
-    canvas.setPointerCapture(e.pointerId);
+    try {
+      canvas.setPointerCapture(e.pointerId);
+    } catch {
+      // A pointer that is already gone cannot be captured; its up or cancel still arrives.
+    }
     canvas.focus();
     down.add(e.pointerId);
     send(POINTER_DOWN, e);

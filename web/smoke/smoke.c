@@ -1,8 +1,9 @@
 // A stand-in for the game's module that exercises the page: it takes every export the page
 // calls, prints what it is given, draws one triangle through the GL imports, reads a file of the
-// asset bundle and writes and reads back the save. Build:
+// asset bundle and writes and reads back the save. Its exports are named in the source
+// (export_name), its imports left for the page (--allow-undefined). Build:
 //   clang-19 --target=wasm32-wasi --sysroot=/usr -O2 -mexec-model=reactor -Wl,--allow-undefined \
-//     -Wl,--export=br_alloc ... -o busride.wasm smoke.c     (tests/web/browser/smoke.mjs does it)
+//     -o busride.wasm smoke.c              (tests/web/browser/smoke.mjs does it)
 // Options: --frames N (how many frames to draw before the run ends, default 120; 0 runs on).
 #include <GLES3/gl3.h>
 #include <stdint.h>
