@@ -23,6 +23,10 @@ BR_IMPORT(br_store_read) int32_t br_store_read(const char* key, int32_t len, uin
 BR_IMPORT(br_store_write) int32_t br_store_write(const char* key, int32_t len, const uint8_t* bytes, int32_t n);
 BR_IMPORT(br_store_error) int32_t br_store_error(char* dst, int32_t cap);
 BR_IMPORT(br_exit) void br_exit(int32_t code);
+// Calls the page does not offer: the module still loads, and they do nothing.
+BR_IMPORT(br_not_in_the_page) int32_t br_not_in_the_page(int32_t x);
+__attribute__((import_module("wasi_snapshot_preview1"), import_name("sock_shutdown"))) int32_t
+wasiSockShutdown(int32_t fd, int32_t how);
 
 static int g_framesToDraw = 120;
 static int g_frames;
@@ -100,6 +104,7 @@ BR_EXPORT(br_start) int32_t br_start(const char* args, int32_t len) {
     printBundleList("");
     printBundleList("smoke");
     checkStorage();
+    printf("missing imports: %d %d\n", br_not_in_the_page(5), wasiSockShutdown(3, 0));
     return 0;
 }
 

@@ -5,7 +5,7 @@
 import { after, before, describe, test } from 'node:test';
 import assert from 'node:assert/strict';
 import { execFile } from 'node:child_process';
-import { copyFile, mkdir, mkdtemp, readdir, rm, writeFile } from 'node:fs/promises';
+import { copyFile, mkdir, mkdtemp, readdir, readFile, rm, writeFile } from 'node:fs/promises';
 import { tmpdir } from 'node:os';
 import { dirname, join } from 'node:path';
 import { fileURLToPath } from 'node:url';
@@ -125,6 +125,9 @@ describe('the page in a browser', () => {
       await waitFor(/^store smoke: none$/);
       await waitFor(/^store write: 0$/);
       await waitFor(/^store smoke: 17 bytes: saved ☃ \u0001 bytes$/);
+      await waitFor(/^missing imports: 0 52$/);
+      await waitFor(/^the page has no busride\.br_not_in_the_page; it does nothing$/);
+      await waitFor(/^WASI: sock_shutdown is not available in the page$/);
       await waitFor(/^resize 640x480 css 320x240 insets 0 0 0 0$/);
       await waitFor(/^GL_VERSION OpenGL ES 3\.0 \(WebGL 2\.0/);
       await waitFor(/^program linked 1 colour at 0$/);
@@ -137,6 +140,22 @@ describe('the page in a browser', () => {
       assert.deepEqual(lines.filter((l) => l.type === 'error' || l.type === 'pageerror'), []);
     } finally {
       await close();
+    }
+  });
+
+  test('every WebGL method gl.js calls exists on WebGL2', async () => {
+    const source = await readFile(join(webDir, 'gl.js'), 'utf8');
+    const methods = [...new Set([...source.matchAll(/\b(?:getGl\(\)|g|gl)\.([a-zA-Z0-9]+)\(/g)].map((m) => m[1]))];
+    assert.ok(methods.length > 80, `${methods.length} methods found`);
+    const page = await browser.newPage();
+    try {
+      const missing = await page.evaluate(
+        (names) => names.filter((n) => typeof WebGL2RenderingContext.prototype[n] !== 'function'),
+        methods,
+      );
+      assert.deepEqual(missing, []);
+    } finally {
+      await page.close();
     }
   });
 
