@@ -1,7 +1,7 @@
 // Sound for the page: the br_audio_* imports. This one is silent; it keeps the calls' shape.
 
 /// The br_audio_* imports on the module's memory from `getMemory()`.
-export function makeAudioImports(_getMemory) {
+export function audioImports(_getMemory) {
   return {
     br_audio_clip: () => {},
     br_audio_play: () => {},
@@ -9,3 +9,9 @@ export function makeAudioImports(_getMemory) {
     br_audio_stop: () => {},
   };
 }
+
+/// The page was hidden: sound holds.
+export function suspend() {}
+
+/// The page is shown again: sound goes on.
+export function resume() {}

@@ -8,7 +8,7 @@ import { ExitError, makeWasi } from './wasi.js';
 import { Bundle, makeAssetImports } from './bundle.js';
 import { makeStorageImports } from './storage.js';
 import { packWords, urlWords } from './args.js';
-import { makeAudioImports } from './audio.js';
+import { audioImports, resume as resumeAudio, suspend as suspendAudio } from './audio.js';
 import { readText, utf8 } from './memory.js';
 
 const MODULE_URL = 'busride.wasm';
@@ -30,7 +30,8 @@ const POINTER_MOVE = 1;
 const POINTER_UP = 2;
 const POINTER_CANCEL = 3;
 
-/// What tests read: the run's state, its exit code and how many frames it drew.
+/// What tests read: the run's state, its exit code and how many frames it drew; once the module
+/// runs, findControl(path) and sceneName() ask it what it shows.
 const status = { state: 'loading', exitCode: null, frames: 0 };
 window.busride = status;
 
@@ -139,10 +140,16 @@ class Game {
       br_now_ms: () => performance.now(),
       ...makeAssetImports(() => bundle, getMemory),
       ...makeStorageImports(getMemory),
-      ...makeAudioImports(getMemory),
+      ...audioImports(getMemory),
       br_open_url: (ptr, len) => {
         window.open(readText(getMemory(), ptr, len), '_blank', 'noopener');
       },
+      br_vibrate: (milliseconds) => {
+        // Before the player's first tap the browser refuses, and says so on the console.
+        if (navigator.userActivation?.hasBeenActive === false) return;
+        navigator.vibrate?.(milliseconds);
+      },
+      br_can_vibrate: () => (typeof navigator.vibrate === 'function' ? 1 : 0),
       br_exit: (code) => this.end(code),
     };
   }
@@ -172,14 +179,40 @@ class Game {
     }
   }
 
-  /// Calls export `name` with `args`, then `bytes` as a pointer and length in the module's memory.
-  callWithBytes(name, args, bytes) {
+  /// Calls export `name` with `args`, then `bytes` as a pointer and length in the module's memory,
+  /// then `rest`.
+  callWithBytes(name, args, bytes, ...rest) {
     const ptr = this.call('br_alloc', Math.max(1, bytes.length));
     if (!ptr) return undefined;
     new Uint8Array(this.exports.memory.buffer, ptr, bytes.length).set(bytes);
-    const result = this.call(name, ...args, ptr, bytes.length);
+    const result = this.call(name, ...args, ptr, bytes.length, ...rest);
     this.call('br_free', ptr);
     return result;
+  }
+
+  /// Where the control `path` ("name" or "Parent/name") is drawn, in the page's CSS pixels
+  /// (what a test's click takes), or null when it is not on screen.
+  findControl(path) {
+    const rectPtr = this.call('br_alloc', 16);
+    if (!rectPtr) return null;
+    const found = this.callWithBytes('br_find_control', [], utf8(path), rectPtr);
+    const [x, y, width, height] = new Float32Array(this.exports.memory.buffer, rectPtr, 4);
+    this.call('br_free', rectPtr);
+    if (!found) return null;
+    const box = canvas.getBoundingClientRect();
+    const scale = box.width / canvas.width;
+    return { x: box.left + x * scale, y: box.top + y * scale, width: width * scale, height: height * scale };
+  }
+
+  /// The name of the scene the game shows.
+  sceneName() {
+    const cap = 256;
+    const ptr = this.call('br_alloc', cap);
+    if (!ptr) return '';
+    const n = this.call('br_scene_name', ptr, cap) ?? 0;
+    const name = readText(this.exports.memory, ptr, n);
+    this.call('br_free', ptr);
+    return name;
   }
 
   /// Starts the run with the command-line `words`; false when it ended at once.
@@ -258,7 +291,7 @@ function watchPointers(game) {
     const rect = canvas.getBoundingClientRect();
     const x = ((e.clientX - rect.left) * canvas.width) / (rect.width || 1);
     const y = ((e.clientY - rect.top) * canvas.height) / (rect.height || 1);
-    game.call('br_pointer', kind, idOf(e), Math.round(x), Math.round(y));
+    game.call('br_pointer', kind, idOf(e), x, y);
   };
   const down = new Set();
   canvas.addEventListener('pointerdown', (e) => {
@@ -301,8 +334,13 @@ function watchKeys(game) {
 }
 
 function watchPage(game, gl) {
-  document.addEventListener('visibilitychange', () => game.call('br_visibility', document.hidden ? 1 : 0));
-  window.addEventListener('pagehide', () => game.call('br_visibility', 1));
+  const setHidden = (hidden) => {
+    if (hidden) suspendAudio();
+    else resumeAudio();
+    game.call('br_visibility', hidden ? 1 : 0);
+  };
+  document.addEventListener('visibilitychange', () => setHidden(document.hidden));
+  window.addEventListener('pagehide', () => setHidden(true));
   window.addEventListener('focus', () => game.call('br_focus', 1));
   window.addEventListener('blur', () => game.call('br_focus', 0));
   window.addEventListener('online', () => game.call('br_network', 1));
@@ -365,6 +403,8 @@ async function main() {
 
   const words = urlWords(location.search, (key) => console.warn(`the URL parameter "${key}" is not a game option`));
   if (!game.start(words)) return;
+  status.findControl = (path) => game.findControl(path);
+  status.sceneName = () => game.sceneName();
   watchSize(game);
   watchPointers(game);
   watchKeys(game);

@@ -23,6 +23,8 @@ BR_IMPORT(br_store_read) int32_t br_store_read(const char* key, int32_t len, uin
 BR_IMPORT(br_store_write) int32_t br_store_write(const char* key, int32_t len, const uint8_t* bytes, int32_t n);
 BR_IMPORT(br_store_error) int32_t br_store_error(char* dst, int32_t cap);
 BR_IMPORT(br_exit) void br_exit(int32_t code);
+BR_IMPORT(br_can_vibrate) int32_t br_can_vibrate(void);
+BR_IMPORT(br_vibrate) void br_vibrate(int32_t milliseconds);
 // Calls the page does not offer: the module still loads, and they do nothing.
 BR_IMPORT(br_not_in_the_page) int32_t br_not_in_the_page(int32_t x);
 __attribute__((import_module("wasi_snapshot_preview1"), import_name("sock_shutdown"))) int32_t
@@ -105,6 +107,8 @@ BR_EXPORT(br_start) int32_t br_start(const char* args, int32_t len) {
     printBundleList("smoke");
     checkStorage();
     printf("missing imports: %d %d\n", br_not_in_the_page(5), wasiSockShutdown(3, 0));
+    printf("can vibrate %d\n", br_can_vibrate());
+    br_vibrate(20);
     return 0;
 }
 
@@ -199,8 +203,25 @@ BR_EXPORT(br_frame) int32_t br_frame(double nowMs) {
     return -1;
 }
 
-BR_EXPORT(br_pointer) void br_pointer(int32_t kind, int32_t id, int32_t x, int32_t y) {
-    printf("pointer %d %d %d %d\n", kind, id, x, y);
+BR_EXPORT(br_pointer) void br_pointer(int32_t kind, int32_t id, float x, float y) {
+    printf("pointer %d %d %g %g\n", kind, id, (double)x, (double)y);
+}
+
+// One control, "Menu/Play", at a fixed place in device pixels.
+BR_EXPORT(br_find_control) int32_t br_find_control(const char* path, int32_t len, float* rect) {
+    if (len != 9 || memcmp(path, "Menu/Play", 9) != 0) return 0;
+    rect[0] = 100;
+    rect[1] = 50;
+    rect[2] = 40;
+    rect[3] = 20;
+    return 1;
+}
+
+BR_EXPORT(br_scene_name) int32_t br_scene_name(char* dst, int32_t cap) {
+    const char name[] = "smoke";
+    int32_t n = cap < 5 ? cap : 5;
+    memcpy(dst, name, (size_t)n);
+    return n;
 }
 
 BR_EXPORT(br_key) void br_key(int32_t down, const char* code, int32_t len) {

@@ -91,7 +91,10 @@ async function open(browser, url, { deviceScaleFactor = 2, init, hasTouch = fals
   return { page, context, lines, waitFor, close: () => context.close() };
 }
 
-const state = (page) => page.evaluate(() => ({ ...window.busride }));
+const state = (page) => page.evaluate(() => {
+  const { state, exitCode, frames } = window.busride;
+  return { state, exitCode, frames };
+});
 
 describe('the page in a browser', () => {
   let site;
@@ -126,6 +129,7 @@ describe('the page in a browser', () => {
       await waitFor(/^store write: 0$/);
       await waitFor(/^store smoke: 17 bytes: saved ☃ \u0001 bytes$/);
       await waitFor(/^missing imports: 0 52$/);
+      await waitFor(/^can vibrate [01]$/);
       await waitFor(/^the page has no busride\.br_not_in_the_page; it does nothing$/);
       await waitFor(/^WASI: sock_shutdown is not available in the page$/);
       await waitFor(/^resize 640x480 css 320x240 insets 0 0 0 0$/);
@@ -210,6 +214,13 @@ describe('the page in a browser', () => {
         return e.defaultPrevented;
       });
       assert.equal(scrolled, true);
+      // A control the module names, found in CSS pixels and clicked in its middle.
+      const play = await page.evaluate(() => window.busride.findControl('Menu/Play'));
+      assert.deepEqual(play, { x: 50, y: 25, width: 20, height: 10 });
+      assert.equal(await page.evaluate(() => window.busride.findControl('Menu/None')), null);
+      assert.equal(await page.evaluate(() => window.busride.sceneName()), 'smoke');
+      await page.mouse.click(play.x + play.width / 2, play.y + play.height / 2);
+      await waitFor(/^pointer 2 0 120 60$/);
       await page.keyboard.press('ArrowLeft');
       await waitFor(/^key 1 ArrowLeft$/);
       await waitFor(/^key 0 ArrowLeft$/);

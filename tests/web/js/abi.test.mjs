@@ -2,32 +2,24 @@
 // imports is offered, every export the page calls is one the boundary names.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { readdir, readFile } from 'node:fs/promises';
+import { readFile } from 'node:fs/promises';
 import { join } from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { makeGlImports } from '../../../web/gl.js';
 import { makeAssetImports } from '../../../web/bundle.js';
 import { makeStorageImports } from '../../../web/storage.js';
-import { makeAudioImports } from '../../../web/audio.js';
+import { audioImports } from '../../../web/audio.js';
 
 const root = fileURLToPath(new URL('../../../', import.meta.url));
 const read = (path) => readFile(join(root, path), 'utf8');
 const unique = (items) => [...new Set(items)].sort();
 
-async function sourcesUnder(dir) {
-  const entries = await readdir(join(root, dir), { recursive: true });
-  return Promise.all(entries.filter((e) => /\.(cpp|h)$/.test(e)).map((e) => read(join(dir, e))));
-}
-
-test('every GL function the renderer calls is an import of gl.js', async () => {
-  const sources = (await sourcesUnder('src/backends/gl')).join('\n');
-  // Calls, not the br helper that says which GL the context is.
-  const called = unique([...sources.matchAll(/\b(gl[A-Z][A-Za-z0-9]*)\s*\(/g)].map((m) => m[1])).filter(
-    (name) => name !== 'glIsDesktop',
-  );
-  assert.ok(called.length > 40, `${called.length} GL calls found`);
+test('every GL function the module may import is an import of gl.js', async () => {
+  // The one list of GL calls the module links against: a call missing there fails its link.
+  const listed = (await read('src/backends/web/gl-imports.txt')).split('\n').map((l) => l.trim()).filter(Boolean);
+  assert.ok(listed.length > 40, `${listed.length} GL calls listed`);
   const { imports } = makeGlImports(() => null, () => null, () => 0);
-  assert.deepEqual(called.filter((name) => typeof imports[name] !== 'function'), []);
+  assert.deepEqual(listed.filter((name) => typeof imports[name] !== 'function'), []);
 });
 
 test('every busride import the boundary declares is offered by the page', async () => {
@@ -38,7 +30,7 @@ test('every busride import the boundary declares is offered by the page', async 
   const offered = new Set([
     ...Object.keys(makeAssetImports(() => null, () => null)),
     ...Object.keys(makeStorageImports(() => null, () => null)),
-    ...Object.keys(makeAudioImports(() => null)),
+    ...Object.keys(audioImports(() => null)),
     ...[...main.matchAll(/^\s+(br_[a-z_]+):/gm)].map((m) => m[1]),
   ]);
   assert.deepEqual(declared.filter((name) => !offered.has(name)), []);
