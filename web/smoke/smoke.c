@@ -108,6 +108,7 @@ BR_EXPORT(br_start) int32_t br_start(const char* args, int32_t len) {
     checkStorage();
     printf("missing imports: %d %d\n", br_not_in_the_page(5), wasiSockShutdown(3, 0));
     printf("can vibrate %d\n", br_can_vibrate());
+    fprintf(stderr, "a line on stderr\n");
     br_vibrate(20);
     return 0;
 }

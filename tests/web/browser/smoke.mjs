@@ -118,7 +118,6 @@ describe('the page in a browser', () => {
   test('starts the module with the URL as words and gives it the bundle, storage and GL', async () => {
     const { page, lines, waitFor, close } = await open(browser, `${base}?frames=0&level=3&autoplay&ads=nofill&Bad_Key=1`);
     try {
-      await waitFor(/^start:/);
       assert.equal((await waitFor(/^start:/)).text, 'start: [--frames] [0] [--level] [3] [--autoplay] [--ads] [nofill]');
       await waitFor(/Bad_Key/);
       await waitFor(new RegExp(`^asset smoke/hello.txt: ${HELLO.length} bytes: ${HELLO}$`));
@@ -141,7 +140,11 @@ describe('the page in a browser', () => {
       assertColour(await pixelAt(page, 160, 140), ORANGE, 'the triangle');
       assertColour(await pixelAt(page, 5, 5), BLUE, 'the clear colour');
       assert.equal((await state(page)).state, 'running');
-      assert.deepEqual(lines.filter((l) => l.type === 'error' || l.type === 'pageerror'), []);
+      // stdout is logged, stderr logged as errors; nothing else went wrong.
+      assert.equal((await waitFor(/^a line on stderr$/)).type, 'error');
+      assert.equal(centre.type, 'log');
+      const errors = lines.filter((l) => (l.type === 'error' || l.type === 'pageerror') && l.text !== 'a line on stderr');
+      assert.deepEqual(errors, []);
     } finally {
       await close();
     }
