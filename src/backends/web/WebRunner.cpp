@@ -133,8 +133,13 @@ class WebLoop {
     void contextRestored() { m_restoreDue = m_contextLost; }
 
     bool findControl(std::string_view path, ScreenRect& pixels) const {
+        // The first of that name on screen: a scene kept alive across loads may hold a hidden
+        // control of the same name.
         const size_t slash = path.find('/');
-        SceneObject* object = m_engine.find(path.substr(0, slash));
+        const std::string_view first = path.substr(0, slash);
+        SceneObject* object = m_engine.findFirst([&](const SceneObject& o) {
+            return o.name() == first && (slash != std::string_view::npos || o.activeInHierarchy());
+        });
         if (object && slash != std::string_view::npos) object = object->findDescendant(path.substr(slash + 1));
         const UiElement* element = object ? object->getComponent<UiElement>() : nullptr;
         const UiSystem* ui = UiSystem::of(m_engine);
