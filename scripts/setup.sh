@@ -8,17 +8,18 @@ set -euo pipefail
 packages=(
   cmake g++ make ninja-build pkg-config
   libglm-dev libbullet-dev nlohmann-json3-dev libstb-dev
-  libsdl2-dev libsdl2-mixer-dev libsdl2-ttf-dev libepoxy-dev fonts-dejavu-core
+  libsdl2-dev libsdl2-mixer-dev libepoxy-dev fonts-dejavu-core
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth python3
 )
 # clang's runtime libraries are only recommended by clang, which apt-get below does not install.
 if [ "${1:-}" = "--fuzz" ]; then packages+=(clang libclang-rt-dev); fi
 # The wasm32-wasi build: clang 19 with its linker, the WASI C library, libc++ for wasm32, GoogleTest's
-# source (built for wasm32 too), dpkg-dev to unpack Bullet's source package, and Node to run it all.
+# source (built for wasm32 too), dpkg-dev to unpack Bullet's source package, Node to run it all, and
+# OpenGL ES 3.0's header, the renderer's GL functions in the browser.
 if [ "${1:-}" = "--web" ]; then
   packages+=(clang-19 lld-19 wasi-libc libc++-19-dev-wasm32 libc++abi-19-dev-wasm32
-    libclang-rt-19-dev-wasm32 googletest dpkg-dev nodejs)
+    libclang-rt-19-dev-wasm32 googletest dpkg-dev nodejs libgles-dev)
 fi
 
 missing=()

@@ -20,7 +20,7 @@
 #include <vector>
 
 #include "backends/desktop/DesktopRunner.h"
-#include "backends/desktop/input/KeyBindings.h"
+#include "backends/input/KeyBindings.h"
 #include "content/GameContent.h"
 #include "content/LevelData.h"
 #include "content/SceneCatalog.h"

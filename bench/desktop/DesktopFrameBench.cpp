@@ -9,7 +9,7 @@
 #include <string>
 
 #include "backends/desktop/DesktopRunner.h"
-#include "backends/desktop/input/KeyBindings.h"
+#include "backends/input/KeyBindings.h"
 #include "content/GameContent.h"
 #include "content/SceneCatalog.h"
 #include "platform/core/Engine.h"

@@ -64,7 +64,7 @@ int appMain(int argc, char** argv, FrontEnd* frontEnd, Storage& storage) {
     }
     if (!lock.held()) Log::warning("busride: " + lock.problem() + "; a second copy would not be noticed");
 
-    GameRun run(*cl, content.value(), dataDir, storage);
+    GameRun run(*cl, content.value(), dataDir, &storage);
     run.setScript(std::move(script));
 
     if (!cl->headless) {

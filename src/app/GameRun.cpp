@@ -28,14 +28,14 @@
 namespace br {
 
 GameRun::GameRun(const CommandLine& options, const GameContent& content, const std::filesystem::path& dataDir,
-                 Storage& storage)
+                 Storage* storage)
     : m_options(options), m_dataDir(dataDir) {
     // A run is a cold start: every process-wide static starts as when the app opens, whatever an
     // earlier run in this process left. Each class registers its own reset.
     ProcessStatics::resetAll();
     EngineConfig config;
     config.settingsFile = dataDir / kSettingsFileName;
-    config.storage = &storage;
+    config.storage = storage;
     config.seed = options.seed;
     m_engine = std::make_unique<Engine>(config);
     m_services = std::make_unique<PlatformServices>(*m_engine);
@@ -137,9 +137,13 @@ int GameRun::runHeadless() {
 }
 
 int GameRun::runOn(Backend& backend) {
+    attach(backend);
+    return backend.run(*m_engine);
+}
+
+void GameRun::attach(Backend& backend) {
     backend.frames = m_options.frames;
     backend.beforeFrame = [this](Engine&, int64_t) { beforeFrame(); };
-    return backend.run(*m_engine);
 }
 
 uint64_t GameRun::stateHash() {

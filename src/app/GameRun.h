@@ -9,7 +9,6 @@
 
 #include "app/CommandLine.h"
 #include "platform/core/Ref.h"
-#include "platform/core/Storage.h"
 #include "platform/replay/InputScript.h"
 
 namespace br {
@@ -18,6 +17,7 @@ class Autopilot;
 class Backend;
 class Engine;
 class PlatformServices;
+class Storage;
 class InputPlayer;
 class Monkey;
 struct GameContent;
@@ -28,9 +28,10 @@ struct GameContent;
 /// tests make one to run exactly what the binary runs. A window is a front end's (FrontEnd.h).
 class GameRun {
   public:
-    /// `content` must outlive the run; saves go to `dataDir`, through `storage` (not owned).
+    /// `content` must outlive the run; saves go to `dataDir`, in `storage` (the machine's files
+    /// when null), which must outlive the run too.
     GameRun(const CommandLine& options, const GameContent& content, const std::filesystem::path& dataDir,
-            Storage& storage = FileStorage::machine());
+            Storage* storage = nullptr);
     ~GameRun();
     GameRun(const GameRun&) = delete;
     GameRun& operator=(const GameRun&) = delete;
@@ -49,6 +50,9 @@ class GameRun {
     int runHeadless();
     /// Runs on `backend` for the frames the options ask for, with their input.
     int runOn(Backend& backend);
+    /// Sets `backend` up to run as runOn() would, for a host that steps it frame by frame
+    /// (Backend::start and Backend::step).
+    void attach(Backend& backend);
 
     /// The hash of the world state now (StateHash).
     uint64_t stateHash();

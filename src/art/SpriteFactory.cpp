@@ -15,12 +15,12 @@ namespace {
 // anti-aliasing from their signed distance.
 class Canvas {
   public:
-    Canvas() : m_img(SpriteFactory::kSize, SpriteFactory::kSize) {}
+    explicit Canvas(int size = SpriteFactory::kSize) : m_img(size, size) {}
     Pixmap take() { return std::move(m_img); }
 
     template <class Sdf>
     void fill(const Color& c, Sdf sdf) {
-        const float px = 1.0f / static_cast<float>(SpriteFactory::kSize);
+        const float px = 1.0f / static_cast<float>(m_img.width);
         for (int y = 0; y < m_img.height; ++y)
             for (int x = 0; x < m_img.width; ++x) {
                 const Vector2 p{(static_cast<float>(x) + 0.5f) * px, 1 - (static_cast<float>(y) + 0.5f) * px};
@@ -224,6 +224,14 @@ Pixmap draw(SpriteShape s) {
             c.line({0.18f, 0.5f}, {0.42f, 0.25f}, 0.12f, kWhite);
             c.line({0.42f, 0.25f}, {0.84f, 0.78f}, 0.12f, kWhite);
             break;
+        case SpriteShape::Vibrate:
+            // A phone between the marks of its shaking.
+            c.rect({0.34f, 0.14f}, {0.66f, 0.86f}, 0.06f, kWhite);
+            c.rect({0.39f, 0.26f}, {0.61f, 0.74f}, 0.02f, kDark);
+            for (float side : {-1.0f, 1.0f})
+                for (float x : {0.24f, 0.12f})
+                    c.line({0.5f + side * (0.5f - x), 0.36f}, {0.5f + side * (0.5f - x), 0.64f}, 0.05f, kWhite);
+            break;
         case SpriteShape::Music:
             c.line({0.4f, 0.25f}, {0.4f, 0.82f}, 0.06f, kWhite);
             c.line({0.7f, 0.35f}, {0.7f, 0.9f}, 0.06f, kWhite);
@@ -315,7 +323,7 @@ struct Word {
 };
 
 // Earlier entries win: "steeringwheel" must not read as "wheel" of a bus, "fastforward" not as "forward".
-const std::array<Word, 50> kWords{{
+const std::array<Word, 51> kWords{{
     {"steer", SpriteShape::SteeringWheel}, {"wheel", SpriteShape::SteeringWheel},
     {"needle", SpriteShape::Needle},       {"speedo", SpriteShape::Dial},
     {"dial", SpriteShape::Dial},           {"meter", SpriteShape::Dial},
@@ -341,6 +349,7 @@ const std::array<Word, 50> kWords{{
     {"ring", SpriteShape::Ring},           {"circle", SpriteShape::Circle},
     {"truck", SpriteShape::Truck},         {"weather", SpriteShape::Weather},
     {"rain", SpriteShape::Weather},        {"cloud", SpriteShape::Weather},
+    {"vibrat", SpriteShape::Vibrate},
 }};
 
 }  // namespace
@@ -358,6 +367,30 @@ SpriteShape SpriteFactory::shapeFor(std::string_view spriteName) {
 
 Pixmap SpriteFactory::make(SpriteShape shape) {
     return draw(shape);
+}
+
+Pixmap SpriteFactory::appIcon(int size) {
+    Canvas c(std::max(size, 16));
+    // Edge to edge, so a launcher may crop it to its own shape; the bus keeps inside the middle
+    // 70 %, which every crop leaves whole.
+    c.rect({0, 0}, {1, 1}, 0, kAppIconBackground);
+    c.rect({0, 0}, {1, 0.2f}, 0, Color{0.2f, 0.22f, 0.25f, 1});
+    c.rect({0.1f, 0.09f}, {0.9f, 0.11f}, 0, Color{0.95f, 0.95f, 0.9f, 1});
+    // A bus seen from the front: body, windscreen, destination display, lights, bumper, wheels.
+    const Color yellow{0.98f, 0.76f, 0.12f, 1};
+    c.rect({0.3f, 0.14f}, {0.4f, 0.24f}, 0.03f, kDark);
+    c.rect({0.6f, 0.14f}, {0.7f, 0.24f}, 0.03f, kDark);
+    c.rect({0.22f, 0.2f}, {0.78f, 0.84f}, 0.09f, yellow);
+    c.rect({0.27f, 0.5f}, {0.73f, 0.73f}, 0.04f, Color{0.16f, 0.24f, 0.33f, 1});
+    c.line({0.3f, 0.56f}, {0.42f, 0.7f}, 0.025f, Color{0.45f, 0.6f, 0.72f, 1});
+    c.rect({0.33f, 0.755f}, {0.67f, 0.805f}, 0.01f, Color{0.1f, 0.1f, 0.1f, 1});
+    c.rect({0.36f, 0.767f}, {0.64f, 0.793f}, 0, Color{1, 0.6f, 0.1f, 1});
+    c.circle({0.32f, 0.36f}, 0.045f, kWhite);
+    c.circle({0.68f, 0.36f}, 0.045f, kWhite);
+    c.rect({0.22f, 0.2f}, {0.78f, 0.27f}, 0.03f, kDark);
+    c.line({0.22f, 0.66f}, {0.15f, 0.6f}, 0.025f, kDark);
+    c.line({0.78f, 0.66f}, {0.85f, 0.6f}, 0.025f, kDark);
+    return c.take();
 }
 
 }  // namespace br

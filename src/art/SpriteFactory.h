@@ -43,6 +43,7 @@ enum class SpriteShape {
     Radio,
     Truck,
     Weather,
+    Vibrate,
 };
 
 /// Draws the game's UI pictures in code: icons for the HUD buttons, the steering wheel, the
@@ -56,6 +57,13 @@ class SpriteFactory {
     static SpriteShape shapeFor(std::string_view spriteName);
     static Pixmap make(SpriteShape shape);
     static Pixmap make(std::string_view spriteName) { return make(shapeFor(spriteName)); }
+
+    /// The app's icon, `size` pixels square and opaque: a bus on a road on the theme colour
+    /// (kAppIconBackground), everything that matters within the middle 70 % so a launcher's crop
+    /// to a circle or a rounded square keeps it.
+    static Pixmap appIcon(int size);
+    /// The icon's background, also the page's theme colour.
+    static constexpr Color kAppIconBackground{0.1f, 0.32f, 0.62f, 1};
 };
 
 }  // namespace br

@@ -151,18 +151,25 @@ void buildSettingsAndExit(Build& b) {
     ui.setDrawOrder(10);
     // Cards stand right of the middle: the rectangle banner these panels may bring up sits bottom-left.
     const Modal settingsCard =
-        modal(ui, b.canvas, MainMenuScene::kSettingPanel, "SETTINGS", {780, 380}, {520, 400});
+        modal(ui, b.canvas, MainMenuScene::kSettingPanel, "SETTINGS", {780, 370}, {520, 480});
     SceneObject& settings = settingsCard.root;
-    Toggle& sound = settingRow(b, &settingsCard.card, MainMenuScene::kSoundToggle, "SOUND", "sound", 430);
-    Toggle& music = settingRow(b, &settingsCard.card, MainMenuScene::kMusicToggle, "MUSIC", "music", 340);
+    Toggle& sound = settingRow(b, &settingsCard.card, MainMenuScene::kSoundToggle, "SOUND", "sound", 460);
+    Toggle& music = settingRow(b, &settingsCard.card, MainMenuScene::kMusicToggle, "MUSIC", "music", 375);
+    // Its own group, which the menu hides where the device cannot vibrate.
+    SceneObject& vibrationRow = b.scene.createObject(MainMenuScene::kVibrationRow, &settingsCard.card);
+    Toggle& vibration =
+        settingRow(b, &vibrationRow, MainMenuScene::kVibrationToggle, "VIBRATION", "vibrate", 290);
     Ref<MainMenuController> menu(b.menu);
     sound.onValueChanged.add(bind(menu, &MainMenuController::SoundToggler));
     music.onValueChanged.add(bind(menu, &MainMenuController::MusicToggler));
-    menuButton(b, &settingsCard.card, "back", "BACK", {780, 235}, {200, 66}, kGrey);
+    vibration.onValueChanged.add(bind(menu, &MainMenuController::VibrationToggler));
+    menuButton(b, &settingsCard.card, "back", "BACK", {780, 195}, {200, 66}, kGrey);
     settings.setActive(false);
     b.menu->SettingPanel = &settings;
     b.menu->SoundToggle = &sound;
     b.menu->MusicToggle = &music;
+    b.menu->VibrationToggle = &vibration;
+    b.menu->VibrationRow = &vibrationRow;
 
     const Modal exitCard =
         modal(ui, b.canvas, MainMenuScene::kExitPanel, "QUIT THE GAME?", {780, 380}, {520, 300});

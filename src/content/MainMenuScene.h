@@ -23,6 +23,9 @@ class MainMenuScene {
     static constexpr const char* kTapButton = "TapToContinue";
     static constexpr const char* kSoundToggle = "SoundToggle";
     static constexpr const char* kMusicToggle = "MusicToggle";
+    /// The settings row of the vibration switch (shown where the device can vibrate).
+    static constexpr const char* kVibrationRow = "VibrationRow";
+    static constexpr const char* kVibrationToggle = "VibrationToggle";
     static constexpr const char* kRateButton = "RateUs";
     static constexpr const char* kMoreButton = "MoreApp";
     /// The cash video button of the garage, and the unlock-video button of the bus on show.

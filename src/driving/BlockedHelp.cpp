@@ -4,6 +4,7 @@
 
 #include "gameplay/EnvironmentInterectorController.h"
 #include "gameplay/GameManager.h"
+#include "gameplay/Haptics.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Engine.h"
 #include "platform/core/SceneObject.h"
@@ -32,6 +33,7 @@ void BumpSensor::onContact(const Contact& contact) {
     if (speed < kBumpSpeed) return;
     ++bumps;
     if (bumpSound) bumpSound->play();
+    Haptics::buzz(engine(), Haptics::kCrashMs);
     if (BlockedHelp* help = BlockedHelp::instance.get()) help->shake();
 }
 

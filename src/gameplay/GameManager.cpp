@@ -12,6 +12,7 @@
 #include "driving/GameControl.h"
 #include "gameplay/CheckPointController.h"
 #include "gameplay/EnvironmentInterectorController.h"
+#include "gameplay/Haptics.h"
 #include "gameplay/SavedKeys.h"
 #include "menus/ObjectivePanelController.h"
 #include "platform/animation/Animator.h"
@@ -330,6 +331,7 @@ void GameManager::GameFailFor(FailReason reason) {
 void GameManager::GameFail() {
     if (adShow) return;
     adShow = true;
+    Haptics::buzz(engine(), Haptics::kFailMs);
     clearHudForResult();
     enableSource(gp, false);
     if (SceneObject* group = soundGroup()) group->setActive(false);
@@ -503,6 +505,7 @@ void GameManager::HornPlayEnter(bool enter) {
         thisSource->setClip(hornClip);
         thisSource->setLoop(true);
         thisSource->play();
+        Haptics::buzz(engine(), Haptics::kHornMs);
     } else {
         thisSource->setClip(nullptr);
         thisSource->setLoop(false);

@@ -32,6 +32,8 @@ struct SavedKeys {
     static constexpr std::string_view kSound = "Sound";
     /// 1 = music on, 0 = off.
     static constexpr std::string_view kMusic = "Music";
+    /// 1 = the phone vibrates on a crash, a failed level and the horn; 0 = never.
+    static constexpr std::string_view kVibration = "Vibration";
     /// 1 once the player chose to rate the game.
     static constexpr std::string_view kRated = "Rated";
     /// Kind of unlock video last asked for (kWatchVideoForLevel or kWatchVideoForBus); never read.
@@ -60,6 +62,8 @@ inline constexpr int32_t kTotalVideosDefault = 0;
 inline constexpr int32_t kSoundDefault = 1;
 /// "Music" while absent: on.
 inline constexpr int32_t kMusicDefault = 1;
+/// "Vibration" while absent: on.
+inline constexpr int32_t kVibrationDefault = 1;
 /// "Rated" while absent: not rated.
 inline constexpr int32_t kRatedDefault = 0;
 /// "watch_video" values: the unlock video was for a locked level / a locked bus.

@@ -8,6 +8,7 @@
 #include "ads/AppOpenResume.h"
 #include "ads/InitializePlaymakerAds.h"
 #include "ads/SideBannerAds.h"
+#include "gameplay/Haptics.h"
 #include "gameplay/SavedKeys.h"
 #include "menus/LoadingSecne.h"
 #include "platform/audio/AudioSource.h"
@@ -185,6 +186,13 @@ void MainMenuController::SoundToggler() {
     engine().settings().setInt(SavedKeys::kSound, on ? 1 : 0);
 }
 
+void MainMenuController::VibrationToggler() {
+    const bool on = VibrationToggle && VibrationToggle->isOn();
+    engine().settings().setInt(SavedKeys::kVibration, on ? 1 : 0);
+    // A short buzz shows the player what they switched on.
+    if (on) engine().app().vibrate(Haptics::kHornMs);
+}
+
 void MainMenuController::MusicToggler() {
     const bool on = MusicToggle && MusicToggle->isOn();
     engine().settings().setInt(SavedKeys::kMusic, on ? 1 : 0);
@@ -219,6 +227,9 @@ void MainMenuController::CheckToggle() {
     SettingsStore& store = engine().settings();
     if (SoundToggle) SoundToggle->setIsOn(store.getInt(SavedKeys::kSound, kSoundDefault) != 0);
     if (MusicToggle) MusicToggle->setIsOn(store.getInt(SavedKeys::kMusic, kMusicDefault) != 0);
+    if (VibrationToggle)
+        VibrationToggle->setIsOnWithoutNotify(store.getInt(SavedKeys::kVibration, kVibrationDefault) != 0);
+    setActive(VibrationRow, engine().app().canVibrate());
 }
 
 void MainMenuController::SplashFalse() {

@@ -53,6 +53,9 @@ class MainMenuController : public Component {
     AudioClipPtr shutterClip;
     Ref<Toggle> SoundToggle;
     Ref<Toggle> MusicToggle;
+    /// The vibration switch and its row, shown only where the device can vibrate.
+    Ref<Toggle> VibrationToggle;
+    Ref<SceneObject> VibrationRow;
 
   private:
     /// The audio sources of this object: 0 plays the menu music, 1 one-shot effects.
@@ -75,6 +78,7 @@ class MainMenuController : public Component {
     /// Store the switches under "Sound" and "Music"; the music switch also starts or stops the music.
     void SoundToggler();
     void MusicToggler();
+    void VibrationToggler();
     /// One-shot button and shutter sounds, only while "Sound" is 1.
     void PlayClickSound();
     void ShutterSound();

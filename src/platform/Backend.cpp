@@ -6,21 +6,34 @@
 namespace br {
 
 int Backend::run(Engine& engine) {
+    int code = start(engine);
+    while (code == kRunning) {
+        code = step(engine);
+        if (code == kRunning && m_frameRan && !lastFrame()) pace(engine);
+    }
+    return code;
+}
+
+int Backend::start(Engine& engine) {
     m_framesRun = 0;
-    int code = open(engine);
-    if (code != 0) {
-        close(engine, code);
-        return code;
-    }
-    while (!lastFrame() && !engine.app().quitRequested() && pumpEvents(engine)) {
-        if (waitWhilePaused(engine)) continue;
-        if ((code = restoreContext(engine)) != 0) break;
-        if (beforeFrame) beforeFrame(engine, m_framesRun);
-        engine.frame(frameStep(engine));
-        ++m_framesRun;
-        if ((code = present(engine)) != 0) break;
-        if (!lastFrame()) pace(engine);
-    }
+    const int code = open(engine);
+    return code != 0 ? end(engine, code) : kRunning;
+}
+
+int Backend::step(Engine& engine) {
+    m_frameRan = false;
+    if (lastFrame() || engine.app().quitRequested() || !pumpEvents(engine)) return end(engine, 0);
+    if (waitWhilePaused(engine)) return kRunning;
+    if (const int code = restoreContext(engine); code != 0) return end(engine, code);
+    if (beforeFrame) beforeFrame(engine, m_framesRun);
+    engine.frame(frameStep(engine));
+    ++m_framesRun;
+    m_frameRan = true;
+    if (const int code = present(engine); code != 0) return end(engine, code);
+    return kRunning;
+}
+
+int Backend::end(Engine& engine, int code) {
     close(engine, code);
     return code;
 }

@@ -40,6 +40,14 @@ class Backend {
     /// exit code: 0, or the code of the duty that failed.
     int run(Engine& engine);
 
+    /// The same loop a frame at a time, for a host that calls back once per frame (a browser's
+    /// animation frames) instead of letting a loop block: start() opens the backend, each step()
+    /// runs one pass of the loop. Both return kRunning while the run goes on, else the exit code
+    /// run() would have returned, the backend closed.
+    static constexpr int kRunning = -1;
+    int start(Engine& engine);
+    int step(Engine& engine);
+
   protected:
     /// Frames run so far in this run.
     int64_t framesRun() const { return m_framesRun; }
@@ -71,7 +79,12 @@ class Backend {
     virtual void close(Engine&, int /*code*/) {}
 
   private:
+    /// Closes the backend with `code` and returns it.
+    int end(Engine& engine, int code);
+
     int64_t m_framesRun = 0;
+    /// Whether the last step() ran a frame (not skipped while paused).
+    bool m_frameRan = false;
 };
 
 }  // namespace br

@@ -135,3 +135,30 @@ TEST(SpriteFactory, PicturesHaveAShapeOnAClearGround) {
 
 }  // namespace
 }  // namespace br
+
+namespace br {
+namespace {
+
+// The installed app's icon: opaque at every size asked for (a launcher shows no holes), the theme
+// colour in the corners a round crop cuts away, and the bus in the middle at every size.
+TEST(SpriteFactory, TheAppIconIsOpaqueWithTheBusInItsMiddle) {
+    for (const int size : {48, 192, 512}) {
+        SCOPED_TRACE(size);
+        const Pixmap icon = SpriteFactory::appIcon(size);
+        ASSERT_EQ(icon.width, size);
+        ASSERT_EQ(icon.height, size);
+        for (size_t i = 3; i < icon.rgba.size(); i += 4)
+            ASSERT_EQ(icon.rgba[i], 255) << "pixel " << i / 4;
+        const Color corner = icon.get(1, 1);
+        const Color theme = SpriteFactory::kAppIconBackground;
+        EXPECT_NEAR(corner.r, theme.r, 0.01f);
+        EXPECT_NEAR(corner.b, theme.b, 0.01f);
+        // The bus's yellow, below its windscreen and between its lights.
+        const Color body = icon.get(size / 2, static_cast<int>(static_cast<float>(size) * 0.6f));
+        EXPECT_GT(body.r, 0.9f);
+        EXPECT_LT(body.b, 0.3f);
+    }
+}
+
+}  // namespace
+}  // namespace br

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "gameplay/Haptics.h"
 #include "gameplay/GameManager.h"
 #include "gameplay/SavedKeys.h"
 #include "menus/LoadingSecne.h"
@@ -349,6 +350,28 @@ TEST_F(Outcome, TheRadioCyclesSecondTrackOffFirstTrack) {
         EXPECT_EQ(gm->musicOff->activeSelf(), s.offShown);
         if (s.clip) {
             EXPECT_EQ(gm->gp->clip(), *s.clip);
+        }
+    }
+}
+
+// The phone vibrates on the horn and on a lost level while "Vibration" is on (its default), and
+// never while it is off.
+TEST_F(Outcome, TheHornAndALostLevelVibrateOnlyWithVibrationOn) {
+    for (const int setting : {-1, 1, 0}) {
+        SCOPED_TRACE(setting);
+        if (setting >= 0) settings().setInt(SavedKeys::kVibration, setting);
+        start(1);
+        const int before = engine.app().vibrations();
+        gm->HornPlayEnter(true);
+        gm->HornPlayEnter(false);
+        const int afterHorn = engine.app().vibrations();
+        gm->GameFailFor(GameManager::FailReason::Barrier);
+        gm->GameFailFor(GameManager::FailReason::Barrier);  // one outcome, one buzz
+        const int buzzes = setting == 0 ? 0 : 1;
+        EXPECT_EQ(afterHorn - before, buzzes);
+        EXPECT_EQ(engine.app().vibrations() - afterHorn, buzzes);
+        if (buzzes) {
+            EXPECT_EQ(engine.app().lastVibrationMs(), Haptics::kFailMs);
         }
     }
 }

@@ -144,6 +144,34 @@ TEST_F(MainMenu, SoundSwitchStoresItsValue) {
     EXPECT_EQ(world.settings().getInt(SavedKeys::kSound, -1), 1);
 }
 
+// The vibration switch is there only where the device can vibrate; it shows and stores
+// "Vibration", and switching it on gives a short buzz.
+TEST_F(MainMenu, TheVibrationSwitchIsShownWhereTheDeviceVibratesAndStoresItsValue) {
+    {
+        MenuWorld desktop;
+        desktop.sdk().setDefaultSchedule(FillSchedule::noFill(0.1));  // no interstitial over the settings
+        desktop.openMainMenu();
+        ASSERT_TRUE(desktop.tap("setting"));
+        EXPECT_FALSE(desktop.on(MainMenuScene::kVibrationRow)) << "a desktop cannot vibrate";
+    }
+    MenuWorld phone;
+    phone.sdk().setDefaultSchedule(FillSchedule::noFill(0.1));
+    std::vector<int> buzzes;
+    phone.engine.app().setVibrator([&](int ms) { buzzes.push_back(ms); });
+    phone.settings().setInt(SavedKeys::kVibration, 0);
+    phone.openMainMenu();
+    ASSERT_TRUE(phone.tap("setting"));
+    ASSERT_TRUE(phone.on(MainMenuScene::kVibrationRow));
+    EXPECT_FALSE(phone.menu().VibrationToggle->isOn());
+    EXPECT_TRUE(buzzes.empty()) << "showing the stored value is not a switch";
+    ASSERT_TRUE(phone.tap(MainMenuScene::kVibrationToggle));
+    EXPECT_EQ(phone.settings().getInt(SavedKeys::kVibration, -1), 1);
+    EXPECT_EQ(buzzes.size(), 1u);
+    ASSERT_TRUE(phone.tap(MainMenuScene::kVibrationToggle));
+    EXPECT_EQ(phone.settings().getInt(SavedKeys::kVibration, -1), 0);
+    EXPECT_EQ(buzzes.size(), 1u);
+}
+
 TEST_F(MainMenu, MusicStoredOffStaysOffAndTheSwitchStartsItFromTheBeginning) {
     world.sdk().setDefaultSchedule(FillSchedule::noFill(0.1));  // no interstitial over the settings
     world.settings().setInt(SavedKeys::kMusic, 0);

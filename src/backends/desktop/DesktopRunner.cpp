@@ -31,6 +31,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/SceneObject.h"
+#include "platform/core/Storage.h"
 #include "platform/render/RenderSettings.h"
 #include "platform/ui/UiLayout.h"
 #include "platform/ui/UiSystem.h"
@@ -41,6 +42,23 @@ namespace {
 
 /// How long the toast saying why a screenshot failed stays up, real seconds.
 constexpr float kScreenshotToastSeconds = 4;
+
+/// The UI's font: the bold face, else the regular one.
+constexpr const char* kFontFiles[] = {"/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf",
+                                      "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"};
+/// Far more than a font of the UI's letters weighs (the bold face is about 700 KB).
+constexpr size_t kMaxFontBytes = size_t{16} << 20;
+
+// The bytes of the first of the UI's font files that can be read; empty when none can (the HUD
+// then says so once and draws no text).
+std::string readUiFont() {
+    for (const char* file : kFontFiles) {
+        std::string bytes, error;
+        if (FileStorage::machine().read(file, kMaxFontBytes, bytes, error) == Storage::ReadStatus::Ok)
+            return bytes;
+    }
+    return {};
+}
 
 // Seconds since this process started, from the kernel's own record of its start.
 double secondsSinceProcessStart() {
@@ -161,7 +179,7 @@ bool DesktopLoop::open() {
     fitCanvas();
 
     std::string error;
-    if (!m_scene.init(error) || !m_hud.init(error)) {
+    if (!m_scene.init(error) || !m_hud.init(readUiFont(), error)) {
         Log::error("VIDEO: the renderer cannot start: " + error);
         return false;
     }

@@ -2,7 +2,7 @@
 
 // The boundary between the game's WebAssembly module (busride.wasm) and the page that runs it
 // (web/*.js). Everything the module asks of the browser is an import declared here; everything
-// the page calls is an export defined in WebMain.cpp. Numbers are i32 unless said; strings are a
+// the page calls is an export defined in app/WebMain.cpp. Numbers are i32 unless said; strings are a
 // pointer into the module's memory and a length in bytes (UTF-8, not NUL-terminated); pixels are
 // the canvas's device pixels, origin at the top-left.
 //
@@ -49,6 +49,10 @@ BR_IMPORT(br_store_error) int32_t br_store_error(char* dst, int32_t cap);
 // --- The page -----------------------------------------------------------------------------------
 /// Opens `url` in a new tab.
 BR_IMPORT(br_open_url) void br_open_url(const char* url, int32_t len);
+/// Vibrates the device for `milliseconds` (navigator.vibrate; nothing where there is none).
+BR_IMPORT(br_vibrate) void br_vibrate(int32_t milliseconds);
+/// Whether the device can vibrate (1) or not (0).
+BR_IMPORT(br_can_vibrate) int32_t br_can_vibrate();
 /// The run ended with `code` (the player quit, or the autopilot finished); the page shows it.
 BR_IMPORT(br_exit) void br_exit(int32_t code);
 
@@ -64,7 +68,7 @@ BR_IMPORT(br_audio_set) void br_audio_set(int32_t voice, double volume, double r
 /// Stops voice `voice` (nothing when silent).
 BR_IMPORT(br_audio_stop) void br_audio_stop(int32_t voice);
 
-// Exports (WebMain.cpp), called by the page:
+// Exports (app/WebMain.cpp), called by the page:
 //   br_alloc(bytes) -> ptr, br_free(ptr)         memory for strings the page passes in
 //   br_start(args, len) -> code                  NUL-separated command-line words made from the
 //                                                URL's parameters ("--level\0" "3\0"); 0 when the
@@ -74,10 +78,15 @@ BR_IMPORT(br_audio_stop) void br_audio_stop(int32_t voice);
 //                                                device pixels
 //   br_frame(nowMs) -> int                       one animation frame: -1 to go on, else the exit
 //                                                code the run ended with
-//   br_pointer(kind, id, x, y)                   kind 0 down, 1 move, 2 up, 3 cancel (lets go
+//   br_pointer(kind, id, x, y)                   x, y f32; kind 0 down, 1 move, 2 up, 3 cancel (lets go
 //                                                without a click); id: 0 the mouse, 1.. fingers
 //   br_key(down, code, len)                      KeyboardEvent.code ("ArrowLeft", "Space", ...)
 //   br_visibility(hidden)                        the page went to the background (1) or back (0)
 //   br_focus(focused)                            the page lost (0) or regained (1) the focus
 //   br_network(online)                           navigator.onLine changed
 //   br_context_lost(), br_context_restored()     the WebGL context was lost or given back
+//   br_find_control(path, len, rect) -> 0|1      for tests and tools: where the control named
+//                                                "name" or "Parent/name" is drawn, as 4 f32 at
+//                                                rect (x, y, width, height; device pixels from
+//                                                the top-left); 0 when it is not on screen
+//   br_scene_name(dst, cap) -> len               the running scene's name

@@ -100,4 +100,11 @@ int AppServices::systemMemoryMB() const {
     return static_cast<int>(std::min<int64_t>(bytes / (1024 * 1024), INT_MAX));
 }
 
+void AppServices::vibrate(int milliseconds) {
+    if (milliseconds <= 0) return;
+    ++m_vibrations;
+    m_lastVibrationMs = milliseconds;
+    if (m_vibrator) m_vibrator(milliseconds);
+}
+
 }  // namespace br

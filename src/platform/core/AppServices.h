@@ -65,6 +65,18 @@ class AppServices {
     bool isNetworkReachable() const { return m_networkReachable; }
     void setNetworkReachable(bool reachable) { m_networkReachable = reachable; }
 
+    /// Shakes the device for `milliseconds` where it can (a phone's vibration motor), through
+    /// the backend's vibrator; without one only counted.
+    void vibrate(int milliseconds);
+    using Vibrator = std::function<void(int milliseconds)>;
+    /// Installs the backend's vibrator; an empty function removes it.
+    void setVibrator(Vibrator vibrator) { m_vibrator = std::move(vibrator); }
+    /// Whether the device can vibrate (a backend installed a vibrator).
+    bool canVibrate() const { return static_cast<bool>(m_vibrator); }
+    /// Vibrations asked for so far, and the length of the last one (tests, diagnostics).
+    int vibrations() const { return m_vibrations; }
+    int lastVibrationMs() const { return m_lastVibrationMs; }
+
     /// Whether the device is a phone (false on the desktop; settable for tests).
     bool isPhone() const { return m_isPhone; }
     void setIsPhone(bool isPhone) { m_isPhone = isPhone; }
@@ -79,6 +91,9 @@ class AppServices {
     bool m_networkReachable = true;
     bool m_isPhone = false;
     Opener m_opener;
+    Vibrator m_vibrator;
+    int m_vibrations = 0;
+    int m_lastVibrationMs = 0;
     std::vector<std::string> m_openedURLs;
     uint64_t m_openedURLCount = 0;
 };

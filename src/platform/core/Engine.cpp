@@ -481,6 +481,9 @@ void Engine::setAppInBackground(bool background) {
         Component* c = m_components[i];
         if (c->m_active) guarded(*c, "background", [&] { c->onAppBackground(background); });
     }
+    // An app in the background may be ended without another word (a phone reclaims its memory,
+    // a browser tab is closed): what its handlers just changed is saved now, not next frame.
+    if (background) m_settings->saveIfDue(m_time.realTime);
 }
 
 void Engine::addBackgroundHandler(const void* owner, std::function<void(bool)> handler) {

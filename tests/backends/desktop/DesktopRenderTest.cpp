@@ -11,7 +11,7 @@
 #include "art/DemoScene.h"
 #include "backends/desktop/DesktopRunner.h"
 #include "backends/desktop/Screenshot.h"
-#include "backends/desktop/input/KeyBindings.h"
+#include "backends/input/KeyBindings.h"
 #include "content/GameContent.h"
 #include "content/LevelData.h"
 #include "content/SceneCatalog.h"

@@ -64,7 +64,8 @@ TEST(TemplateBackend, RunsTheHeadlessSmokeRunWithEveryDutyAStub) {
 }
 
 // Either backend stops at the frames asked for, or at once when the game quits, and hands the
-// hook the number of frames run so far.
+// hook the number of frames run so far; run() and a host stepping the loop frame by frame
+// (start, then step until it ends) run the same frames.
 TEST(TemplateBackend, TheSharedLoopCountsFramesAndStopsOnQuit) {
     struct Case {
         const char* name;
@@ -78,8 +79,10 @@ TEST(TemplateBackend, TheSharedLoopCountsFramesAndStopsOnQuit) {
         {"quit in the hook of frame 4", -1, 4, 5},
     };
     for (const Case& c : cases) {
-        for (const bool stub : {false, true}) {
-            SCOPED_TRACE(std::string(c.name) + (stub ? ", template" : ", headless"));
+        for (const bool stub : {false, true})
+        for (const bool stepped : {false, true}) {
+            SCOPED_TRACE(std::string(c.name) + (stub ? ", template" : ", headless") +
+                         (stepped ? ", stepped" : ", run"));
             LogCapture quiet;
             Engine engine;
             TemplateBackend templ;
@@ -91,7 +94,15 @@ TEST(TemplateBackend, TheSharedLoopCountsFramesAndStopsOnQuit) {
                 seen.push_back(n);
                 if (n == c.quitBefore) e.app().quit();
             };
-            EXPECT_EQ(backend.run(engine), 0);
+            int code = Backend::kRunning;
+            if (stepped) {
+                int steps = 0;
+                for (code = backend.start(engine); code == Backend::kRunning && steps < 1000; ++steps)
+                    code = backend.step(engine);
+            } else {
+                code = backend.run(engine);
+            }
+            EXPECT_EQ(code, 0);
             EXPECT_EQ(engine.time().frameCount, c.expectRun);
             ASSERT_EQ(static_cast<int64_t>(seen.size()), c.expectRun);
             for (size_t i = 0; i < seen.size(); ++i)

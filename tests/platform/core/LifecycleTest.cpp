@@ -6,6 +6,8 @@
 #include "platform/core/Ref.h"
 #include "platform/core/Scene.h"
 #include "platform/core/SceneObject.h"
+#include "platform/core/SettingsStore.h"
+#include "support/MemoryStorage.h"
 #include "support/Recorder.h"
 
 using br::Engine;
@@ -223,6 +225,26 @@ TEST(Lifecycle, BackgroundAndForegroundReachActiveComponents) {
     engine.setAppInBackground(true);  // no change, no second call
     engine.setAppInBackground(false);
     EXPECT_EQ(journal, (Journal{"on:background", "on:foreground"}));
+}
+
+// An app sent to the background may be ended before its next frame: what its background
+// handlers changed is in the save already.
+TEST(Lifecycle, GoingToTheBackgroundSavesWhatItsHandlersChanged) {
+    struct CountsTrips : br::Component {
+        void onAppBackground(bool background) override {
+            if (background) engine().settings().setInt("trips", engine().settings().getInt("trips") + 1);
+        }
+    };
+    br::test::MemoryStorage storage;
+    br::EngineConfig config;
+    config.settingsFile = "/data/settings.txt";
+    config.storage = &storage;
+    Engine engine(config);
+    engine.createObject("app").addComponent<CountsTrips>();
+    engine.frame(0.02);
+    engine.setAppInBackground(true);
+    ASSERT_TRUE(storage.files.contains("/data/settings.txt"));
+    EXPECT_NE(storage.files["/data/settings.txt"].find("trips=1"), std::string::npos);
 }
 
 // Only a build with exceptions has a handler that can throw (the wasm32 build has none).

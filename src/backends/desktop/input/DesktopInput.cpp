@@ -4,7 +4,6 @@
 
 #include <cmath>
 
-#include "backends/gl/ui/AdOverlay.h"
 #include "backends/gl/ui/UiViewport.h"
 #include "platform/ads/AdsSdk.h"
 #include "platform/core/Engine.h"
@@ -23,8 +22,6 @@ constexpr float kStickDeadZone = 0.18f;
 constexpr float kTriggerOn = 0.35f, kTriggerOff = 0.25f;
 constexpr float kStickButtonOn = 0.55f, kStickButtonOff = 0.4f;
 constexpr int kOrbitPointer = 900;
-// A screen point no control covers.
-constexpr Vector2 kNowhere{-1e6f, -1e6f};
 
 int padKey(uint8_t button) {
     switch (button) {
@@ -102,13 +99,9 @@ void DesktopInput::openControllers() {
 }
 
 void DesktopInput::releaseAll() {
-    m_bindings.releaseAll(m_engine);
+    m_router.releaseAll();
     m_stickX = 0;
-    // Every control held gets its release where its pointer was last seen, without a click.
-    if (UiSystem* ui = UiSystem::of(m_engine)) ui->releaseAllPointers();
     endOrbit();
-    m_swallowed.clear();
-    m_down.clear();
     m_fingers.clear();
     m_mouseDown = false;
 }
@@ -120,45 +113,6 @@ void DesktopInput::endOrbit() {
         pad->onPointerUp({kOrbitPointer, m_orbitLast, m_orbitLast, {0, 0}});
         break;
     }
-}
-
-void DesktopInput::pointerDown(int id, const Vector2& p) {
-    // A press whose release was lost: an ad's is simply dropped; the UI ends a control's press
-    // itself, without a click, when the same pointer goes down again.
-    m_swallowed.erase(id);
-    m_down.erase(id);
-    UiSystem* ui = UiSystem::of(m_engine);
-    if (!ui) return;
-    if (AdOverlay::pointerDown(AdsSdk::find(m_engine), p, ui->screenSize())) {
-        m_swallowed[id] = true;
-        return;
-    }
-    m_down[id] = p;
-    ui->pointerDown(id, p);
-}
-
-void DesktopInput::pointerMove(int id, const Vector2& p) {
-    if (m_swallowed.contains(id)) return;
-    auto it = m_down.find(id);
-    if (it == m_down.end()) return;
-    it->second = p;
-    if (UiSystem* ui = UiSystem::of(m_engine)) ui->pointerMove(id, p);
-}
-
-void DesktopInput::pointerUp(int id, const Vector2& p) {
-    if (m_swallowed.erase(id)) return;
-    if (!m_down.erase(id)) return;
-    if (UiSystem* ui = UiSystem::of(m_engine)) ui->pointerUp(id, p);
-}
-
-void DesktopInput::releaseLost(int id) {
-    if (m_swallowed.erase(id)) return;
-    auto it = m_down.find(id);
-    if (it == m_down.end()) return;
-    m_down.erase(it);
-    // A new press far off the screen ends the old one where it was last seen, without a click
-    // (the player let go somewhere else), and itself lands on nothing.
-    if (UiSystem* ui = UiSystem::of(m_engine)) ui->pointerDown(id, kNowhere);
 }
 
 int DesktopInput::fingerPointer(int64_t fingerId, bool create) {
@@ -187,11 +141,11 @@ void DesktopInput::axis(int which, float v) {
         const float x = std::abs(v) < kStickDeadZone ? 0.0f : v;
         if (x != m_stickX) {
             m_stickX = x;
-            m_bindings.setStickSteer(m_engine, x);
+            bindings().setStickSteer(m_engine, x);
         }
         auto hold = [&](int key, bool on, bool off) {
-            if (on && !m_bindings.held(key)) m_bindings.keyDown(m_engine, key);
-            if (off && m_bindings.held(key)) m_bindings.keyUp(m_engine, key);
+            if (on && !bindings().held(key)) bindings().keyDown(m_engine, key);
+            if (off && bindings().held(key)) bindings().keyUp(m_engine, key);
         };
         hold(KeyBindings::kPadStickLeft, x<-kStickButtonOn, x> - kStickButtonOff);
         hold(KeyBindings::kPadStickRight, x > kStickButtonOn, x < kStickButtonOff);
@@ -201,31 +155,24 @@ void DesktopInput::axis(int which, float v) {
                     : which == SDL_CONTROLLER_AXIS_TRIGGERLEFT ? KeyBindings::kPadLeftTrigger
                                                                : 0;
     if (!key) return;
-    if (v > kTriggerOn && !m_bindings.held(key)) m_bindings.keyDown(m_engine, key);
-    if (v < kTriggerOff && m_bindings.held(key)) m_bindings.keyUp(m_engine, key);
+    if (v > kTriggerOn && !bindings().held(key)) bindings().keyDown(m_engine, key);
+    if (v < kTriggerOff && bindings().held(key)) bindings().keyUp(m_engine, key);
 }
 
 void DesktopInput::handle(const SDL_Event& e, const UiViewport& vp) {
     switch (e.type) {
         case SDL_KEYDOWN:
             if (!e.key.repeat)
-                if (int k = keyCode(e.key.keysym.sym)) {
-                    // Back on a full-screen ad leaves it, as a phone's back button does.
-                    if (k == Keys::Escape && AdOverlay::coversScreen(AdsSdk::find(m_engine))) {
-                        AdsSdk::find(m_engine)->closeFullScreenAd();
-                        return;
-                    }
-                    m_bindings.keyDown(m_engine, k);
-                }
+                if (int k = keyCode(e.key.keysym.sym)) m_router.keyDown(k);
             break;
         case SDL_KEYUP:
-            if (int k = keyCode(e.key.keysym.sym)) m_bindings.keyUp(m_engine, k);
+            if (int k = keyCode(e.key.keysym.sym)) m_router.keyUp(k);
             break;
         case SDL_MOUSEBUTTONDOWN:
             if (e.button.which == SDL_TOUCH_MOUSEID) break;  // the finger events carry it
             if (e.button.button == SDL_BUTTON_LEFT) {
                 m_mouseDown = true;
-                pointerDown(0, vp.toUnits({static_cast<float>(e.button.x), static_cast<float>(e.button.y)}));
+                m_router.pointerDown(0, vp.toUnits({static_cast<float>(e.button.x), static_cast<float>(e.button.y)}));
             } else if (e.button.button == SDL_BUTTON_RIGHT) {
                 // A second press without a release ends the first drag before a new one starts.
                 endOrbit();
@@ -247,10 +194,10 @@ void DesktopInput::handle(const SDL_Event& e, const UiViewport& vp) {
             // A button let go outside the window sends no release; the next move shows it is up.
             if (m_mouseDown && !(e.motion.state & SDL_BUTTON_LMASK)) {
                 m_mouseDown = false;
-                releaseLost(0);
+                m_router.pointerCancel(0);
             }
             if (m_orbiting && !(e.motion.state & SDL_BUTTON_RMASK)) endOrbit();
-            if (m_mouseDown) pointerMove(0, p);
+            if (m_mouseDown) m_router.pointerMove(0, p);
             if (m_orbiting)
                 for (TouchPad* pad : activeComponents<TouchPad>(m_engine)) {
                     pad->onPointerDrag({kOrbitPointer, p, m_orbitLast, p - m_orbitLast});
@@ -263,23 +210,23 @@ void DesktopInput::handle(const SDL_Event& e, const UiViewport& vp) {
             if (e.button.which == SDL_TOUCH_MOUSEID) break;
             if (e.button.button == SDL_BUTTON_LEFT && m_mouseDown) {
                 m_mouseDown = false;
-                pointerUp(0, vp.toUnits({static_cast<float>(e.button.x), static_cast<float>(e.button.y)}));
+                m_router.pointerUp(0, vp.toUnits({static_cast<float>(e.button.x), static_cast<float>(e.button.y)}));
             } else if (e.button.button == SDL_BUTTON_RIGHT) {
                 endOrbit();
             }
             break;
         case SDL_FINGERDOWN:
             // A finger already down (its lift was lost) keeps its pointer; the press starts over.
-            pointerDown(fingerPointer(e.tfinger.fingerId, true),
+            m_router.pointerDown(fingerPointer(e.tfinger.fingerId, true),
                         vp.fromNormalized({e.tfinger.x, e.tfinger.y}));
             break;
         case SDL_FINGERMOTION:
             if (int id = fingerPointer(e.tfinger.fingerId, false); id > 0)
-                pointerMove(id, vp.fromNormalized({e.tfinger.x, e.tfinger.y}));
+                m_router.pointerMove(id, vp.fromNormalized({e.tfinger.x, e.tfinger.y}));
             break;
         case SDL_FINGERUP:
             if (int id = fingerPointer(e.tfinger.fingerId, false); id > 0) {
-                pointerUp(id, vp.fromNormalized({e.tfinger.x, e.tfinger.y}));
+                m_router.pointerUp(id, vp.fromNormalized({e.tfinger.x, e.tfinger.y}));
                 m_fingers.erase(e.tfinger.fingerId);
             }
             break;
@@ -302,17 +249,17 @@ void DesktopInput::handle(const SDL_Event& e, const UiViewport& vp) {
                 m_controllers.erase(it);
                 // An unplugged controller must not leave the bus accelerating.
                 for (const KeyBinding& b : KeyBindings::table())
-                    if (b.key >= KeyBindings::kPadA && m_bindings.held(b.key))
-                        m_bindings.keyUp(m_engine, b.key);
+                    if (b.key >= KeyBindings::kPadA && bindings().held(b.key))
+                        bindings().keyUp(m_engine, b.key);
                 m_stickX = 0;
-                m_bindings.setStickSteer(m_engine, 0);
+                bindings().setStickSteer(m_engine, 0);
             }
             break;
         case SDL_CONTROLLERBUTTONDOWN:
-            if (int k = padKey(e.cbutton.button)) m_bindings.keyDown(m_engine, k);
+            if (int k = padKey(e.cbutton.button)) bindings().keyDown(m_engine, k);
             break;
         case SDL_CONTROLLERBUTTONUP:
-            if (int k = padKey(e.cbutton.button)) m_bindings.keyUp(m_engine, k);
+            if (int k = padKey(e.cbutton.button)) bindings().keyUp(m_engine, k);
             break;
         case SDL_CONTROLLERAXISMOTION:
             axis(e.caxis.axis, static_cast<float>(e.caxis.value) / 32767.0f);

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <map>
 
-#include "backends/desktop/input/KeyBindings.h"
+#include "backends/input/InputRouter.h"
 #include "platform/core/Math.h"
 
 union SDL_Event;
@@ -25,7 +25,7 @@ class TouchPad;
 /// the window releases it where it was last seen, and a focus loss releases everything.
 class DesktopInput {
   public:
-    explicit DesktopInput(Engine& engine) : m_engine(engine) {}
+    explicit DesktopInput(Engine& engine) : m_engine(engine), m_router(engine) {}
     ~DesktopInput();
     DesktopInput(const DesktopInput&) = delete;
     DesktopInput& operator=(const DesktopInput&) = delete;
@@ -36,30 +36,20 @@ class DesktopInput {
     /// Lets go of every key, button and pointer (focus lost, app to the background): each
     /// control held gets its release.
     void releaseAll();
-    KeyBindings& bindings() { return m_bindings; }
+    KeyBindings& bindings() { return m_router.bindings(); }
 
     /// SDL key code to the engine's key code; 0 for keys the game does not use.
     static int keyCode(int32_t sdlKey);
 
   private:
-    void pointerDown(int id, const Vector2& units);
-    void pointerMove(int id, const Vector2& units);
-    void pointerUp(int id, const Vector2& units);
-    /// Ends a press whose release was lost, where the pointer was last seen (a release that
-    /// happened outside the window, so it lands where the pointer left).
-    void releaseLost(int id);
     void endOrbit();
     void axis(int which, float value);
     int fingerPointer(int64_t fingerId, bool create);
 
     Engine& m_engine;
-    KeyBindings m_bindings;
+    InputRouter m_router;
     std::map<int32_t, _SDL_GameController*> m_controllers;
     std::map<int64_t, int> m_fingers;
-    // Pointers an ad took: their moves and releases go nowhere.
-    std::map<int, bool> m_swallowed;
-    // Where each pointer that is down was last seen, screen units.
-    std::map<int, Vector2> m_down;
     bool m_mouseDown = false;
     bool m_orbiting = false;
     Vector2 m_orbitLast{0, 0};

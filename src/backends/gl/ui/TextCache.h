@@ -7,8 +7,7 @@
 #include <tuple>
 
 #include "backends/gl/GlTexture.h"
-
-typedef struct _TTF_Font TTF_Font;
+#include "backends/gl/ui/Font.h"
 
 namespace br {
 
@@ -21,8 +20,10 @@ class TextCache {
     TextCache(const TextCache&) = delete;
     TextCache& operator=(const TextCache&) = delete;
 
-    /// Opens the font; false (and text is skipped) when neither the bold nor the regular face is found.
-    bool init();
+    /// Takes the font from the bytes of its .ttf file (the backend reads them where its files
+    /// are); false, with one error logged, when there are none or they are no font: texts are then
+    /// skipped.
+    bool init(std::string fontBytes);
     /// The texture of `text` at `pixelSize`, wrapped at `wrapPixels` (0: one line); nullptr for
     /// empty text or without a font.
     const GlTexture* get(const std::string& text, int pixelSize, int wrapPixels = 0);
@@ -36,16 +37,13 @@ class TextCache {
     size_t size() const { return m_entries.size(); }
 
   private:
-    TTF_Font* font(int pixelSize);
     struct Entry {
         std::unique_ptr<GlTexture> texture;
         int64_t lastUsed = 0;
     };
-    std::string m_fontPath;
-    std::map<int, TTF_Font*> m_fonts;
+    Font m_font;
     std::map<std::tuple<std::string, int, int>, Entry> m_entries;
     int64_t m_frame = 0;
-    bool m_ready = false;
 };
 
 }  // namespace br

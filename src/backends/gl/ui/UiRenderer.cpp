@@ -42,9 +42,9 @@ float cornerRadius(const UiElement& e, float scale) {
 
 }  // namespace
 
-bool UiRenderer::init(std::string& error) {
+bool UiRenderer::init(std::string fontBytes, std::string& error) {
     if (!m_canvas.init(error)) return false;
-    m_text.init();
+    m_text.init(std::move(fontBytes));
     return true;
 }
 

@@ -21,7 +21,10 @@ class UiViewport;
 /// a higher draw order on top, as the UI system picks them for pointers.
 class UiRenderer {
   public:
-    bool init(std::string& error);
+    /// Makes the canvas's GPU objects and takes the font from the bytes of its .ttf file; without
+    /// a font (empty bytes) the UI draws everything but its texts. False, with `error`, when the
+    /// canvas cannot be made.
+    bool init(std::string fontBytes, std::string& error);
     /// Makes the canvas's GPU objects again after contextLost(); the font stays open.
     bool initCanvas(std::string& error);
     void render(const Engine& engine, const UiViewport& viewport, int width, int height);

@@ -1,4 +1,4 @@
-#include "backends/desktop/input/KeyBindings.h"
+#include "backends/input/KeyBindings.h"
 
 #include <algorithm>
 

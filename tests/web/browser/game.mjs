@@ -1,0 +1,226 @@
+// The game in a browser: build-web/ (scripts/web.sh --build-only) served on 127.0.0.1 and played
+// in headless Chromium on software WebGL2. Needs /usr/bin/chromium and `npm ci` here.
+//   node tests/web/browser/game.mjs                 every test
+//   LEVELS=1,4 node tests/web/browser/game.mjs      the autopilot on those levels only
+// BUSRIDE_DESKTOP_FRAME names the desktop's offscreen picture of the first-frame run (made by
+// scripts/test.sh --web with the native build); without it that comparison is skipped.
+import { after, before, describe, test } from 'node:test';
+import assert from 'node:assert/strict';
+import { existsSync, readFileSync } from 'node:fs';
+import { dirname, join } from 'node:path';
+import { fileURLToPath } from 'node:url';
+import { chromium } from 'playwright-core';
+import { serve } from '../../../web/serve.mjs';
+
+const here = dirname(fileURLToPath(import.meta.url));
+const site = process.env.BUSRIDE_SITE ?? join(here, '..', '..', '..', 'build-web');
+const CHROMIUM = process.env.CHROMIUM ?? '/usr/bin/chromium';
+const CHROMIUM_ARGS = ['--use-angle=swiftshader', '--enable-unsafe-swiftshader'];
+const LEVELS = (process.env.LEVELS ?? '1,2,3,4,5,6,7,8,9,10').split(',').map(Number);
+// Pages that play at once: each keeps a core busy with the game and the software renderer.
+const PARALLEL = Number(process.env.PARALLEL ?? 2);
+// The run the first-frame comparison makes on both builds.
+export const FIRST_FRAME_QUERY = '?level=1&bus=0&frames=90&ads=nofill';
+
+/// A page on `url` whose console lines are collected; `waitFor(pattern)` waits for one.
+async function open(browser, url, { viewport = { width: 1280, height: 720 }, deviceScaleFactor = 1, hasTouch = false,
+  context: shared } = {}) {
+  const context = shared ?? await browser.newContext({ viewport, deviceScaleFactor, hasTouch });
+  const page = await context.newPage();
+  const lines = [];
+  page.on('console', (m) => lines.push({ type: m.type(), text: m.text() }));
+  page.on('pageerror', (e) => lines.push({ type: 'pageerror', text: e.message }));
+  const said = () => lines.map((l) => `  ${l.type}: ${l.text}`).join('\n');
+  const waitFor = async (pattern, timeout = 60000) => {
+    const deadline = Date.now() + timeout;
+    for (;;) {
+      const found = lines.find((l) => pattern.test(l.text));
+      if (found) return found;
+      if (Date.now() > deadline) throw new Error(`no console line ${pattern}; the page said:\n${said()}`);
+      await new Promise((ok) => setTimeout(ok, 100));
+    }
+  };
+  await page.goto(url);
+  const close = async () => { await page.close(); if (!shared) await context.close(); };
+  return { page, context, lines, said, waitFor, close };
+}
+
+const status = (page) => page.evaluate(() => ({ ...window.busride }));
+const errors = (lines) => lines.filter((l) => l.type === 'error' || l.type === 'pageerror');
+
+async function waitForEnd(page, said, timeout) {
+  await page.waitForFunction(() => window.busride.state === 'ended' || window.busride.state === 'failed', null,
+    { timeout, polling: 250 }).catch((e) => { throw new Error(`${e.message}\nthe page said:\n${said()}`); });
+  return status(page);
+}
+
+/// The picture on the page's canvas, as RGBA rows, decoded by the browser itself.
+async function pictureOf(page, png) {
+  return page.evaluate(async (b64) => {
+    const bitmap = await createImageBitmap(await (await fetch(`data:image/png;base64,${b64}`)).blob());
+    const c = new OffscreenCanvas(bitmap.width, bitmap.height);
+    const g = c.getContext('2d');
+    g.drawImage(bitmap, 0, 0);
+    return { width: bitmap.width, height: bitmap.height, data: Array.from(g.getImageData(0, 0, bitmap.width, bitmap.height).data) };
+  }, png.toString('base64'));
+}
+
+/// Mean colour of each cell of a `cols` × `rows` grid over the picture.
+function cells({ width, height, data }, cols, rows) {
+  const out = [];
+  for (let cy = 0; cy < rows; ++cy) {
+    for (let cx = 0; cx < cols; ++cx) {
+      const sum = [0, 0, 0];
+      let n = 0;
+      for (let y = Math.floor(cy * height / rows); y < Math.floor((cy + 1) * height / rows); y += 2) {
+        for (let x = Math.floor(cx * width / cols); x < Math.floor((cx + 1) * width / cols); x += 2) {
+          const i = (y * width + x) * 4;
+          sum[0] += data[i]; sum[1] += data[i + 1]; sum[2] += data[i + 2];
+          ++n;
+        }
+      }
+      out.push(sum.map((s) => s / Math.max(n, 1)));
+    }
+  }
+  return out;
+}
+
+async function tap(page, path) {
+  const rect = await page.waitForFunction((p) => window.busride.findControl?.(p), path, { timeout: 60000, polling: 100 })
+    .then((h) => h.jsonValue());
+  await page.mouse.click(rect.x + rect.width / 2, rect.y + rect.height / 2);
+  return rect;
+}
+
+async function inScene(page, name, timeout = 60000) {
+  await page.waitForFunction((n) => window.busride.sceneName?.() === n, name, { timeout, polling: 100 });
+}
+
+describe('Busride in a browser', () => {
+  let server;
+  let base;
+  let browser;
+
+  before(async () => {
+    assert.ok(existsSync(join(site, 'busride.wasm')), `no ${site}/busride.wasm: run scripts/web.sh --build-only`);
+    server = await serve(site, 0);
+    base = `http://127.0.0.1:${server.address().port}/`;
+    browser = await chromium.launch({ executablePath: CHROMIUM, args: CHROMIUM_ARGS });
+  });
+
+  after(async () => {
+    await browser?.close();
+    server?.close();
+  });
+
+  test('a plain start shows the splash with no console error', async () => {
+    const { page, lines, close } = await open(browser, `${base}?ads=nofill`);
+    try {
+      await inScene(page, 'Start');
+      await page.waitForFunction(() => window.busride.frames > 30, null, { timeout: 60000 });
+      assert.deepEqual(errors(lines), []);
+      const shot = cells(await pictureOf(page, await page.screenshot()), 4, 4);
+      const spread = Math.max(...shot.map((c) => c[0] + c[1] + c[2])) - Math.min(...shot.map((c) => c[0] + c[1] + c[2]));
+      assert.ok(spread > 30, 'the splash is not one flat colour');
+    } finally {
+      await close();
+    }
+  });
+
+  test('the first frames of level 1 are drawn as the desktop draws them', async () => {
+    const { page, lines, said, close } = await open(browser, `${base}${FIRST_FRAME_QUERY}`);
+    try {
+      const end = await waitForEnd(page, said, 120000);
+      assert.equal(end.state, 'ended', said());
+      assert.equal(end.exitCode, 0, said());
+      assert.deepEqual(errors(lines), []);
+      const web = cells(await pictureOf(page, await page.screenshot()), 8, 6);
+      // Sky above, road below: the top row is brighter and bluer than the bottom row's middle.
+      const top = web.slice(0, 8), road = web.slice(8 * 5 + 2, 8 * 5 + 6);
+      const mean = (cs, k) => cs.reduce((s, c) => s + c[k], 0) / cs.length;
+      assert.ok(mean(top, 2) > mean(top, 0), `a sky at the top: ${JSON.stringify(top)}`);
+      assert.ok(Math.abs(mean(road, 0) - mean(road, 2)) < 40, `a grey road below: ${JSON.stringify(road)}`);
+      const reference = process.env.BUSRIDE_DESKTOP_FRAME;
+      if (!reference) return;
+      const desktop = cells(await pictureOf(page, readFileSync(reference)), 8, 6);
+      const close = web.filter((c, i) => c.every((v, k) => Math.abs(v - desktop[i][k]) <= 48)).length;
+      assert.ok(close >= 0.75 * web.length,
+        `${close} of ${web.length} cells are near the desktop's\nweb ${JSON.stringify(web)}\ndesktop ${JSON.stringify(desktop)}`);
+    } finally {
+      await close();
+    }
+  });
+
+  test('taps take the player from the splash through the menus into level 1', async () => {
+    const { page, lines, close } = await open(browser, `${base}?ads=nofill`, { hasTouch: true });
+    try {
+      for (const control of ['TapToContinue', 'play', 'select', 'Level1', 'TapToContinue']) await tap(page, control);
+      await inScene(page, 'GamePlay');
+      assert.deepEqual(errors(lines), []);
+    } finally {
+      await close();
+    }
+  });
+
+  test('a finished level is in the save after a reload', async () => {
+    const context = await browser.newContext({ viewport: { width: 960, height: 540 } });
+    try {
+      const first = await open(browser, `${base}?autoplay&level=1&ads=nofill`, { context });
+      await first.waitFor(/^autoplay: done after/, 180000);
+      await waitForEnd(first.page, first.said, 60000);
+      const saved = await first.page.evaluate(() => localStorage.getItem('busride:settings.txt'));
+      assert.match(saved, /LevelCompleted=2/);
+      await first.close();
+      const again = await open(browser, `${base}?ads=nofill`, { context });
+      await inScene(again.page, 'Start');
+      await again.page.waitForFunction(() => window.busride.frames > 10);
+      const kept = await again.page.evaluate(() => localStorage.getItem('busride:settings.txt'));
+      assert.match(kept, /LevelCompleted=2/);
+      assert.match(kept, /TotalCash=(\d+)/);
+      assert.ok(Number(kept.match(/TotalCash=(\d+)/)[1]) > 200, kept);
+      await again.close();
+    } finally {
+      await context.close();
+    }
+  });
+
+  test('a bundle that fails to load shows its message', async () => {
+    const context = await browser.newContext();
+    await context.route('**/busride.bundle', (r) => r.fulfill({ status: 404, body: 'gone' }));
+    const { page, close } = await open(browser, base, { context });
+    try {
+      await page.waitForFunction(() => window.busride.state === 'failed', null, { timeout: 30000 });
+      const message = await page.textContent('#message');
+      assert.match(message, /404/);
+      assert.ok(await page.isVisible('#message'));
+    } finally {
+      await close();
+      await context.close();
+    }
+  });
+
+  test(`the autopilot finishes every level (${LEVELS.join(', ')})`, async () => {
+    const started = Date.now();
+    const queue = [...LEVELS];
+    const results = [];
+    const worker = async () => {
+      for (let level = queue.shift(); level !== undefined; level = queue.shift()) {
+        const t0 = Date.now();
+        const run = await open(browser, `${base}?autoplay&level=${level}&ads=nofill`, { viewport: { width: 960, height: 540 } });
+        try {
+          const done = await run.waitFor(/^autoplay: (done|FAILED) after/, 600000);
+          const end = await waitForEnd(run.page, run.said, 60000);
+          results.push({ level, line: done.text, exitCode: end.exitCode, seconds: (Date.now() - t0) / 1000 });
+          assert.match(done.text, /^autoplay: done after/, `level ${level}:\n${run.said()}`);
+          assert.equal(end.exitCode, 0, `level ${level}:\n${run.said()}`);
+        } finally {
+          await run.close();
+        }
+      }
+    };
+    await Promise.all(Array.from({ length: Math.min(PARALLEL, LEVELS.length) }, worker));
+    results.sort((a, b) => a.level - b.level);
+    for (const r of results) console.log(`level ${r.level}: ${r.line} (${r.seconds.toFixed(1)} s in the browser)`);
+    console.log(`every level in ${((Date.now() - started) / 1000).toFixed(0)} s`);
+  });
+});
