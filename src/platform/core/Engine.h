@@ -70,6 +70,8 @@ class Engine {
     SceneObject* find(std::string_view name) const;
     SceneObject* findWithTag(std::string_view tag) const;
     std::vector<SceneObject*> findAllWithTag(std::string_view tag) const;
+    /// First object active in the hierarchy that `match` accepts (active scene, then kept-alive).
+    SceneObject* findFirst(const std::function<bool(const SceneObject&)>& match) const;
 
     // --- Loop and time -------------------------------------------------------------------
     /// Runs one frame: the real step (clamped) becomes game time via the time scale.
@@ -152,8 +154,6 @@ class Engine {
     const SceneEntry* lookupOrLog(std::string_view name) const;
     const SceneEntry* lookupOrLog(int buildIndex) const;
     std::shared_ptr<LoadOperation> startBackgroundLoad(const SceneEntry* entry);
-    /// First object active in the hierarchy that `match` accepts (active scene, then kept-alive).
-    SceneObject* findFirst(const std::function<bool(const SceneObject&)>& match) const;
     SceneObject& create(Scene& scene, std::string name, SceneObject* parent);
     void componentAdded(Component& c, bool wantsFrame, bool wantsPhysics, bool wantsAfterFrame);
     void updateActivation(SceneObject& object, bool parentActive);
