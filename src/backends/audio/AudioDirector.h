@@ -50,7 +50,8 @@ class AudioDirector {
         double startedAt;
         int repeat;
         bool operator<(const ShotKey& o) const {
-            return std::tie(clip, frame, startedAt, repeat) < std::tie(o.clip, o.frame, o.startedAt, o.repeat);
+            return std::tie(clip, frame, startedAt, repeat) <
+                   std::tie(o.clip, o.frame, o.startedAt, o.repeat);
         }
     };
     struct SourceVoices {
@@ -64,7 +65,8 @@ class AudioDirector {
     void syncMain(const AudioSource& source, Voice& voice, bool background, AudioOutput& output);
     void syncShots(const AudioSource& source, SourceVoices& voices, bool background, AudioOutput& output);
     /// Starts `clip` on a new voice.
-    void start(Voice& voice, const SoundClip& clip, bool loop, float offset, float volume, AudioOutput& output);
+    void start(Voice& voice, const SoundClip& clip, bool loop, float offset, float volume,
+               AudioOutput& output);
     /// Sets the voice's volume and hold, telling the output what changed.
     static void hold(Voice& voice, float volume, bool held, float position, AudioOutput& output);
     static void stopVoice(Voice& voice, AudioOutput& output);

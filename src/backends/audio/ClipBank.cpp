@@ -40,8 +40,9 @@ void ClipBank::makeWaiting() {
 void ClipBank::makeLater(Entry& entry) {
 #if !defined(BUSRIDE_NO_THREADS) || !BUSRIDE_NO_THREADS
     if (m_longClips == LongClips::OnWorker) {
-        entry.making = std::async(std::launch::async,
-                                  [kind = entry.kind, seconds = entry.seconds] { return ClipSynth::make(kind, seconds); });
+        entry.making = std::async(std::launch::async, [kind = entry.kind, seconds = entry.seconds] {
+            return ClipSynth::make(kind, seconds);
+        });
         return;
     }
 #endif
@@ -58,7 +59,8 @@ void ClipBank::collect([[maybe_unused]] Entry& entry) {
 void ClipBank::finish(Entry& entry, std::vector<int16_t> samples) {
     entry.clip.samples = std::move(samples);
     entry.clip.hum = entry.kind == ClipKind::Engine;
-    if (entry.clip.hum) entry.clip.humHz = ClipSynth::engineClipHz(entry.clip.samples.size(), entry.clip.sampleRate);
+    if (entry.clip.hum)
+        entry.clip.humHz = ClipSynth::engineClipHz(entry.clip.samples.size(), entry.clip.sampleRate);
     entry.ready = true;
 }
 

@@ -54,7 +54,8 @@ class RecordingOutput final : public AudioOutput {
 
 // An engine with one source, a director and the output it plays into; frames of 0.02 s.
 struct Speaker {
-    explicit Speaker(ClipBank::LongClips longClips = ClipBank::LongClips::OnePerFrame) : director(longClips) {}
+    explicit Speaker(ClipBank::LongClips longClips = ClipBank::LongClips::OnePerFrame)
+        : director(longClips) {}
 
     Engine engine;
     AudioDirector director;
