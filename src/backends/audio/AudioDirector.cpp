@@ -104,7 +104,6 @@ void AudioDirector::syncShots(const AudioSource& src, SourceVoices& sv, bool bac
             const SoundClip* clip = m_clips.find(*shot.clip);
             if (!clip) continue;
             start(voice, *clip, false, 0, volume * shot.volumeScale, out);
-            voice.clip = shot.clip.get();
         }
         hold(voice, volume * shot.volumeScale, held, shot.position, out);
         live.emplace(key, voice);

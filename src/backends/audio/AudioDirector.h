@@ -38,6 +38,7 @@ class AudioDirector {
     struct Voice {
         /// -1: silent.
         int id = -1;
+        /// The source's clip the voice plays (a one-shot's voice keeps none).
         const AudioClip* clip = nullptr;
         bool hum = false;
         bool paused = false;
