@@ -6,6 +6,9 @@
 // into its clip as it would be by then, so the music the game started on its first frame plays
 // in step. A voice is one AudioBufferSourceNode through a GainNode; the engine hum's pitch is its
 // playbackRate. Sound never throws into the game: a page without Web Audio runs silent.
+//
+//   const busride = { ...audioImports(() => instance.exports.memory), ...theOtherImports };
+//   document.addEventListener('visibilitychange', () => (document.hidden ? suspend() : resume()));
 
 const GESTURES = ['pointerdown', 'keydown', 'touchend'];
 
