@@ -2,12 +2,14 @@
 
 #include <algorithm>
 
+#include "backends/audio/AudioDirector.h"
 #include "backends/gl/SceneRenderer.h"
 #include "backends/gl/ui/UiRenderer.h"
 #include "backends/gl/ui/UiViewport.h"
 #include "backends/input/InputRouter.h"
 #include "backends/input/WebKeyCodes.h"
 #include "backends/web/WebAbi.h"
+#include "backends/web/WebSound.h"
 #include "platform/ads/AdsSdk.h"
 #include "platform/core/AppServices.h"
 #include "platform/core/Engine.h"
@@ -107,6 +109,8 @@ class WebLoop {
             // Keys and fingers let go while the page is hidden never arrive.
             m_input.releaseAll();
             m_engine.setAppInBackground(true);
+            // The loop stands still while hidden: the sound hears of the background now.
+            playSound();
             return;
         }
         // A full-screen ad holds the app's focus until it closes; it gives it back.
@@ -179,6 +183,9 @@ class WebLoop {
         return fixedStep > 0 ? fixedStep : std::clamp(dt, 0.0, kLongestFrame);
     }
 
+    /// Brings the page's sound in line with the game's audio sources.
+    void playSound() { m_audio.update(m_engine, m_sound); }
+
     void draw() {
         if (m_contextLost) return;
         fitCanvas();
@@ -194,6 +201,8 @@ class WebLoop {
     SceneRenderer m_scene;
     UiRenderer m_hud;
     InputRouter m_input;
+    AudioDirector m_audio;
+    WebSound m_sound;
     SafeInsets m_insetsPx{};
     int m_width = 1280, m_height = 720;
     double m_lastMs = -1;
@@ -275,7 +284,9 @@ double WebRunner::frameStep(Engine&) {
 }
 
 int WebRunner::present(Engine&) {
-    if (m_drawNext) m_loop->draw();
+    if (!m_drawNext) return 0;
+    m_loop->draw();
+    m_loop->playSound();
     return 0;
 }
 
