@@ -96,3 +96,5 @@ BR_IMPORT(br_audio_stop) void br_audio_stop(int32_t voice);
 //                                                rect (x, y, width, height; device pixels from
 //                                                the top-left); 0 when it is not on screen
 //   br_scene_name(dst, cap) -> len               the running scene's name
+//   br_probe(name, len) -> f64                   a figure of the game for tests (WebRunner::probe)
+//   br_app_icon(size) -> ptr                     the app's icon, size² RGBA pixels (build time)

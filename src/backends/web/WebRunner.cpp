@@ -1,6 +1,7 @@
 #include "backends/web/WebRunner.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "backends/audio/AudioDirector.h"
 #include "backends/gl/SceneRenderer.h"
@@ -18,6 +19,8 @@
 #include "platform/core/SceneObject.h"
 #include "platform/ui/UiElement.h"
 #include "platform/render/RenderSettings.h"
+#include "platform/render/SceneWalk.h"
+#include "platform/vehicle/Vehicle.h"
 #include "platform/ui/UiLayout.h"
 #include "platform/ui/UiSystem.h"
 
@@ -161,6 +164,7 @@ class WebLoop {
     }
 
     bool hidden() const { return m_hidden; }
+    const Engine& engine() const { return m_engine; }
     /// A lost context waits for the page to give it back; false (reason logged) when the
     /// renderers cannot rebuild in it.
     bool restore() {
@@ -248,6 +252,27 @@ void WebRunner::setFocused(bool focused) {
 void WebRunner::setOnline(bool online) {
     m_online = online;
     if (m_loop) m_loop->setOnline(online);
+}
+
+double WebRunner::probe(std::string_view name) const {
+    const Engine* engine = m_loop ? &m_loop->engine() : nullptr;
+    if (!engine) return std::nan("");
+    if (name == "gameTime") return engine->time().gameTime;
+    if (name == "timeScale") return engine->time().timeScale;
+    if (name == "frames") return static_cast<double>(engine->time().frameCount);
+    if (name == "background") return engine->appInBackground() ? 1 : 0;
+    if (name == "fullScreenAd") {
+        const AdsSdk* ads = AdsSdk::find(*engine);
+        return ads && ads->fullScreenAd() ? 1 : 0;
+    }
+    if (name == "speedKmh" || name == "headingDeg") {
+        for (const Vehicle* v : activeComponents<Vehicle>(*engine)) {
+            if (name == "speedKmh") return v->speedKmh();
+            const Vector3 forward = v->transform().forward();
+            return std::atan2(forward.x, forward.z) * Mathf::kRad2Deg;
+        }
+    }
+    return std::nan("");
 }
 
 bool WebRunner::findControl(std::string_view path, ScreenRect& pixels) const {
