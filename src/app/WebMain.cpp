@@ -11,6 +11,7 @@
 
 #include "app/CommandLine.h"
 #include "app/GameRun.h"
+#include "art/SpriteFactory.h"
 #include "backends/web/BrowserStorage.h"
 #include "backends/web/WebAbi.h"
 #include "backends/web/WebRunner.h"
@@ -180,6 +181,18 @@ BR_EXPORT(br_find_control) int32_t br_find_control(const char* path, int32_t len
     rect[2] = r.size.x;
     rect[3] = r.size.y;
     return 1;
+}
+
+BR_EXPORT(br_probe) double br_probe(const char* name, int32_t len) {
+    return br::app().runner.probe(std::string_view(name, static_cast<size_t>(len > 0 ? len : 0)));
+}
+
+// The app's icon, `size` pixels square, RGBA rows from the top: the page's build makes its
+// icons from it (web/make-icons.mjs). The pixels stay valid until the next call.
+BR_EXPORT(br_app_icon) const uint8_t* br_app_icon(int32_t size) {
+    static br::Pixmap icon;
+    icon = br::SpriteFactory::appIcon(std::clamp(size, 16, 1024));
+    return icon.rgba.data();
 }
 
 BR_EXPORT(br_scene_name) int32_t br_scene_name(char* dst, int32_t cap) {

@@ -143,6 +143,11 @@ void tune(Mono& m, int style) {
     }
 }
 
+// The engine's firing cycles in a clip of `samples`: whole ones, as near the made pitch as can be.
+double engineCycles(size_t samples, int rate) {
+    return std::round(ClipSynth::kEngineHz * static_cast<double>(samples) / rate);
+}
+
 void loopCrossfade(Mono& m, float seconds) {
     // Blend the last stretch into the first so the wrap is seamless.
     const size_t n = std::min(m.size() / 2, static_cast<size_t>(seconds * static_cast<float>(m.rate)));
@@ -160,7 +165,7 @@ Mono synth(ClipKind kind, float seconds, int rate) {
     switch (kind) {
         case ClipKind::Engine: {
             // Whole cycles over the length so the loop is seamless.
-            const double cycles = std::round(38.0 * seconds);
+            const double cycles = engineCycles(m.size(), rate);
             for (size_t i = 0; i < m.size(); ++i)
                 m.s[i] = 0.5f * ClipSynth::engineWave(cycles * static_cast<double>(i) /
                                                       static_cast<double>(m.size()));
@@ -270,6 +275,11 @@ Mono synth(ClipKind kind, float seconds, int rate) {
 }
 
 }  // namespace
+
+double ClipSynth::engineClipHz(size_t sampleCount, int sampleRate) {
+    if (sampleCount == 0) return kEngineHz;
+    return engineCycles(sampleCount, sampleRate) * sampleRate / static_cast<double>(sampleCount);
+}
 
 float ClipSynth::engineWave(double phase) {
     const double p = kTau * phase;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string_view>
 #include <vector>
@@ -35,6 +36,8 @@ class ClipSynth {
   public:
     /// Rate the desktop mixer runs at, samples per second.
     static constexpr int kSampleRate = 44100;
+    /// Firing frequency an engine clip is made at, Hz (an idling diesel's low hum).
+    static constexpr double kEngineHz = 38;
 
     /// The kind a clip name asks for ("horn", "DoorOpenClose", "music1", "walkieTalkie"...).
     static ClipKind kindFor(std::string_view clipName);
@@ -42,6 +45,10 @@ class ClipSynth {
     static float defaultLength(ClipKind kind);
     /// Mono samples of `seconds` (<= 0: the default length).
     static std::vector<int16_t> make(ClipKind kind, float seconds, int sampleRate = kSampleRate);
+    /// The firing frequency, Hz, of an engine clip make() rendered as `sampleCount` samples: whole
+    /// cycles over the clip, so the loop is seamless, which puts it near kEngineHz. Playing the
+    /// clip at pitch / this rate sounds the hum at that pitch.
+    static double engineClipHz(size_t sampleCount, int sampleRate = kSampleRate);
     /// One sample of the engine's hum at `phase` (cycles of the firing frequency), -1..1; the
     /// mixer's live engine voice plays this at a pitch that follows the vehicle's speed.
     static float engineWave(double phase);

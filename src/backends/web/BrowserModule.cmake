@@ -13,7 +13,7 @@ add_executable(busride_web
   ${CMAKE_CURRENT_SOURCE_DIR}/BrowserStorage.cpp
   ${BUSRIDE_WEB_MODULE_SOURCES})
 set_target_properties(busride_web PROPERTIES OUTPUT_NAME busride)
-target_link_libraries(busride_web PRIVATE app_run app_options backend_gl backend_input busride_warnings)
+target_link_libraries(busride_web PRIVATE app_run app_options backend_gl backend_input web_sound busride_warnings)
 # A reactor: the page calls its exports, there is no main(). The GL functions are the page's
 # (gl-imports.txt lists them; a call to one missing there fails the link, not the page).
 target_link_options(busride_web PRIVATE -mexec-model=reactor

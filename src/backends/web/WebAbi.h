@@ -56,14 +56,20 @@ BR_IMPORT(br_can_vibrate) int32_t br_can_vibrate();
 /// The run ended with `code` (the player quit, or the autopilot finished); the page shows it.
 BR_IMPORT(br_exit) void br_exit(int32_t code);
 
-// --- Sound (Web Audio; web/audio.js) ----------------------------------------------------------
-/// Defines clip `clip` from mono 16-bit samples at `rate` Hz.
+// --- Sound (Web Audio; web/audio.js, fed by WebSound.cpp) ------------------------------------
+// Clips and voices are numbered by the module; a voice plays one clip at a time, and the module
+// never gives a voice number a second meaning. Calls about a voice that is silent (never started,
+// stopped, or over) do nothing. Before the page may make sound (browsers wait for the player's
+// first click or key) it keeps what these calls asked for and starts it then, voices started
+// earlier as far into their clips as they would be by then.
+/// Defines clip `clip` from `count` mono 16-bit samples at `rate` Hz, once, before it first
+/// plays; the page copies them.
 BR_IMPORT(br_audio_clip) void br_audio_clip(int32_t clip, const int16_t* samples, int32_t count, int32_t rate);
-/// Starts `clip` on voice `voice` (stopping what the voice played) at `offsetSeconds` into it,
-/// looping or once, at `volume` 0..1.
+/// Starts `clip` on voice `voice` (stopping what the voice played) at `offsetSeconds` into it
+/// (a loop wraps it round its length), looping or once, at `volume` 0..1, playback rate 1.
 BR_IMPORT(br_audio_play) void br_audio_play(int32_t voice, int32_t clip, int32_t loop, double offsetSeconds,
                                             double volume);
-/// Sets a voice's volume 0..1 and, for the engine hum, its pitch as a playback rate (1 as made).
+/// Sets a voice's volume 0..1 and its playback rate (1 as made): the engine hum's pitch.
 BR_IMPORT(br_audio_set) void br_audio_set(int32_t voice, double volume, double rate);
 /// Stops voice `voice` (nothing when silent).
 BR_IMPORT(br_audio_stop) void br_audio_stop(int32_t voice);
@@ -90,3 +96,5 @@ BR_IMPORT(br_audio_stop) void br_audio_stop(int32_t voice);
 //                                                rect (x, y, width, height; device pixels from
 //                                                the top-left); 0 when it is not on screen
 //   br_scene_name(dst, cap) -> len               the running scene's name
+//   br_probe(name, len) -> f64                   a figure of the game for tests (WebRunner::probe)
+//   br_app_icon(size) -> ptr                     the app's icon, size² RGBA pixels (build time)

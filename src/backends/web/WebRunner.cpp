@@ -1,13 +1,16 @@
 #include "backends/web/WebRunner.h"
 
 #include <algorithm>
+#include <cmath>
 
+#include "backends/audio/AudioDirector.h"
 #include "backends/gl/SceneRenderer.h"
 #include "backends/gl/ui/UiRenderer.h"
 #include "backends/gl/ui/UiViewport.h"
 #include "backends/input/InputRouter.h"
 #include "backends/input/WebKeyCodes.h"
 #include "backends/web/WebAbi.h"
+#include "backends/web/WebSound.h"
 #include "platform/ads/AdsSdk.h"
 #include "platform/core/AppServices.h"
 #include "platform/core/Engine.h"
@@ -16,6 +19,8 @@
 #include "platform/core/SceneObject.h"
 #include "platform/ui/UiElement.h"
 #include "platform/render/RenderSettings.h"
+#include "platform/render/SceneWalk.h"
+#include "platform/vehicle/Vehicle.h"
 #include "platform/ui/UiLayout.h"
 #include "platform/ui/UiSystem.h"
 
@@ -107,6 +112,8 @@ class WebLoop {
             // Keys and fingers let go while the page is hidden never arrive.
             m_input.releaseAll();
             m_engine.setAppInBackground(true);
+            // The loop stands still while hidden: the sound hears of the background now.
+            playSound();
             return;
         }
         // A full-screen ad holds the app's focus until it closes; it gives it back.
@@ -157,6 +164,7 @@ class WebLoop {
     }
 
     bool hidden() const { return m_hidden; }
+    const Engine& engine() const { return m_engine; }
     /// A lost context waits for the page to give it back; false (reason logged) when the
     /// renderers cannot rebuild in it.
     bool restore() {
@@ -179,6 +187,9 @@ class WebLoop {
         return fixedStep > 0 ? fixedStep : std::clamp(dt, 0.0, kLongestFrame);
     }
 
+    /// Brings the page's sound in line with the game's audio sources.
+    void playSound() { m_audio.update(m_engine, m_sound); }
+
     void draw() {
         if (m_contextLost) return;
         fitCanvas();
@@ -194,6 +205,8 @@ class WebLoop {
     SceneRenderer m_scene;
     UiRenderer m_hud;
     InputRouter m_input;
+    AudioDirector m_audio;
+    WebSound m_sound;
     SafeInsets m_insetsPx{};
     int m_width = 1280, m_height = 720;
     double m_lastMs = -1;
@@ -241,6 +254,27 @@ void WebRunner::setOnline(bool online) {
     if (m_loop) m_loop->setOnline(online);
 }
 
+double WebRunner::probe(std::string_view name) const {
+    const Engine* engine = m_loop ? &m_loop->engine() : nullptr;
+    if (!engine) return std::nan("");
+    if (name == "gameTime") return engine->time().gameTime;
+    if (name == "timeScale") return engine->time().timeScale;
+    if (name == "frames") return static_cast<double>(engine->time().frameCount);
+    if (name == "background") return engine->appInBackground() ? 1 : 0;
+    if (name == "fullScreenAd") {
+        const AdsSdk* ads = AdsSdk::find(*engine);
+        return ads && ads->fullScreenAd() ? 1 : 0;
+    }
+    if (name == "speedKmh" || name == "headingDeg") {
+        for (const Vehicle* v : activeComponents<Vehicle>(*engine)) {
+            if (name == "speedKmh") return v->speedKmh();
+            const Vector3 forward = v->transform().forward();
+            return std::atan2(forward.x, forward.z) * Mathf::kRad2Deg;
+        }
+    }
+    return std::nan("");
+}
+
 bool WebRunner::findControl(std::string_view path, ScreenRect& pixels) const {
     return m_loop && m_loop->findControl(path, pixels);
 }
@@ -275,7 +309,9 @@ double WebRunner::frameStep(Engine&) {
 }
 
 int WebRunner::present(Engine&) {
-    if (m_drawNext) m_loop->draw();
+    if (!m_drawNext) return 0;
+    m_loop->draw();
+    m_loop->playSound();
     return 0;
 }
 

@@ -54,6 +54,11 @@ class WebRunner final : public Backend {
     /// is drawn on the canvas, device pixels from the top-left, when it is on screen: what a
     /// test or a tool in the page taps. False when there is no such control showing.
     bool findControl(std::string_view path, ScreenRect& pixels) const;
+    /// A figure of the running game, for tests and tools in the page: "gameTime" (seconds),
+    /// "timeScale", "speedKmh" and "headingDeg" of the first vehicle driving, "fullScreenAd"
+    /// (1 while one is up), "background" (1 while in the background), "frames". NaN for a name it
+    /// does not know or a figure there is none of.
+    double probe(std::string_view name) const;
 
   protected:
     int open(Engine& engine) override;

@@ -37,16 +37,19 @@ TEST(AudioMixer, ShortSoundsStartAtOnceAndLongTunesOnceTheyAreMade) {
     if (!mixer.init()) GTEST_SKIP() << "no sound device, not even the dummy one";
 
     // The horn sounds on the frame that asks for it.
-    source(engine, "Horn", "horn", 0.9f, false).play();
+    AudioSource& horn = source(engine, "Horn", "horn", 0.9f, false);
+    horn.play();
     mixer.update(engine);
     EXPECT_EQ(mixer.playingChannels(), 1);
+    // Its 0.9 s may run out before a busy machine has made the tunes: it is not counted with them.
+    horn.stop();
 
     // A 24-second tune as the radio loops it, and one played once as a one-shot: both are made
     // away from the loop and then join in.
     source(engine, "Radio", "music-radio1", 24, true).play();
     AudioSource& jingle = source(engine, "Fanfare", "beep", 0.2f, false);
     jingle.playOneShot(AudioClip::make("menuMusic", 16));
-    EXPECT_TRUE(playsWithin10s(mixer, engine, 3)) << "the tunes never started";
+    EXPECT_TRUE(playsWithin10s(mixer, engine, 2)) << "the tunes never started";
 }
 
 TEST(AudioMixer, AClipSwitchedWhileTheNewOneIsMadeStopsTheOldAtOnce) {

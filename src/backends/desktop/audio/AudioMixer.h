@@ -1,31 +1,29 @@
 #pragma once
 
+#include <array>
 #include <atomic>
-#include <future>
-#include <map>
 #include <memory>
-#include <string>
-#include <tuple>
 #include <unordered_map>
 #include <vector>
+
+#include "backends/audio/AudioDirector.h"
+#include "backends/audio/AudioOutput.h"
 
 struct Mix_Chunk;
 
 namespace br {
 
 class Engine;
-class AudioSource;
-class AudioClip;
 
-/// Plays the audio sources' state through the sound card: each source's clip (looping or
-/// once, paused and resumed where it was), its one-shots overlapping, its volume and mute. Clips
-/// are synthesized by name the first time they play; long ones (tunes) on a worker thread, and
-/// they start when made. The engine hum follows the speed of the
-/// vehicle it belongs to. Without a sound device the game runs silent after one warning.
-class AudioMixer {
+/// Plays the audio sources' state through the sound card, as AudioDirector decides it: each
+/// source's clip, its one-shots overlapping, volume and mute, pause and resume where it was, the
+/// engine hum following its vehicle's speed. Each voice is an SDL_mixer channel; the hum is
+/// rendered live on its channel at the current pitch. Without a sound device the game runs silent
+/// after one warning.
+class AudioMixer final : private AudioOutput {
   public:
     AudioMixer();
-    ~AudioMixer();
+    ~AudioMixer() override;
     AudioMixer(const AudioMixer&) = delete;
     AudioMixer& operator=(const AudioMixer&) = delete;
 
@@ -44,50 +42,39 @@ class AudioMixer {
         double phase = 0;
     };
 
+    /// Mixing channels: more voices than this at once and the newest stay silent.
+    static constexpr int kChannels = 48;
+
   private:
-    struct Clip {
-        std::vector<int16_t> pcm;
-        /// The samples of a long clip, while a worker thread makes them.
-        std::future<std::vector<int16_t>> making;
-        Mix_Chunk* chunk = nullptr;
-        bool engine = false;
-    };
     struct Voice {
         int channel = -1;
-        const void* clip = nullptr;
+        /// What the channel plays for this voice: the clip's chunk, or `slice` of it.
+        const Mix_Chunk* chunk = nullptr;
+        /// The clip from an offset on, sharing the clip's samples.
         std::unique_ptr<Mix_Chunk> slice;
-        float lastPosition = 0;
-        bool paused = false;
         std::unique_ptr<EngineVoice> engine;
     };
-    struct ShotKey {
-        const void* clip;
-        int64_t frame;
-        double startedAt;
-        bool operator<(const ShotKey& o) const {
-            return std::tie(clip, frame, startedAt) < std::tie(o.clip, o.frame, o.startedAt);
-        }
-    };
-    struct ShotVoice {
-        int channel;
-        Mix_Chunk* chunk;
-    };
-    struct SourceVoices {
-        std::weak_ptr<const void> life;
-        Voice main;
-        std::map<ShotKey, ShotVoice> shots;
-        bool seen = false;
-    };
 
-    /// The clip's sound, made the first time it is asked for; null while a worker still makes it.
-    Clip* clipFor(const AudioClip& clip);
-    void syncSource(const AudioSource& source, SourceVoices& voices, bool background);
-    void stopVoice(Voice& voice);
-    void stopAll(SourceVoices& voices);
+    void play(int voice, const SoundClip& clip, bool loop, float offsetSeconds, float volume) override;
+    void setVolume(int voice, float volume) override;
+    void setHum(int voice, float hz, float gain) override;
+    void pause(int voice) override;
+    void resume(int voice, float positionSeconds) override;
+    void stop(int voice) override;
+
+    /// The clip's chunk, made the first time it plays.
+    Mix_Chunk* chunkFor(const SoundClip& clip);
+    /// The voice while its channel still plays it; null once it is over or the channel serves
+    /// another voice.
+    Voice* live(int voice);
 
     bool m_open = false;
-    std::map<std::pair<std::string, float>, std::unique_ptr<Clip>> m_clips;
-    std::unordered_map<const AudioSource*, SourceVoices> m_sources;
+    AudioDirector m_director;
+    /// By clip id.
+    std::vector<Mix_Chunk*> m_chunks;
+    std::unordered_map<int, Voice> m_voices;
+    /// The voice each channel was last given (-1 none).
+    std::array<int, kChannels> m_channelVoice{};
 };
 
 }  // namespace br
