@@ -135,7 +135,9 @@ class Game {
     this.exports = null;
     const getMemory = () => this.exports.memory;
     this.gl = makeGlImports(() => gl, getMemory, (bytes) => this.exports.br_alloc(bytes));
-    this.wasi = makeWasi(getMemory, { onStdout: (line) => console.log(line), onStderr: (line) => console.error(line) });
+    // The module's log lines go to stdout; its warnings ("warning: ...") and errors to stderr.
+    const onStderr = (line) => (line.startsWith('warning: ') ? console.warn(line) : console.error(line));
+    this.wasi = makeWasi(getMemory, { onStdout: (line) => console.log(line), onStderr });
     this.busride = {
       br_now_ms: () => performance.now(),
       ...makeAssetImports(() => bundle, getMemory),

@@ -63,6 +63,21 @@ int end(int code) {
     return code;
 }
 
+// The page shows stdout as the console's log and stderr as its errors: the game's own lines go to
+// stdout, its warnings and errors to stderr, each with the log's prefix.
+void logToTheConsole(LogLevel shown) {
+    Log::setEcho(false);
+    Log::addSink([shown](const LogEntry& entry) {
+        if (entry.level < shown) return;
+        const bool trouble = entry.level >= LogLevel::Warning;
+        const char* prefix = entry.level == LogLevel::Error     ? "error: "
+                             : entry.level == LogLevel::Warning ? "warning: "
+                             : entry.level == LogLevel::Debug   ? "debug: "
+                                                                : "";
+        std::fprintf(trouble ? stderr : stdout, "%s%s\n", prefix, entry.text.c_str());
+    });
+}
+
 int start(const std::vector<std::string>& words) {
     WebApp& a = app();
     std::vector<const char*> argv{"busride"};
@@ -71,7 +86,7 @@ int start(const std::vector<std::string>& words) {
     std::string error;
     auto options = CommandLine::parse(static_cast<int>(argv.size()), argv.data(), error);
     if (!options) return fail(error);
-    if (options->verbose) Log::setEchoLevel(LogLevel::Debug);
+    logToTheConsole(options->verbose ? LogLevel::Debug : LogLevel::Info);
     // The game never starts on half-read content.
     a.content = loadGameContent(BrowserStorage::kAssetsRoot, a.storage);
     if (!a.content->ok()) return fail("the game's data files are damaged:\n" + a.content->errorText());

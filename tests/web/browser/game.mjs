@@ -135,11 +135,14 @@ describe('Busride in a browser', () => {
       assert.equal(end.exitCode, 0, said());
       assert.deepEqual(errors(lines), []);
       const web = cells(await pictureOf(page, await page.screenshot()), 8, 6);
-      // Sky above, road below: the top row is brighter and bluer than the bottom row's middle.
-      const top = web.slice(0, 8), road = web.slice(8 * 5 + 2, 8 * 5 + 6);
+      // A blue sky along the top, the desert's sand at the bottom right, and the HUD's pause
+      // button in the top-left corner.
+      const top = web.slice(1, 7), sand = web[8 * 6 - 1];
       const mean = (cs, k) => cs.reduce((s, c) => s + c[k], 0) / cs.length;
-      assert.ok(mean(top, 2) > mean(top, 0), `a sky at the top: ${JSON.stringify(top)}`);
-      assert.ok(Math.abs(mean(road, 0) - mean(road, 2)) < 40, `a grey road below: ${JSON.stringify(road)}`);
+      assert.ok(mean(top, 2) > mean(top, 0) + 20, `a sky at the top: ${JSON.stringify(top)}`);
+      assert.ok(sand[0] > sand[2] + 40, `sand at the bottom right: ${JSON.stringify(sand)}`);
+      const pause = cells(await pictureOf(page, await page.screenshot({ clip: { x: 20, y: 20, width: 60, height: 60 } })), 1, 1)[0];
+      assert.ok(pause[2] > pause[0] + 60, `the pause button: ${JSON.stringify(pause)}`);
       const reference = process.env.BUSRIDE_DESKTOP_FRAME;
       if (!reference) return;
       const desktop = cells(await pictureOf(page, readFileSync(reference)), 8, 6);
