@@ -16,10 +16,13 @@ packages=(
 if [ "${1:-}" = "--fuzz" ]; then packages+=(clang libclang-rt-dev); fi
 # The wasm32-wasi build: clang 19 with its linker, the WASI C library, libc++ for wasm32, GoogleTest's
 # source (built for wasm32 too), dpkg-dev to unpack Bullet's source package, Node to run it all, and
-# OpenGL ES 3.0's header, the renderer's GL functions in the browser.
+# OpenGL ES 3.0's header, the renderer's GL functions in the browser; npm and Chromium for the
+# browser tests (scripts/test.sh --web).
 if [ "${1:-}" = "--web" ]; then
   packages+=(clang-19 lld-19 wasi-libc libc++-19-dev-wasm32 libc++abi-19-dev-wasm32
-    libclang-rt-19-dev-wasm32 googletest dpkg-dev nodejs libgles-dev)
+    libclang-rt-19-dev-wasm32 googletest dpkg-dev nodejs libgles-dev chromium)
+  # A Node from elsewhere brings its own npm (and conflicts with Debian's); Debian's Node needs it.
+  command -v npm >/dev/null || packages+=(npm)
 fi
 
 missing=()

@@ -6,6 +6,9 @@
 #                                UndefinedBehaviorSanitizer (build-sanitize/); any finding fails
 #   scripts/test.sh --wasm       the engine's tests and the game (every level by autopilot) built for
 #                                wasm32-wasi (build-wasm/wasm/) and run under Node's WASI
+#   scripts/test.sh --web        the browser build (build-web/, scripts/web.sh) in headless Chromium:
+#                                the page's own tests, then the game's (every level by autopilot,
+#                                the menus by taps, the phone's screens and life cycle)
 # JOBS=N sets the parallel build and test jobs (default: every core).
 # BUSRIDE_REQUIRE_VIDEO=1 fails the drawing tests, instead of skipping them, without offscreen video.
 set -euo pipefail
@@ -13,11 +16,13 @@ cd "$(dirname "$0")/.."
 
 sanitize=0
 wasm=0
+web=0
 for arg in "$@"; do
   case "$arg" in
     --sanitize) sanitize=1 ;;
     --wasm) wasm=1 ;;
-    -h|--help) sed -n '2,10s/^# \{0,1\}//p' "$0"; exit 0 ;;
+    --web) web=1 ;;
+    -h|--help) sed -n '2,13s/^# \{0,1\}//p' "$0"; exit 0 ;;
     *) echo "test.sh: unknown option '$arg' (try --help)" >&2; exit 2 ;;
   esac
 done
@@ -29,6 +34,25 @@ if [ "$wasm" -eq 1 ]; then
     -DBUSRIDE_WERROR=ON
   cmake --build build-wasm/wasm -j "$jobs"
   ctest --test-dir build-wasm/wasm --output-on-failure -j "$jobs" --timeout 600
+  exit 0
+fi
+
+if [ "$web" -eq 1 ]; then
+  scripts/web.sh --build-only
+  (cd tests/web/browser && npm ci --no-audit --no-fund --loglevel=error)
+  node --test tests/web/js/
+  node tests/web/browser/smoke.mjs
+  # The desktop's offscreen picture of the run the browser's first-frame test makes, when the
+  # native build is there (scripts/test.sh builds it).
+  if [ -x build/src/busride ]; then
+    frame=$(mktemp -d)/desktop-frame.png
+    SDL_VIDEODRIVER=${SDL_VIDEODRIVER:-offscreen} SDL_AUDIODRIVER=dummy \
+      build/src/busride --level 1 --bus 0 --frames 90 --ads nofill --size 1280x720 \
+      --data-dir "$(dirname "$frame")/data" --screenshot "$frame" >/dev/null
+    export BUSRIDE_DESKTOP_FRAME=$frame
+  fi
+  node tests/web/browser/game.mjs
+  if [ -f tests/web/browser/phone.mjs ]; then node tests/web/browser/phone.mjs; fi
   exit 0
 fi
 
