@@ -25,15 +25,19 @@ export function encodeValue(bytes) {
   }
 }
 
-/// The bytes of a string made by encodeValue, or null when it is not one.
+/// The bytes of a string made by encodeValue. A value it did not make (written by hand, by an
+/// old build, or damaged) is handed over as its text, so the game sees a damaged save and sets it
+/// aside rather than writing over it as if there were none.
 export function decodeValue(text) {
   if (text.startsWith('t:')) return utf8(text.slice(2));
-  if (!text.startsWith('b:')) return null;
-  try {
-    return Uint8Array.from(atob(text.slice(2)), (c) => c.charCodeAt(0));
-  } catch {
-    return null;
+  if (text.startsWith('b:')) {
+    try {
+      return Uint8Array.from(atob(text.slice(2)), (c) => c.charCodeAt(0));
+    } catch {
+      // Not base64 after all: its text, as for any other value.
+    }
   }
+  return utf8(text);
 }
 
 /// Whether `error` says the storage is full (browsers name and number it differently).

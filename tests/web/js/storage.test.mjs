@@ -29,8 +29,8 @@ describe('stored value encoding', () => {
     assert.equal(encodeValue(Uint8Array.of(0xff)), 'b:/w==');
   });
 
-  test('a value not made here reads as none', () => {
-    for (const stored of ['', 'plain', 'x:abc', 'b:not base64!']) assert.equal(decodeValue(stored), null, stored);
+  test('a value not made here reads as its text, for the game to set aside as damaged', () => {
+    for (const stored of ['', 'plain', 'x:abc', 'b:not base64!']) assert.deepEqual(decodeValue(stored), text(stored), stored);
   });
 });
 
