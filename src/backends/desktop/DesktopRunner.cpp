@@ -248,19 +248,7 @@ void DesktopLoop::onWindowEvent(const SDL_WindowEvent& event) {
 
 void DesktopLoop::fitCanvas() {
     m_window.drawableSize(m_drawWidth, m_drawHeight);
-    UiSystem* ui = UiSystem::of(m_engine);
-    const Vector2 canvas =
-        UiLayout::canvasFor(static_cast<float>(m_drawWidth), static_cast<float>(m_drawHeight));
-    ui->setScreenSize(canvas);
-    const float unitsPerPixel = m_drawHeight > 0 ? canvas.y / static_cast<float>(m_drawHeight) : 1;
-    const SafeInsets& px = m_options.safeArea;
-    const SafeInsets units{px.left * unitsPerPixel, px.top * unitsPerPixel, px.right * unitsPerPixel,
-                           px.bottom * unitsPerPixel};
-    const SafeInsets now = ui->safeArea();
-    if (units.left != now.left || units.top != now.top || units.right != now.right ||
-        units.bottom != now.bottom)
-        ui->setSafeArea(units);
-    ui->layout();
+    fitUiToFramebuffer(*UiSystem::of(m_engine), m_drawWidth, m_drawHeight, m_options.safeArea);
 }
 
 bool DesktopLoop::waitWhileMinimised() {

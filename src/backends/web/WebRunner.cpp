@@ -66,20 +66,7 @@ class WebLoop {
     }
 
     /// Gives the UI the canvas and safe area of the canvas's present size and lays it out.
-    void fitCanvas() {
-        UiSystem* ui = UiSystem::of(m_engine);
-        const Vector2 canvas = UiLayout::canvasFor(static_cast<float>(m_width), static_cast<float>(m_height));
-        ui->setScreenSize(canvas);
-        const float unitsPerPixel = canvas.y / static_cast<float>(m_height);
-        const SafeInsets& px = m_insetsPx;
-        const SafeInsets units{px.left * unitsPerPixel, px.top * unitsPerPixel, px.right * unitsPerPixel,
-                               px.bottom * unitsPerPixel};
-        const SafeInsets now = ui->safeArea();
-        if (units.left != now.left || units.top != now.top || units.right != now.right ||
-            units.bottom != now.bottom)
-            ui->setSafeArea(units);
-        ui->layout();
-    }
+    void fitCanvas() { fitUiToFramebuffer(*UiSystem::of(m_engine), m_width, m_height, m_insetsPx); }
 
     void pointer(int kind, int id, const Vector2& pixel) {
         const UiSystem* ui = UiSystem::of(m_engine);

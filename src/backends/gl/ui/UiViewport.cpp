@@ -2,6 +2,9 @@
 
 #include <algorithm>
 
+#include "platform/ui/UiLayout.h"
+#include "platform/ui/UiSystem.h"
+
 namespace br {
 
 UiViewport::UiViewport(const Vector2& canvasUnits, int windowWidth, int windowHeight)
@@ -21,6 +24,20 @@ Vector2 UiViewport::toUnits(const Vector2& p) const {
 
 Vector2 UiViewport::fromNormalized(const Vector2& n) const {
     return toUnits({n.x * m_windowWidth, n.y * m_windowHeight});
+}
+
+void fitUiToFramebuffer(UiSystem& ui, int width, int height, const SafeInsets& px) {
+    const Vector2 canvas = UiLayout::canvasFor(static_cast<float>(width), static_cast<float>(height));
+    ui.setScreenSize(canvas);
+    const float unitsPerPixel = height > 0 ? canvas.y / static_cast<float>(height) : 1;
+    const SafeInsets units{px.left * unitsPerPixel, px.top * unitsPerPixel, px.right * unitsPerPixel,
+                           px.bottom * unitsPerPixel};
+    const SafeInsets now = ui.safeArea();
+    // A new safe area lays the anchored controls out again; the same one leaves them be.
+    if (units.left != now.left || units.top != now.top || units.right != now.right ||
+        units.bottom != now.bottom)
+        ui.setSafeArea(units);
+    ui.layout();
 }
 
 }  // namespace br

@@ -1,8 +1,16 @@
 #pragma once
 
 #include "platform/core/Math.h"
+#include "platform/ui/UiAnchor.h"
 
 namespace br {
+
+class UiSystem;
+
+/// Gives `ui` the canvas of a framebuffer `width` x `height` pixels and the safe area of the
+/// insets `insetsPx` (pixels of that framebuffer), and lays it out: what every backend that
+/// draws the UI does before it handles input or draws.
+void fitUiToFramebuffer(UiSystem& ui, int width, int height, const SafeInsets& insetsPx);
 
 /// Maps the UI's screen units (a fixed canvas, origin bottom-left) onto the window's pixels:
 /// the canvas is scaled evenly to fit the window and centred, so the layout keeps its shape in
