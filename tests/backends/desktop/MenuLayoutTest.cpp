@@ -17,6 +17,7 @@
 #include "menus/MainMenuController.h"
 #include "menus/VehicleSelectionController.h"
 #include "platform/ads/FillSchedule.h"
+#include "platform/core/AppServices.h"
 #include "platform/ui/Button.h"
 #include "support/SceneFixture.h"
 
@@ -171,6 +172,8 @@ TEST_P(MenuLayout, EveryControlIsOnScreenClearAndReachable) {
     sdk.setDefaultSchedule(FillSchedule::fill(0.1));
     if (c.moment.cash >= 0) game.settings().setInt(SavedKeys::kTotalCash, c.moment.cash);
     game.settings().setInt(SavedKeys::kLevelCompleted, 3);
+    // A phone's screens: every control there, the settings' vibration switch included.
+    game.engine.app().setVibrator([](int) {});
     game.engine.loadScene(c.moment.scene);
     DesktopRunner runner;
     runner.width = c.screen.width;
