@@ -31,7 +31,8 @@ const POINTER_UP = 2;
 const POINTER_CANCEL = 3;
 
 /// What tests read: the run's state, its exit code and how many frames it drew; once the module
-/// runs, findControl(path), sceneName() and probe(name) ask it what it shows.
+/// runs, findControl(path), sceneName() and probe(name) ask it what it shows and memoryBytes() how
+/// much memory it holds.
 /// firstFrameMs is when the first br_frame was called, in ms from the page's navigation.
 const status = { state: 'loading', exitCode: null, frames: 0, firstFrameMs: null };
 window.busride = status;
@@ -482,6 +483,7 @@ async function main() {
   status.findControl = (path) => game.findControl(path);
   status.sceneName = () => game.sceneName();
   status.probe = (name) => game.probe(name);
+  status.memoryBytes = () => game.exports.memory.buffer.byteLength;
   watchSize(game, pixelRatioCap(location.search));
   watchPointers(game);
   watchKeys(game);
