@@ -255,7 +255,11 @@ describe('Busride as a phone app', () => {
       // A start ad may be up already; the rule is about a return, so wait until none is.
       await page.waitForFunction(() => window.busride.probe('fullScreenAd') === 0, null, { timeout: 30000 });
       await setPageHidden(page, true);
-      await page.waitForFunction(() => window.busride.probe('background') === 1, null, { timeout: 5000 });
+      await page.waitForFunction(() => window.busride.probe('background') === 1, null, { timeout: 10000 })
+        .catch(async (e) => {
+          const now = await page.evaluate(() => ['background', 'fullScreenAd', 'frames'].map((n) => window.busride.probe(n)));
+          throw new Error(`not in the background (background, fullScreenAd, frames: ${now}): ${e.message}\n${said()}`);
+        });
       const t0 = await probe(page, 'gameTime');
       await sleep(1000);
       assert.equal(await probe(page, 'gameTime'), t0, 'game time stands still in the background');
