@@ -222,6 +222,50 @@ describe('Busride as a phone app', () => {
     });
   }
 
+  test('the canvas draws at most 2 pixels per CSS pixel, or the cap ?pixelratio asks for', async () => {
+    const cases = [['', 2], ['pixelratio=1', 1], ['pixelratio=2.625', 2.625], ['pixelratio=0.2', 0.5], ['pixelratio=9', 2.625]];
+    for (const [query, scale] of cases) {
+      const { page, lines, close } = await open(browser, `${base}?ads=nofill&${query}`);
+      try {
+        await page.waitForFunction(() => window.busride.frames > 5 && window.busride.sceneName?.() === 'Start');
+        const size = await page.evaluate(() => [document.getElementById('game').width, document.getElementById('game').height]);
+        assert.deepEqual(size, [Math.round(915 * scale), Math.round(412 * scale)], query);
+        // The page's own parameter never reaches the game as an option.
+        assert.deepEqual(lines.filter((l) => /pixelratio/.test(l.text)), [], query);
+        const r = await controlRect(page, 'TapToContinue');
+        assert.ok(r.x >= 0 && r.x + r.width <= 915 && r.y >= 0 && r.y + r.height <= 412, `${query}: ${JSON.stringify(r)}`);
+      } finally {
+        await close();
+      }
+    }
+  });
+
+  test('switching vibration on in the settings buzzes the phone', async () => {
+    const context = await browser.newContext(PHONE);
+    await context.addInitScript(() => {
+      window.buzzes = [];
+      navigator.vibrate = (pattern) => { window.buzzes.push(pattern); return true; };
+    });
+    const { page, lines, close } = await open(browser, `${base}?ads=nofill`, { context });
+    try {
+      for (const control of ['TapToContinue', 'setting']) {
+        await page.touchscreen.tap(...Object.values(centre(await controlRect(page, control))));
+      }
+      // The row is there only where the game was told the device can vibrate.
+      for (let i = 0; i < 2; i++) {
+        await page.touchscreen.tap(...Object.values(centre(await controlRect(page, 'VibrationToggle'))));
+        await sleep(400);
+      }
+      const buzzes = await page.evaluate(() => window.buzzes);
+      assert.equal(buzzes.length, 1, `one buzz for off then on: ${JSON.stringify(buzzes)}`);
+      assert.ok(buzzes[0] > 0);
+      assert.deepEqual(errors(lines), []);
+    } finally {
+      await close();
+      await context.close();
+    }
+  });
+
   test('upright, the page asks to turn the phone and the game waits; turned back, it goes on', async () => {
     const { page, lines, close } = await open(browser, `${base}?ads=nofill`);
     try {
