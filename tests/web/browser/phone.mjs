@@ -308,11 +308,10 @@ describe('Busride as a phone app', () => {
       await sleep(1000);
       assert.equal(await probe(page, 'gameTime'), t0, 'game time stands still in the background');
       assert.match(await saved(page) ?? '', /^t:busride-settings 1\n[^]*\nend 1\n$/, 'the save is in storage once the page is hidden');
+      // Back in front: the app-open ad comes up (and, as full-screen ads do, holds the game).
       await setPageHidden(page, false);
-      await page.waitForFunction(() => window.busride.probe('background') === 0, null, { timeout: 5000 });
       await page.waitForFunction(() => window.busride.probe('fullScreenAd') === 1, null, { timeout: 10000 })
         .catch((e) => { throw new Error(`no app-open ad on return: ${e.message}\n${said()}`); });
-      await page.waitForFunction((t) => window.busride.probe('gameTime') > t, t0);
       assert.deepEqual(errors(lines), []);
     } finally {
       await close();
