@@ -434,15 +434,16 @@ function goFullScreenOnFirstTouch() {
   document.addEventListener('pointerdown', first, true);
 }
 
-/// The service worker that keeps the site for playing offline; a browser without one (or a page
-/// not served over https or from this machine) plays online only.
+/// The service worker that keeps the site for playing offline (a browser without one, or a page
+/// not served over https or from this machine, plays online only), and the ask that the browser
+/// keeps the save and the cache when it runs short of space.
 function keepOffline() {
-  if (!('serviceWorker' in navigator)) return;
-  navigator.serviceWorker.register('sw.js').catch((e) => console.warn(`Busride will not play offline: ${e.message}`));
   navigator.storage
     ?.persist?.()
     .then((kept) => console.info(`storage ${kept ? 'is kept' : 'may be cleared by the browser'}`))
     .catch(() => {});
+  if (!('serviceWorker' in navigator)) return;
+  navigator.serviceWorker.register('sw.js').catch((e) => console.warn(`Busride will not play offline: ${e.message}`));
 }
 
 async function main() {
