@@ -7,7 +7,7 @@ import { makeGlImports } from './gl.js';
 import { ExitError, makeWasi } from './wasi.js';
 import { Bundle, makeAssetImports } from './bundle.js';
 import { makeStorageImports } from './storage.js';
-import { packWords, urlWords } from './args.js';
+import { packWords, pixelRatioCap, urlWords } from './args.js';
 import { audioImports, resume as resumeAudio, suspend as suspendAudio } from './audio.js';
 import { readText, utf8 } from './memory.js';
 
@@ -31,8 +31,10 @@ const POINTER_UP = 2;
 const POINTER_CANCEL = 3;
 
 /// What tests read: the run's state, its exit code and how many frames it drew; once the module
-/// runs, findControl(path) and sceneName() ask it what it shows.
-const status = { state: 'loading', exitCode: null, frames: 0 };
+/// runs, findControl(path), sceneName() and probe(name) ask it what it shows and memoryBytes() how
+/// much memory it holds.
+/// firstFrameMs is when the first br_frame was called, in ms from the page's navigation.
+const status = { state: 'loading', exitCode: null, frames: 0, firstFrameMs: null };
 window.busride = status;
 
 const canvas = document.getElementById('game');
@@ -217,6 +219,11 @@ class Game {
     return name;
   }
 
+  /// The game's figure `name` ("gameTime", "speedKmh", ...), NaN when it has none.
+  probe(name) {
+    return this.callWithBytes('br_probe', [], utf8(name)) ?? NaN;
+  }
+
   /// Starts the run with the command-line `words`; false when it ended at once.
   start(words) {
     if (typeof this.exports._initialize === 'function') this.call('_initialize');
@@ -237,9 +244,11 @@ class Game {
   }
 }
 
-/// The canvas's size in CSS and device pixels and the safe-area insets in device pixels.
-function measure() {
-  const dpr = window.devicePixelRatio || 1;
+/// The canvas's size in CSS and drawn pixels and the safe-area insets in drawn pixels: the canvas
+/// draws CSS size × devicePixelRatio, but never more than `cap` pixels per CSS pixel (a phone's
+/// 3× screen costs more than it shows in a moving game).
+function measure(cap) {
+  const dpr = Math.min(window.devicePixelRatio || 1, cap);
   const rect = canvas.getBoundingClientRect();
   const probe = getComputedStyle(element('safe-area-probe'));
   const inset = (side) => Math.round((parseFloat(probe[`padding${side}`]) || 0) * dpr);
@@ -252,9 +261,9 @@ function measure() {
   };
 }
 
-function watchSize(game) {
+function watchSize(game, cap) {
   const resize = () => {
-    const { cssW, cssH, pixelW, pixelH, insets } = measure();
+    const { cssW, cssH, pixelW, pixelH, insets } = measure(cap);
     if (canvas.width !== pixelW) canvas.width = pixelW;
     if (canvas.height !== pixelH) canvas.height = pixelH;
     game.call('br_resize', cssW, cssH, pixelW, pixelH, ...insets);
@@ -360,15 +369,83 @@ function watchPage(game, gl) {
   });
 }
 
+/// Drives br_frame on animation frames; `frames.hold(true)` stops calling it (the game stays
+/// where it was) until `frames.hold(false)`.
 function runFrames(game) {
+  let held = false;
+  let pending = false;
   const frame = (now) => {
-    if (status.state !== 'running') return;
+    pending = false;
+    if (status.state !== 'running' || held) return;
+    status.firstFrameMs ??= now;
     const result = game.call('br_frame', now);
     status.frames++;
     if (typeof result === 'number' && result >= 0) game.end(result);
-    else if (status.state === 'running') requestAnimationFrame(frame);
+    else if (status.state === 'running') schedule();
   };
-  requestAnimationFrame(frame);
+  const schedule = () => {
+    if (pending) return;
+    pending = true;
+    requestAnimationFrame(frame);
+  };
+  schedule();
+  return {
+    hold(on) {
+      held = on;
+      if (!on) schedule();
+    },
+  };
+}
+
+/// Whether the page is on a touch screen held upright, where the game (made for landscape) waits
+/// behind the "turn your phone" screen.
+function uprightTouchScreen() {
+  if (matchMedia('(orientation: portrait) and (pointer: coarse)').matches) return true;
+  return window.innerWidth < window.innerHeight && navigator.maxTouchPoints > 0;
+}
+
+/// Shows #turn instead of the game while the phone is upright, and holds the frames meanwhile.
+function watchOrientation(frames) {
+  const turn = element('turn');
+  const update = () => {
+    const upright = uprightTouchScreen();
+    if (turn.hidden === !upright) return;
+    turn.hidden = !upright;
+    canvas.style.visibility = upright ? 'hidden' : '';
+    frames.hold(upright);
+  };
+  update();
+  window.addEventListener('resize', update);
+  matchMedia('(orientation: portrait)').addEventListener('change', update);
+}
+
+/// On the first touch, the page asks for the full screen and then to stay in landscape; a browser
+/// that allows neither (most desktops, iOS in a tab) plays on as it is.
+function goFullScreenOnFirstTouch() {
+  const first = (e) => {
+    if (e.pointerType !== 'touch') return;
+    document.removeEventListener('pointerdown', first, true);
+    const quiet = (what) => (error) => console.debug(`${what}: ${error?.message ?? error}`);
+    const root = document.documentElement;
+    if (document.fullscreenElement || typeof root.requestFullscreen !== 'function') return;
+    root
+      .requestFullscreen({ navigationUI: 'hide' })
+      .then(() => screen.orientation?.lock?.('landscape'))
+      .catch(quiet('full screen or landscape refused'));
+  };
+  document.addEventListener('pointerdown', first, true);
+}
+
+/// The service worker that keeps the site for playing offline (a browser without one, or a page
+/// not served over https or from this machine, plays online only), and the ask that the browser
+/// keeps the save and the cache when it runs short of space.
+function keepOffline() {
+  navigator.storage
+    ?.persist?.()
+    .then((kept) => console.info(`storage ${kept ? 'is kept' : 'may be cleared by the browser'}`))
+    .catch(() => {});
+  if (!('serviceWorker' in navigator)) return;
+  navigator.serviceWorker.register('sw.js').catch((e) => console.warn(`Busride will not play offline: ${e.message}`));
 }
 
 async function main() {
@@ -382,6 +459,7 @@ async function main() {
     return;
   }
   document.addEventListener('contextmenu', (e) => e.preventDefault());
+  keepOffline();
 
   let moduleBytes;
   let bundle;
@@ -407,12 +485,15 @@ async function main() {
   if (!game.start(words)) return;
   status.findControl = (path) => game.findControl(path);
   status.sceneName = () => game.sceneName();
-  watchSize(game);
+  status.probe = (name) => game.probe(name);
+  status.memoryBytes = () => game.exports.memory.buffer.byteLength;
+  watchSize(game, pixelRatioCap(location.search));
   watchPointers(game);
   watchKeys(game);
   watchPage(game, game.gl);
   game.call('br_network', navigator.onLine ? 1 : 0);
-  runFrames(game);
+  goFullScreenOnFirstTouch();
+  watchOrientation(runFrames(game));
 }
 
 main();

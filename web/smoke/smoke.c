@@ -225,6 +225,25 @@ BR_EXPORT(br_scene_name) int32_t br_scene_name(char* dst, int32_t cap) {
     return n;
 }
 
+// One figure, "frames": the frames drawn since the start or the last lost context.
+BR_EXPORT(br_probe) double br_probe(const char* name, int32_t len) {
+    if (len == 6 && memcmp(name, "frames", 6) == 0) return g_frames;
+    return __builtin_nan("");
+}
+
+// A flat blue icon, up to 1024 pixels square.
+BR_EXPORT(br_app_icon) const uint8_t* br_app_icon(int32_t size) {
+    static uint8_t icon[1024 * 1024 * 4];
+    if (size < 1 || size > 1024) return 0;
+    for (int32_t i = 0; i < size * size; i++) {
+        icon[i * 4] = 26;
+        icon[i * 4 + 1] = 82;
+        icon[i * 4 + 2] = 158;
+        icon[i * 4 + 3] = 255;
+    }
+    return icon;
+}
+
 BR_EXPORT(br_key) void br_key(int32_t down, const char* code, int32_t len) {
     printf("key %d %.*s\n", down, (int)len, code);
 }

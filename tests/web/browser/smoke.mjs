@@ -24,16 +24,17 @@ const BLUE = [0, 0, 255];
 const ORANGE = [255, 128, 0];
 const HELLO = 'hello from the bundle';
 
-/// Builds the page's folder: web/'s files, the smoke module and a bundle of a few files.
+/// Builds the page's folder: web/'s files, the smoke module, its icons and a bundle of a few files.
 async function makeSite() {
   const site = await mkdtemp(join(tmpdir(), 'busride-page-'));
   for (const name of await readdir(webDir)) {
-    if (/\.(js|html|css)$/.test(name)) await copyFile(join(webDir, name), join(site, name));
+    if (/\.(js|html|css|webmanifest)$/.test(name)) await copyFile(join(webDir, name), join(site, name));
   }
   await run('clang-19', [
     '--target=wasm32-wasi', '--sysroot=/usr', '-O2', '-mexec-model=reactor', '-Wl,--allow-undefined',
     '-o', join(site, 'busride.wasm'), join(webDir, 'smoke', 'smoke.c'),
   ]);
+  await run(process.execPath, [join(webDir, 'make-icons.mjs'), site]);
   const assets = join(site, 'assets-src');
   await mkdir(join(assets, 'smoke'), { recursive: true });
   await writeFile(join(assets, 'smoke', 'hello.txt'), HELLO);

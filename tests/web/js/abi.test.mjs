@@ -42,7 +42,12 @@ test('the page calls only exports the boundary names, and the stand-in module ha
   const named = unique([...exportsPart.matchAll(/\b(br_[a-z_]+)\(/g)].map((m) => m[1]));
   assert.ok(named.includes('br_frame') && named.includes('br_context_restored'), named.join(' '));
   const main = await read('web/main.js');
-  const called = unique([...main.matchAll(/\bcall(?:WithBytes)?\('(br_[a-z_]+)'/g)].map((m) => m[1]));
+  // The icons are drawn at build time by make-icons.mjs, which calls the module directly.
+  const icons = await read('web/make-icons.mjs');
+  const called = unique([
+    ...[...main.matchAll(/\bcall(?:WithBytes)?\('(br_[a-z_]+)'/g)].map((m) => m[1]),
+    ...[...icons.matchAll(/\bexports\.(br_[a-z_]+)\(/g)].map((m) => m[1]),
+  ]);
   assert.deepEqual(called.filter((name) => !named.includes(name)), []);
   assert.deepEqual(named.filter((name) => !called.includes(name)), [], 'exports the page never calls');
   const smoke = await read('web/smoke/smoke.c');
