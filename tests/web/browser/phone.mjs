@@ -61,13 +61,19 @@ async function inScene(page, name, timeout = 60000) {
 /// Where `path` is drawn (CSS pixels), once it is on screen and has stopped moving (a panel that
 /// slides in takes a tap only where it comes to rest).
 async function controlRect(page, path, timeout = 60000) {
+  // Settled: where it was a few drawn frames ago (a control sliding in moves between frames,
+  // and a slow software renderer may draw none between two looks).
   return page.waitForFunction((p) => {
     const r = window.busride.findControl?.(p);
     const seen = JSON.stringify(r);
-    const still = r && window.lastRect?.[p] === seen;
-    (window.lastRect ??= {})[p] = seen;
-    return still ? r : null;
-  }, path, { timeout, polling: 250 }).then((h) => h.jsonValue());
+    const frames = window.busride.frames;
+    const last = (window.lastRect ??= {})[p];
+    if (!r || !last || last.seen !== seen) {
+      window.lastRect[p] = { seen, frames };
+      return null;
+    }
+    return frames - last.frames >= 5 ? r : null;
+  }, path, { timeout, polling: 100 }).then((h) => h.jsonValue());
 }
 
 const centre = (r) => ({ x: r.x + r.width / 2, y: r.y + r.height / 2 });
@@ -193,8 +199,7 @@ describe('Busride as a phone app', () => {
     }
   });
 
-  // At 4:3 the garage's "select" runs off the right edge (x + width = 1067 of 1024 CSS px).
-  const walks = [['a phone (915×412)', PHONE, {}], ['a tablet (1024×768)', TABLET, { todo: 'the garage is laid out past the edge at 4:3' }]];
+  const walks = [['a phone (915×412)', PHONE, {}], ['a tablet (1024×768)', TABLET, {}]];
   for (const [name, profile, options] of walks) {
     test(`taps walk the menus into level 1 on ${name}, every control on screen and in the safe area`, options, async () => {
       const { page, lines, close } = await open(browser, `${base}?ads=nofill`, { profile });
