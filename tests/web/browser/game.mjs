@@ -7,43 +7,15 @@
 import { after, before, describe, test } from 'node:test';
 import assert from 'node:assert/strict';
 import { existsSync, readFileSync } from 'node:fs';
-import { dirname, join } from 'node:path';
-import { fileURLToPath } from 'node:url';
+import { join } from 'node:path';
 import { chromium } from 'playwright-core';
 import { serve } from '../../../web/serve.mjs';
-
-const here = dirname(fileURLToPath(import.meta.url));
-const site = process.env.BUSRIDE_SITE ?? join(here, '..', '..', '..', 'build-web');
-const CHROMIUM = process.env.CHROMIUM ?? '/usr/bin/chromium';
-const CHROMIUM_ARGS = ['--use-angle=swiftshader', '--enable-unsafe-swiftshader'];
+import { CHROMIUM, CHROMIUM_ARGS, DESKTOP, cells, inScene, open, pictureOf, site } from './support.mjs';
 const LEVELS = (process.env.LEVELS ?? '1,2,3,4,5,6,7,8,9,10').split(',').map(Number);
 // Pages that play at once: each keeps a core busy with the game and the software renderer.
 const PARALLEL = Number(process.env.PARALLEL ?? 2);
 // The run the first-frame comparison makes on both builds.
 export const FIRST_FRAME_QUERY = '?level=1&bus=0&frames=90&ads=nofill';
-
-/// A page on `url` whose console lines are collected; `waitFor(pattern)` waits for one.
-async function open(browser, url, { viewport = { width: 1280, height: 720 }, deviceScaleFactor = 1, hasTouch = false,
-  context: shared } = {}) {
-  const context = shared ?? await browser.newContext({ viewport, deviceScaleFactor, hasTouch });
-  const page = await context.newPage();
-  const lines = [];
-  page.on('console', (m) => lines.push({ type: m.type(), text: m.text() }));
-  page.on('pageerror', (e) => lines.push({ type: 'pageerror', text: e.message }));
-  const said = () => lines.map((l) => `  ${l.type}: ${l.text}`).join('\n');
-  const waitFor = async (pattern, timeout = 60000) => {
-    const deadline = Date.now() + timeout;
-    for (;;) {
-      const found = lines.find((l) => pattern.test(l.text));
-      if (found) return found;
-      if (Date.now() > deadline) throw new Error(`no console line ${pattern}; the page said:\n${said()}`);
-      await new Promise((ok) => setTimeout(ok, 100));
-    }
-  };
-  await page.goto(url);
-  const close = async () => { await page.close(); if (!shared) await context.close(); };
-  return { page, context, lines, said, waitFor, close };
-}
 
 const status = (page) => page.evaluate(() => ({ ...window.busride }));
 const errors = (lines) => lines.filter((l) => l.type === 'error' || l.type === 'pageerror');
@@ -54,46 +26,11 @@ async function waitForEnd(page, said, timeout) {
   return status(page);
 }
 
-/// The picture on the page's canvas, as RGBA rows, decoded by the browser itself.
-async function pictureOf(page, png) {
-  return page.evaluate(async (b64) => {
-    const bitmap = await createImageBitmap(await (await fetch(`data:image/png;base64,${b64}`)).blob());
-    const c = new OffscreenCanvas(bitmap.width, bitmap.height);
-    const g = c.getContext('2d');
-    g.drawImage(bitmap, 0, 0);
-    return { width: bitmap.width, height: bitmap.height, data: Array.from(g.getImageData(0, 0, bitmap.width, bitmap.height).data) };
-  }, png.toString('base64'));
-}
-
-/// Mean colour of each cell of a `cols` × `rows` grid over the picture.
-function cells({ width, height, data }, cols, rows) {
-  const out = [];
-  for (let cy = 0; cy < rows; ++cy) {
-    for (let cx = 0; cx < cols; ++cx) {
-      const sum = [0, 0, 0];
-      let n = 0;
-      for (let y = Math.floor(cy * height / rows); y < Math.floor((cy + 1) * height / rows); y += 2) {
-        for (let x = Math.floor(cx * width / cols); x < Math.floor((cx + 1) * width / cols); x += 2) {
-          const i = (y * width + x) * 4;
-          sum[0] += data[i]; sum[1] += data[i + 1]; sum[2] += data[i + 2];
-          ++n;
-        }
-      }
-      out.push(sum.map((s) => s / Math.max(n, 1)));
-    }
-  }
-  return out;
-}
-
 async function tap(page, path) {
   const rect = await page.waitForFunction((p) => window.busride.findControl?.(p), path, { timeout: 60000, polling: 100 })
     .then((h) => h.jsonValue());
   await page.mouse.click(rect.x + rect.width / 2, rect.y + rect.height / 2);
   return rect;
-}
-
-async function inScene(page, name, timeout = 60000) {
-  await page.waitForFunction((n) => window.busride.sceneName?.() === n, name, { timeout, polling: 100 });
 }
 
 describe('Busride in a browser', () => {
@@ -155,7 +92,7 @@ describe('Busride in a browser', () => {
   });
 
   test('taps take the player from the splash through the menus into level 1', async () => {
-    const { page, lines, close } = await open(browser, `${base}?ads=nofill`, { hasTouch: true });
+    const { page, lines, close } = await open(browser, `${base}?ads=nofill`, { profile: { ...DESKTOP, hasTouch: true } });
     try {
       for (const control of ['TapToContinue', 'play', 'select', 'Level1', 'TapToContinue']) await tap(page, control);
       await inScene(page, 'GamePlay');
@@ -166,7 +103,7 @@ describe('Busride in a browser', () => {
   });
 
   test('a finished level is in the save after a reload', async () => {
-    const context = await browser.newContext({ viewport: { width: 960, height: 540 } });
+    const context = await browser.newContext({ profile: { viewport: { width: 960, height: 540 } } });
     try {
       const first = await open(browser, `${base}?autoplay&level=1&ads=nofill`, { context });
       await first.waitFor(/^autoplay: done after/, 180000);
@@ -209,7 +146,7 @@ describe('Busride in a browser', () => {
     const worker = async () => {
       for (let level = queue.shift(); level !== undefined; level = queue.shift()) {
         const t0 = Date.now();
-        const run = await open(browser, `${base}?autoplay&level=${level}&ads=nofill`, { viewport: { width: 960, height: 540 } });
+        const run = await open(browser, `${base}?autoplay&level=${level}&ads=nofill`, { profile: { viewport: { width: 960, height: 540 } } });
         try {
           const done = await run.waitFor(/^autoplay: (done|FAILED) after/, 600000);
           const end = await waitForEnd(run.page, run.said, 60000);

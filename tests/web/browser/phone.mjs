@@ -8,75 +8,23 @@ import assert from 'node:assert/strict';
 import { existsSync, mkdtempSync, rmSync } from 'node:fs';
 import { writeFile } from 'node:fs/promises';
 import { tmpdir } from 'node:os';
-import { dirname, join } from 'node:path';
-import { fileURLToPath } from 'node:url';
+import { join } from 'node:path';
 import { chromium } from 'playwright-core';
 import { serve } from '../../../web/serve.mjs';
+import {
+  CHROMIUM, CHROMIUM_ARGS, PHONE, TABLET, cells, centre, controlRect, inScene, open, pictureOf, site, sleep,
+} from './support.mjs';
 
-const here = dirname(fileURLToPath(import.meta.url));
-const site = process.env.BUSRIDE_SITE ?? join(here, '..', '..', '..', 'build-web');
-const CHROMIUM = process.env.CHROMIUM ?? '/usr/bin/chromium';
-const CHROMIUM_ARGS = ['--use-angle=swiftshader', '--enable-unsafe-swiftshader'];
 const SHOTS = process.env.BUSRIDE_PHONE_SHOTS;
 
-export const PHONE = { viewport: { width: 915, height: 412 }, deviceScaleFactor: 2.625, hasTouch: true, isMobile: true };
-export const TABLET = { viewport: { width: 1024, height: 768 }, deviceScaleFactor: 2, hasTouch: true };
-
-/// A page of a new context (or of `context`) on `url` whose console lines are collected.
-async function open(browser, url, { profile = PHONE, context: shared } = {}) {
-  const context = shared ?? await browser.newContext(profile);
-  const page = await context.newPage();
-  const lines = [];
-  page.on('console', (m) => lines.push({ type: m.type(), text: m.text() }));
-  page.on('pageerror', (e) => lines.push({ type: 'pageerror', text: e.message }));
-  const said = () => lines.map((l) => `  ${l.type}: ${l.text}`).join('\n');
-  const waitFor = async (pattern, timeout = 60000) => {
-    const deadline = Date.now() + timeout;
-    for (;;) {
-      const found = lines.find((l) => pattern.test(l.text));
-      if (found) return found;
-      if (Date.now() > deadline) throw new Error(`no console line ${pattern}; the page said:\n${said()}`);
-      await sleep(100);
-    }
-  };
-  await page.goto(url);
-  const close = async () => { await page.close(); if (!shared) await context.close(); };
-  return { page, context, lines, said, waitFor, close };
-}
-
-const sleep = (ms) => new Promise((ok) => setTimeout(ok, ms));
-// The game's own log goes to stderr, which the page shows as console errors: only the page's
-// failures and the game's ERROR lines count.
+// What counts as a fault on the console: the page's own failures and the game's error lines
+// (a browser's note of a refused request, offline or before a gesture, does not).
 const errors = (lines) => lines.filter((l) => l.type === 'pageerror'
-  || (l.type === 'error' && /^(ERROR|Busride (stopped|could not))|Uncaught/.test(l.text)));
+  || (l.type === 'error' && /^(error: |busride: |Busride (stopped|could not))|Uncaught/.test(l.text)));
 const probe = (page, name) => page.evaluate((n) => window.busride.probe(n), name);
 const scene = (page) => page.evaluate(() => window.busride.sceneName?.());
 const saved = (page) => page.evaluate(() => localStorage.getItem('busride:settings.txt'));
 const cashIn = (save) => Number(save?.match(/TotalCash=(\d+)/)?.[1]);
-
-async function inScene(page, name, timeout = 60000) {
-  await page.waitForFunction((n) => window.busride.sceneName?.() === n, name, { timeout, polling: 100 });
-}
-
-/// Where `path` is drawn (CSS pixels), once it is on screen and has stopped moving (a panel that
-/// slides in takes a tap only where it comes to rest).
-async function controlRect(page, path, timeout = 60000) {
-  // Settled: where it was a few drawn frames ago (a control sliding in moves between frames,
-  // and a slow software renderer may draw none between two looks).
-  return page.waitForFunction((p) => {
-    const r = window.busride.findControl?.(p);
-    const seen = JSON.stringify(r);
-    const frames = window.busride.frames;
-    const last = (window.lastRect ??= {})[p];
-    if (!r || !last || last.seen !== seen) {
-      window.lastRect[p] = { seen, frames };
-      return null;
-    }
-    return frames - last.frames >= 5 ? r : null;
-  }, path, { timeout, polling: 100 }).then((h) => h.jsonValue());
-}
-
-const centre = (r) => ({ x: r.x + r.width / 2, y: r.y + r.height / 2 });
 
 /// The first of `paths` on screen, with its name.
 async function firstOnScreen(page, paths, timeout = 30000) {
@@ -96,37 +44,6 @@ async function setPageHidden(page, hidden) {
     Object.defineProperty(document, 'hidden', { configurable: true, get: () => h });
     document.dispatchEvent(new Event('visibilitychange'));
   }, hidden);
-}
-
-/// The picture `png`, as RGBA rows, decoded by the browser itself.
-async function pictureOf(page, png) {
-  return page.evaluate(async (b64) => {
-    const bitmap = await createImageBitmap(await (await fetch(`data:image/png;base64,${b64}`)).blob());
-    const c = new OffscreenCanvas(bitmap.width, bitmap.height);
-    const g = c.getContext('2d');
-    g.drawImage(bitmap, 0, 0);
-    return { width: bitmap.width, height: bitmap.height, data: Array.from(g.getImageData(0, 0, bitmap.width, bitmap.height).data) };
-  }, png.toString('base64'));
-}
-
-/// Mean colour of each cell of a `cols` × `rows` grid over the picture.
-function cells({ width, height, data }, cols, rows) {
-  const out = [];
-  for (let cy = 0; cy < rows; ++cy) {
-    for (let cx = 0; cx < cols; ++cx) {
-      const sum = [0, 0, 0];
-      let n = 0;
-      for (let y = Math.floor(cy * height / rows); y < Math.floor((cy + 1) * height / rows); y += 3) {
-        for (let x = Math.floor(cx * width / cols); x < Math.floor((cx + 1) * width / cols); x += 3) {
-          const i = (y * width + x) * 4;
-          sum[0] += data[i]; sum[1] += data[i + 1]; sum[2] += data[i + 2];
-          ++n;
-        }
-      }
-      out.push(sum.map((s) => s / Math.max(n, 1)));
-    }
-  }
-  return out;
 }
 
 /// `shot` (a PNG of the page) inside a dark rounded phone bezel, as a PNG.
@@ -162,7 +79,7 @@ describe('Busride as a phone app', () => {
   });
 
   test('two fingers drive: one holds the pedal, one steers; a finger that slides off and is cancelled lets go', async () => {
-    const { page, context, lines, said, close } = await open(browser, `${base}?level=1&drive&ads=nofill`);
+    const { page, context, lines, said, close } = await open(browser, `${base}?level=1&drive&ads=nofill`, { profile: PHONE });
     try {
       await inScene(page, 'GamePlay');
       const pedal = centre(await controlRect(page, 'RaceBtn'));
@@ -230,7 +147,7 @@ describe('Busride as a phone app', () => {
   test('the canvas draws at most 2 pixels per CSS pixel, or the cap ?pixelratio asks for', async () => {
     const cases = [['', 2], ['pixelratio=1', 1], ['pixelratio=2.625', 2.625], ['pixelratio=0.2', 0.5], ['pixelratio=9', 2.625]];
     for (const [query, scale] of cases) {
-      const { page, lines, close } = await open(browser, `${base}?ads=nofill&${query}`);
+      const { page, lines, close } = await open(browser, `${base}?ads=nofill&${query}`, { profile: PHONE });
       try {
         await page.waitForFunction(() => window.busride.frames > 5 && window.busride.sceneName?.() === 'Start');
         const size = await page.evaluate(() => [document.getElementById('game').width, document.getElementById('game').height]);
@@ -272,7 +189,7 @@ describe('Busride as a phone app', () => {
   });
 
   test('upright, the page asks to turn the phone and the game waits; turned back, it goes on', async () => {
-    const { page, lines, close } = await open(browser, `${base}?ads=nofill`);
+    const { page, lines, close } = await open(browser, `${base}?ads=nofill`, { profile: PHONE });
     try {
       await inScene(page, 'Start');
       await page.waitForFunction(() => window.busride.probe('frames') > 20);
@@ -295,7 +212,7 @@ describe('Busride as a phone app', () => {
   });
 
   test('in the background the game stands still and saves; back in front an app-open ad shows', async () => {
-    const { page, lines, said, close } = await open(browser, `${base}?ads=fill`);
+    const { page, lines, said, close } = await open(browser, `${base}?ads=fill`, { profile: PHONE });
     try {
       // The main menu writes the save; the test asks that it is there once the page is hidden.
       await page.touchscreen.tap(...Object.values(centre(await controlRect(page, 'TapToContinue'))));
@@ -324,12 +241,12 @@ describe('Busride as a phone app', () => {
   });
 
   test('a lost WebGL context in the main menu comes back and the menu is drawn again', async () => {
-    const { page, lines, close } = await open(browser, `${base}?ads=nofill`);
+    const { page, lines, close } = await open(browser, `${base}?ads=nofill`, { profile: PHONE });
     try {
       await page.touchscreen.tap(...Object.values(centre(await controlRect(page, 'TapToContinue'))));
       await controlRect(page, 'play');
       await sleep(1500);
-      const before = cells(await pictureOf(page, await page.screenshot()), 6, 4);
+      const before = cells(await pictureOf(page, await page.screenshot()), 6, 4, 3);
       const frames0 = await page.evaluate(() => window.busride.frames);
       await page.evaluate(() => {
         const lose = document.getElementById('game').getContext('webgl2').getExtension('WEBGL_lose_context');
@@ -340,7 +257,7 @@ describe('Busride as a phone app', () => {
       await page.evaluate(() => window.loseContext.restoreContext());
       await page.waitForFunction((n) => window.busride.frames > n + 30, frames0);
       await sleep(500);
-      const after = cells(await pictureOf(page, await page.screenshot()), 6, 4);
+      const after = cells(await pictureOf(page, await page.screenshot()), 6, 4, 3);
       const near = after.filter((c, i) => c.every((v, k) => Math.abs(v - before[i][k]) <= 24)).length;
       assert.ok(near >= 0.9 * after.length, `${near} of ${after.length} cells as before\n${JSON.stringify(before)}\n${JSON.stringify(after)}`);
       assert.ok(await controlRect(page, 'play', 5000));
