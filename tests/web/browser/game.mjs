@@ -6,11 +6,9 @@
 // scripts/test.sh --web with the native build); without it that comparison is skipped.
 import { after, before, describe, test } from 'node:test';
 import assert from 'node:assert/strict';
-import { existsSync, readFileSync } from 'node:fs';
-import { join } from 'node:path';
-import { chromium } from 'playwright-core';
-import { serve } from '../../../web/serve.mjs';
-import { CHROMIUM, CHROMIUM_ARGS, DESKTOP, cells, inScene, open, pictureOf, site } from './support.mjs';
+import { readFileSync } from 'node:fs';
+import { DESKTOP, cells, centre, controlRect, inScene, open, pictureOf, startSite } from './support.mjs';
+
 const LEVELS = (process.env.LEVELS ?? '1,2,3,4,5,6,7,8,9,10').split(',').map(Number);
 // Pages that play at once: each keeps a core busy with the game and the software renderer.
 const PARALLEL = Number(process.env.PARALLEL ?? 2);
@@ -27,27 +25,23 @@ async function waitForEnd(page, said, timeout) {
 }
 
 async function tap(page, path) {
-  const rect = await page.waitForFunction((p) => window.busride.findControl?.(p), path, { timeout: 60000, polling: 100 })
-    .then((h) => h.jsonValue());
-  await page.mouse.click(rect.x + rect.width / 2, rect.y + rect.height / 2);
+  const rect = await controlRect(page, path);
+  await page.mouse.click(centre(rect).x, centre(rect).y);
   return rect;
 }
 
 describe('Busride in a browser', () => {
-  let server;
+  let served;
   let base;
   let browser;
 
   before(async () => {
-    assert.ok(existsSync(join(site, 'busride.wasm')), `no ${site}/busride.wasm: run scripts/web.sh --build-only`);
-    server = await serve(site, 0);
-    base = `http://127.0.0.1:${server.address().port}/`;
-    browser = await chromium.launch({ executablePath: CHROMIUM, args: CHROMIUM_ARGS });
+    served = await startSite();
+    ({ base, browser } = served);
   });
 
   after(async () => {
-    await browser?.close();
-    server?.close();
+    await served?.stop();
   });
 
   test('a plain start shows the splash with no console error', async () => {

@@ -5,14 +5,13 @@
 //   BUSRIDE_PHONE_SHOTS=docs/screenshots node tests/web/browser/phone.mjs   also the README's pictures
 import { after, before, describe, test } from 'node:test';
 import assert from 'node:assert/strict';
-import { existsSync, mkdtempSync, rmSync } from 'node:fs';
+import { mkdtempSync, rmSync } from 'node:fs';
 import { writeFile } from 'node:fs/promises';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { chromium } from 'playwright-core';
-import { serve } from '../../../web/serve.mjs';
 import {
-  CHROMIUM, CHROMIUM_ARGS, PHONE, TABLET, cells, centre, controlRect, inScene, open, pictureOf, site, sleep,
+  CHROMIUM, CHROMIUM_ARGS, PHONE, TABLET, cells, centre, controlRect, inScene, open, pictureOf, sleep, startSite,
 } from './support.mjs';
 
 const SHOTS = process.env.BUSRIDE_PHONE_SHOTS;
@@ -62,20 +61,17 @@ async function inPhoneFrame(browser, shot, { width, height }) {
 }
 
 describe('Busride as a phone app', () => {
-  let server;
+  let served;
   let base;
   let browser;
 
   before(async () => {
-    assert.ok(existsSync(join(site, 'busride.wasm')), `no ${site}/busride.wasm: run scripts/web.sh --build-only`);
-    server = await serve(site, 0);
-    base = `http://127.0.0.1:${server.address().port}/`;
-    browser = await chromium.launch({ executablePath: CHROMIUM, args: CHROMIUM_ARGS });
+    served = await startSite();
+    ({ base, browser } = served);
   });
 
   after(async () => {
-    await browser?.close();
-    server?.close();
+    await served?.stop();
   });
 
   test('two fingers drive: one holds the pedal, one steers; a finger that slides off and is cancelled lets go', async () => {

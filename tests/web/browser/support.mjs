@@ -91,3 +91,22 @@ export function cells({ width, height, data }, cols, rows, step = 2) {
   }
   return out;
 }
+
+/// The built site served on 127.0.0.1 and a headless Chromium on software WebGL2, for a suite's
+/// before(); `stop()` for its after().
+export async function startSite() {
+  const { existsSync } = await import('node:fs');
+  const { chromium } = await import('playwright-core');
+  const { serve } = await import('../../../web/serve.mjs');
+  if (!existsSync(join(site, 'busride.wasm'))) throw new Error(`no ${site}/busride.wasm: run scripts/web.sh --build-only`);
+  const server = await serve(site, 0);
+  const browser = await chromium.launch({ executablePath: CHROMIUM, args: CHROMIUM_ARGS });
+  return {
+    base: `http://127.0.0.1:${server.address().port}/`,
+    browser,
+    stop: async () => {
+      await browser.close();
+      server.close();
+    },
+  };
+}
