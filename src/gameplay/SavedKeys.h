@@ -34,6 +34,15 @@ struct SavedKeys {
     static constexpr std::string_view kMusic = "Music";
     /// 1 = the phone vibrates on a crash, a failed level and the horn; 0 = never.
     static constexpr std::string_view kVibration = "Vibration";
+    /// Graphics quality: 0 low, 1 medium, 2 high (see GraphicsOptions).
+    static constexpr std::string_view kGraphics = "Graphics";
+    /// Steering sensitivity in percent of the normal rate, 50 to 150.
+    static constexpr std::string_view kSteering = "Steering";
+    /// Chase-camera distance in percent of the normal framing, 80 to 130.
+    static constexpr std::string_view kCameraDistance = "CameraDistance";
+    /// Sound-effect and music volumes in percent, 0 to 100; "Sound" and "Music" stay the on/off switches.
+    static constexpr std::string_view kSoundVolume = "SoundVolume";
+    static constexpr std::string_view kMusicVolume = "MusicVolume";
     /// 1 once the player chose to rate the game.
     static constexpr std::string_view kRated = "Rated";
     /// Kind of unlock video last asked for (kWatchVideoForLevel or kWatchVideoForBus); never read.
@@ -64,6 +73,13 @@ inline constexpr int32_t kSoundDefault = 1;
 inline constexpr int32_t kMusicDefault = 1;
 /// "Vibration" while absent: on.
 inline constexpr int32_t kVibrationDefault = 1;
+/// "Graphics" while absent: medium.
+inline constexpr int32_t kGraphicsDefault = 1;
+/// "Steering", "CameraDistance", "SoundVolume" and "MusicVolume" while absent: 100 percent.
+inline constexpr int32_t kSteeringDefault = 100;
+inline constexpr int32_t kCameraDistanceDefault = 100;
+inline constexpr int32_t kSoundVolumeDefault = 100;
+inline constexpr int32_t kMusicVolumeDefault = 100;
 /// "Rated" while absent: not rated.
 inline constexpr int32_t kRatedDefault = 0;
 /// "watch_video" values: the unlock video was for a locked level / a locked bus.

@@ -49,6 +49,35 @@ std::vector<T*> inOrder(const OnList<T>& list) {
 
 }  // namespace
 
+GraphicsOptions GraphicsOptions::forQuality(Quality quality) {
+    GraphicsOptions o;
+    o.quality = quality;
+    switch (quality) {
+        case Quality::Low:
+            o.resolutionScale = 0.75f;
+            o.blobShadows = true;
+            o.shadowMap = false;
+            o.drawDistance = 160.0f;
+            o.mirrors = false;
+            break;
+        case Quality::Medium:
+            o.resolutionScale = 1.0f;
+            o.blobShadows = true;
+            o.shadowMap = false;
+            o.drawDistance = 260.0f;
+            o.mirrors = true;
+            break;
+        case Quality::High:
+            o.resolutionScale = 1.0f;
+            o.blobShadows = true;
+            o.shadowMap = true;
+            o.drawDistance = 400.0f;
+            o.mirrors = true;
+            break;
+    }
+    return o;
+}
+
 RenderSettings::RenderSettings(Engine& engine) : m_engine(engine) {
     engine.setService<RenderSettings>(this);
     // Whatever is on already (a backend that makes its settings after the scene) is found once.

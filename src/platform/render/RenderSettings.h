@@ -19,6 +19,29 @@ class ParticleSystem;
 class Sky;
 class Vehicle;
 
+/// What the graphics quality setting changes in the drawing of a frame. The game picks one of
+/// the three presets; a backend reads the options every frame and honours each of them.
+struct GraphicsOptions {
+    enum class Quality { Low = 0, Medium = 1, High = 2 };
+    Quality quality = Quality::Medium;
+    /// The 3D view is drawn at this share of the screen's pixels per side, then scaled up;
+    /// the HUD is always drawn at full resolution.
+    float resolutionScale = 1.0f;
+    /// A soft dark blob on the ground under every vehicle, figure and prop.
+    bool blobShadows = true;
+    /// One directional shadow map for the sun around the player.
+    bool shadowMap = false;
+    /// Nothing farther than this from the camera is drawn (metres; the camera's own far plane
+    /// still applies when it is nearer). The fog is pulled in to end there.
+    float drawDistance = 260.0f;
+    /// Mirrors (cameras that paint a texture) are drawn.
+    bool mirrors = true;
+
+    /// The preset for a quality level.
+    static GraphicsOptions forQuality(Quality quality);
+    friend bool operator==(const GraphicsOptions&, const GraphicsOptions&) = default;
+};
+
 /// Components of one kind that are switched on, for a backend to go through without walking
 /// the tree. Adding and removing take constant time; the order is not the hierarchy's.
 template <class T>
@@ -82,6 +105,10 @@ class RenderSettings {
     /// Sets the fog range in metres; the end is kept at or beyond the start.
     void setFogRange(float startMetres, float endMetres);
 
+    /// The graphics quality in force (medium until the game sets another).
+    const GraphicsOptions& graphics() const { return m_graphics; }
+    void setGraphics(const GraphicsOptions& options) { m_graphics = options; }
+
     /// The sun: the light set here while it is on, else the first directional light that is on.
     Light* directionalLight() const;
     void setSun(Light* light);
@@ -125,6 +152,7 @@ class RenderSettings {
     float m_fogStart = 50;
     float m_fogEnd = 300;
     Ref<Light> m_sun;
+    GraphicsOptions m_graphics = GraphicsOptions::forQuality(GraphicsOptions::Quality::Medium);
     OnList<MeshRenderer> m_renderers;
     OnList<Camera> m_cameras;
     OnList<Light> m_lights;
