@@ -22,6 +22,11 @@ class Material {
     Color color() const { return m_color; }
     void setColor(const Color& color) { m_color = color; }
 
+    /// Light the surface gives off by itself (lamps, brake lights, a lit sign), added to the lit
+    /// colour whatever the sun does; black for none.
+    Color emission() const { return m_emission; }
+    void setEmission(const Color& emission) { m_emission = emission; }
+
     /// Texture shown by the main texture property; empty for none.
     const std::string& mainTextureName() const { return m_mainTexture; }
     void setMainTextureName(std::string texture) { m_mainTexture = std::move(texture); }
@@ -48,6 +53,7 @@ class Material {
 
     std::string m_name;
     Color m_color{1, 1, 1, 1};
+    Color m_emission{0, 0, 0, 1};
     std::string m_mainTexture;
     std::map<std::string, Tiling, std::less<>> m_tiling;
 };
