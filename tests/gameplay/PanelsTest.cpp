@@ -8,6 +8,8 @@
 
 #include "content/GamePlayScene.h"
 #include "content/ObjectivePanelBuilder.h"
+#include "content/SettingsPanelBuilder.h"
+#include "driving/Constants.h"
 #include "driving/GameControl.h"
 #include "gameplay/EnvironmentInterectorController.h"
 #include "gameplay/GameManager.h"
@@ -389,4 +391,52 @@ TEST_F(Panels, PauseAndResumeKeepTheRadioAsThePlayerLeftIt) {
     }
 }
 
+}  // namespace br
+
+namespace br {
+namespace {
+
+// SETTINGS on the pause panel opens the settings over the frozen play: nothing runs on meanwhile
+// (a fast-forward let go, the pause key, a held GO), what the settings change holds when play
+// resumes, and BACK returns to the pause panel, still paused.
+TEST_F(Panels, PauseToSettingsAndBackKeepsTheGamePaused) {
+    start(1);
+    gm->BUttonAction("pause");
+    ASSERT_TRUE(world.tap("PausePanel/settings"));
+    EXPECT_TRUE(on(gm->SettingsPanel));
+    EXPECT_FALSE(on(gm->PausePanel));
+    EXPECT_EQ(scale(), 0.0f);
+    gm->FastForwardTrigger(false);
+    gm->BUttonAction("pause");
+    world.advance(0.5);
+    EXPECT_EQ(scale(), 0.0f) << "nothing unfreezes play behind the settings";
+    EXPECT_FALSE(reachable(GamePlayScene::kRaceButton));
+    EXPECT_FALSE(reachable("PausePanel/resume"));
+
+    ASSERT_TRUE(world.tap(SettingsPanelBuilder::kGameTab));
+    ASSERT_TRUE(world.tap(SettingsPanelBuilder::kSchemeWheel));
+    EXPECT_TRUE(Constants::steercontrol) << "the wheel at once";
+    ASSERT_TRUE(world.tap("SettingPanel/back"));
+    EXPECT_FALSE(on(gm->SettingsPanel));
+    EXPECT_TRUE(on(gm->PausePanel));
+    EXPECT_EQ(scale(), 0.0f);
+    ASSERT_TRUE(world.tap("PausePanel/resume"));
+    EXPECT_EQ(scale(), 1.0f);
+    EXPECT_TRUE(on(gm->controls->steerWheelUI)) << "the chosen scheme's controls are back";
+    EXPECT_EQ(world.settings().getInt(SavedKeys::kControlScheme, -1), kControlSchemeWheel);
+}
+
+// A level starts in the stored control scheme; the in-game switch still changes it for the run.
+TEST_F(Panels, PlayStartsInTheStoredControlScheme) {
+    for (int32_t scheme : {kControlSchemeButtons, kControlSchemeWheel}) {
+        SCOPED_TRACE(scheme);
+        world.settings().setInt(SavedKeys::kControlScheme, scheme);
+        start(1);
+        EXPECT_EQ(Constants::steercontrol, scheme == kControlSchemeWheel);
+        EXPECT_EQ(on(gm->controls->steerWheelUI), scheme == kControlSchemeWheel);
+        EXPECT_EQ(on(gm->controls->steercontrols), scheme == kControlSchemeButtons);
+    }
+}
+
+}  // namespace
 }  // namespace br
