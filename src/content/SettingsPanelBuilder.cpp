@@ -158,7 +158,7 @@ SettingsPanelBuilder::Built SettingsPanelBuilder::build(Scene& scene, UiFactory&
     SceneObject& cover = ui.panel(&card.root, kListenCover, {640, 360}, {1280, 720}, kDim);
     ui.panel(&cover, "Card", {kMiddle, kCardY}, {560, 200}, kCard);
     panel.ListenText = &ui.text(&cover, "Text", "PRESS A KEY", {kMiddle, 395}, {520, 50}, 30, kText);
-    ui.text(&cover, "Hint", "ESC CANCELS", {kMiddle, 330}, {520, 36}, 22, kSoftText);
+    ui.text(&cover, "Hint", "ESC CANCELS", {kMiddle, 335}, {300, 36}, 22, kSoftText);
     cover.setActive(false);
     panel.ListenCover = &cover;
     ui.setDrawOrder(drawOrder);
