@@ -43,6 +43,7 @@ struct SavedKeys {
     /// Sound-effect and music volumes in percent, 0 to 100; "Sound" and "Music" stay the on/off switches.
     static constexpr std::string_view kSoundVolume = "SoundVolume";
     static constexpr std::string_view kMusicVolume = "MusicVolume";
+    // The keyboard's rebindable keys are kept as "Key_<action>" (see KeyMap in platform/core).
     /// The steering scheme play starts in: kControlSchemeButtons or kControlSchemeWheel.
     static constexpr std::string_view kControlScheme = "ControlScheme";
     /// 1 once the player chose to rate the game.

@@ -18,6 +18,8 @@
 #include "menus/ObjectivePanelController.h"
 #include "platform/animation/TimelinePlayer.h"
 #include "platform/audio/AudioSource.h"
+#include "platform/core/AppServices.h"
+#include "platform/core/InputState.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/Contact.h"
 #include "platform/physics/Rigidbody.h"
@@ -424,6 +426,30 @@ TEST_F(Panels, PauseToSettingsAndBackKeepsTheGamePaused) {
     EXPECT_EQ(scale(), 1.0f);
     EXPECT_TRUE(on(gm->controls->steerWheelUI)) << "the chosen scheme's controls are back";
     EXPECT_EQ(world.settings().getInt(SavedKeys::kControlScheme, -1), kControlSchemeWheel);
+}
+
+// A key changed in the settings over the pause shows on its driving button once play resumes; a
+// phone shows no key at all.
+TEST_F(Panels, TheKeyHintsOnTheDrivingButtonsFollowARebind) {
+    start(1);
+    auto hint = [&] { return world.text(std::string(GamePlayScene::kRaceButton) + "/KeyHint"); };
+    EXPECT_EQ(hint(), "W");
+    gm->BUttonAction("pause");
+    ASSERT_TRUE(world.tap("PausePanel/settings"));
+    ASSERT_TRUE(world.tap(SettingsPanelBuilder::kKeysTab));
+    ASSERT_TRUE(world.tap("Key_Accelerate"));
+    world.engine.input().keyDown('I');
+    world.advanceFrames(1);
+    world.engine.input().keyUp('I');
+    world.advanceFrames(1);
+    ASSERT_TRUE(world.tap("SettingPanel/back"));
+    ASSERT_TRUE(world.tap("PausePanel/resume"));
+    EXPECT_EQ(hint(), "I");
+
+    MenuWorld phone{FillSchedule::noFill(0.1)};
+    phone.engine.app().setIsPhone(true);
+    phone.loadGameplay(1, 0);
+    EXPECT_EQ(phone.text(std::string(GamePlayScene::kRaceButton) + "/KeyHint"), "");
 }
 
 // A level starts in the stored control scheme; the in-game switch still changes it for the run.
