@@ -9,8 +9,8 @@
 #include "content/GuideBuilder.h"
 #include "content/LevelBuilder.h"
 #include "content/ObjectivePanelBuilder.h"
-#include "content/SettingsPanelBuilder.h"
 #include "content/SceneKit.h"
+#include "content/SettingsPanelBuilder.h"
 #include "content/UiFactory.h"
 #include "content/WorldBuilder.h"
 #include "driving/CameraBlend.h"
@@ -445,8 +445,9 @@ Button& homeButton(UiFactory& ui, Build& b, SceneObject* parent, Vector2 at, Vec
 
 // The key working a button on a keyboard, small in its top-right corner (empty on a phone).
 void keyHint(UiFactory& ui, Button& button, Vector2 at, Vector2 size, KeyMap::Action action) {
-    UiText& hint = ui.text(&button.object(), "KeyHint", "", {at.x + size.x * 0.5f - 14, at.y + size.y * 0.5f - 13},
-                           {24, 22}, 16, rgb(255, 220, 80));
+    UiText& hint =
+        ui.text(&button.object(), "KeyHint", "", {at.x + size.x * 0.5f - 14, at.y + size.y * 0.5f - 13},
+                {24, 22}, 16, rgb(255, 220, 80));
     hint.setRaycastTarget(false);
     hint.object().addComponent<KeyHint>().action = action;
 }
@@ -526,7 +527,8 @@ void buildTopHud(Build& b, UiFactory& ui) {
     });
     Button& horn = ui.button(&drive, GamePlayScene::kHornButton, "HORN", {240, 670}, {90, 70});
     keyHint(ui, horn, {240, 670}, {90, 70}, KeyMap::Action::Horn);
-    bindHold(horn, bind(b.gm, &GameManager::HornPlayEnter, true), bind(b.gm, &GameManager::HornPlayEnter, false));
+    bindHold(horn, bind(b.gm, &GameManager::HornPlayEnter, true),
+             bind(b.gm, &GameManager::HornPlayEnter, false));
     ui.button(&drive, "RadioBtn", "RADIO", {340, 670}, {90, 70})
         .onClick.add(bind(b.gm, &GameManager::RadioButton));
     SceneObject& musicOff = ui.panel(&drive, "MusicOff", {340, 632}, {90, 6}, kWarn);

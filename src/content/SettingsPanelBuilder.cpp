@@ -77,8 +77,8 @@ SettingsPanelBuilder::Built SettingsPanelBuilder::build(Scene& scene, UiFactory&
         {{kSoundTab, "SOUND"}, {kGameTab, "GAME"}, {kKeysTab, "KEYS"}}};
     for (int i = 0; i < Panel::kPageCount; ++i) {
         const auto [name, caption] = tabs[static_cast<size_t>(i)];
-        Button& tab = ui.button(on, name, caption, {kMiddle - 170 + 170.0f * static_cast<float>(i), 525}, {150, 50},
-                                kGrey);
+        Button& tab = ui.button(on, name, caption, {kMiddle - 170 + 170.0f * static_cast<float>(i), 525},
+                                {150, 50}, kGrey);
         tab.onClick.add(bind(target, &Panel::ShowPage, i));
         panel.Tabs[static_cast<size_t>(i)] = &tab;
     }
@@ -109,13 +109,13 @@ SettingsPanelBuilder::Built SettingsPanelBuilder::build(Scene& scene, UiFactory&
 
     // GAME: steering, camera, control scheme, graphics.
     panel.SteeringLabel = &rowLabel(ui, &gamePage, "SteeringLabel", "STEERING", {kLabelX, 445}, 240);
-    Slider& steering =
-        rowSlider(ui, &gamePage, kSteering, {kControlX, 445}, {240, 30}, Panel::kSteeringMin, Panel::kSteeringMax);
+    Slider& steering = rowSlider(ui, &gamePage, kSteering, {kControlX, 445}, {240, 30}, Panel::kSteeringMin,
+                                 Panel::kSteeringMax);
     steering.onValueChanged.add(bind(target, &Panel::SteeringChanged));
     panel.Steering = &steering;
     panel.CameraLabel = &rowLabel(ui, &gamePage, "CameraLabel", "CAMERA", {kLabelX, 375}, 240);
-    Slider& camera =
-        rowSlider(ui, &gamePage, kCameraDistance, {kControlX, 375}, {240, 30}, Panel::kCameraMin, Panel::kCameraMax);
+    Slider& camera = rowSlider(ui, &gamePage, kCameraDistance, {kControlX, 375}, {240, 30}, Panel::kCameraMin,
+                               Panel::kCameraMax);
     camera.onValueChanged.add(bind(target, &Panel::CameraChanged));
     panel.CameraDistance = &camera;
     rowLabel(ui, &gamePage, "ControlsLabel", "CONTROLS", {kLabelX, 305}, 240);
@@ -123,7 +123,8 @@ SettingsPanelBuilder::Built SettingsPanelBuilder::build(Scene& scene, UiFactory&
         {{kSchemeButtons, "BUTTONS"}, {kSchemeWheel, "WHEEL"}}};
     for (int i = 0; i < 2; ++i) {
         const auto [name, caption] = schemes[static_cast<size_t>(i)];
-        Button& b = ui.button(&gamePage, name, caption, {895 + 140.0f * static_cast<float>(i), 305}, {130, 52}, kGrey);
+        Button& b = ui.button(&gamePage, name, caption, {895 + 140.0f * static_cast<float>(i), 305},
+                              {130, 52}, kGrey);
         b.onClick.add(bind(target, &Panel::SetScheme, i));
         panel.SchemeButtons[static_cast<size_t>(i)] = &b;
     }
@@ -142,10 +143,13 @@ SettingsPanelBuilder::Built SettingsPanelBuilder::build(Scene& scene, UiFactory&
     for (size_t i = 0; i < KeyMap::kActionCount; ++i) {
         const KeyMap::ActionInfo& action = KeyMap::actions()[i];
         const Vector2 at{i < 5 ? 690.0f : 965.0f, 455.0f - 60.0f * static_cast<float>(i % 5)};
-        Button& b = ui.button(&keysPage, kKeyButtonPrefix + std::string(action.name), "", at, {260, 50}, kBlue);
-        UiText& label = ui.text(&b.object(), "Label", std::string(action.label), {at.x - 35, at.y}, {170, 40}, 20);
+        Button& b =
+            ui.button(&keysPage, kKeyButtonPrefix + std::string(action.name), "", at, {260, 50}, kBlue);
+        UiText& label =
+            ui.text(&b.object(), "Label", std::string(action.label), {at.x - 35, at.y}, {170, 40}, 20);
         label.setAlignment(TextAlignment::Left);
-        ui.text(&b.object(), "Key", KeyMap::keyName(action.defaultKey), {at.x + 95, at.y}, {60, 40}, 26, kAccent);
+        ui.text(&b.object(), "Key", KeyMap::keyName(action.defaultKey), {at.x + 95, at.y}, {60, 40}, 26,
+                kAccent);
         b.onClick.add(bind(target, &Panel::Rebind, static_cast<int>(i)));
         panel.KeyButtons[i] = &b;
     }

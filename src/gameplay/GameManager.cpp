@@ -250,7 +250,8 @@ bool GameManager::soundOn() {
 }
 
 bool GameManager::playFrozen() const {
-    return adShow || (PausePanel && PausePanel->activeSelf()) || (SettingsPanel && SettingsPanel->activeSelf());
+    return adShow || (PausePanel && PausePanel->activeSelf()) ||
+           (SettingsPanel && SettingsPanel->activeSelf());
 }
 
 // While a panel has frozen play nothing but freezing goes through: a fast-forward let go or a

@@ -10,7 +10,8 @@ namespace br {
 void KeyHint::onSwitchOn() {
     UiText* text = object().getComponent<UiText>();
     if (!text) return;
-    text->setText(engine().app().isPhone() ? "" : KeyMap::keyName(KeyMap::keyFor(engine().settings(), action)));
+    text->setText(engine().app().isPhone() ? ""
+                                           : KeyMap::keyName(KeyMap::keyFor(engine().settings(), action)));
 }
 
 }  // namespace br

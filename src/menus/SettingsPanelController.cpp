@@ -32,8 +32,7 @@ int32_t storedQuality(Engine& engine) {
 }
 
 int32_t storedScheme(Engine& engine) {
-    const int32_t s =
-        engine.settings().getInt(SavedKeys::kControlScheme, kControlSchemeDefault);
+    const int32_t s = engine.settings().getInt(SavedKeys::kControlScheme, kControlSchemeDefault);
     return s == kControlSchemeWheel ? kControlSchemeWheel : kControlSchemeButtons;
 }
 
@@ -61,14 +60,12 @@ void SettingsPanelController::applyStored(Engine& engine) {
         render->setGraphics(
             GraphicsOptions::forQuality(static_cast<GraphicsOptions::Quality>(storedQuality(engine))));
     if (AudioMix* mix = AudioMix::of(engine)) {
-        mix->setEffectsVolume(
-            static_cast<float>(storedPercent(engine, SavedKeys::kSoundVolume, kSoundVolumeDefault, kVolumeMin,
-                                             kVolumeMax)) /
-            100.0f);
-        mix->setMusicVolume(
-            static_cast<float>(storedPercent(engine, SavedKeys::kMusicVolume, kMusicVolumeDefault, kVolumeMin,
-                                             kVolumeMax)) /
-            100.0f);
+        mix->setEffectsVolume(static_cast<float>(storedPercent(engine, SavedKeys::kSoundVolume,
+                                                               kSoundVolumeDefault, kVolumeMin, kVolumeMax)) /
+                              100.0f);
+        mix->setMusicVolume(static_cast<float>(storedPercent(engine, SavedKeys::kMusicVolume,
+                                                             kMusicVolumeDefault, kVolumeMin, kVolumeMax)) /
+                            100.0f);
     }
 }
 
@@ -85,8 +82,11 @@ void SettingsPanelController::refresh() {
         VibrationToggle->setIsOnWithoutNotify(store.getInt(SavedKeys::kVibration, kVibrationDefault) != 0);
     setActive(VibrationRow, engine().app().canVibrate());
     if (Tabs[Keys]) setActive(Ref<SceneObject>(&Tabs[Keys]->object()), !engine().app().isPhone());
-    auto set = [&](const Ref<Slider>& slider, std::string_view key, int32_t fallback, int32_t min, int32_t max) {
-        if (slider) slider->setValueWithoutNotify(static_cast<float>(storedPercent(engine(), key, fallback, min, max)));
+    auto set = [&](const Ref<Slider>& slider, std::string_view key, int32_t fallback, int32_t min,
+                   int32_t max) {
+        if (slider)
+            slider->setValueWithoutNotify(
+                static_cast<float>(storedPercent(engine(), key, fallback, min, max)));
     };
     set(Steering, SavedKeys::kSteering, kSteeringDefault, kSteeringMin, kSteeringMax);
     set(CameraDistance, SavedKeys::kCameraDistance, kCameraDistanceDefault, kCameraMin, kCameraMax);
@@ -123,12 +123,10 @@ void SettingsPanelController::showValues() {
 void SettingsPanelController::showSelection() {
     const int32_t quality = storedQuality(engine());
     for (size_t i = 0; i < QualityButtons.size(); ++i)
-        if (Button* b = QualityButtons[i].get())
-            b->setColor(static_cast<int32_t>(i) == quality ? kOn : kOff);
+        if (Button* b = QualityButtons[i].get()) b->setColor(static_cast<int32_t>(i) == quality ? kOn : kOff);
     const int32_t scheme = storedScheme(engine());
     for (size_t i = 0; i < SchemeButtons.size(); ++i)
-        if (Button* b = SchemeButtons[i].get())
-            b->setColor(static_cast<int32_t>(i) == scheme ? kOn : kOff);
+        if (Button* b = SchemeButtons[i].get()) b->setColor(static_cast<int32_t>(i) == scheme ? kOn : kOff);
 }
 
 void SettingsPanelController::showKeys() {
@@ -166,7 +164,8 @@ void SettingsPanelController::SteeringChanged(float value) {
 }
 
 void SettingsPanelController::CameraChanged(float value) {
-    engine().settings().setInt(SavedKeys::kCameraDistance, std::clamp(percent(value), kCameraMin, kCameraMax));
+    engine().settings().setInt(SavedKeys::kCameraDistance,
+                               std::clamp(percent(value), kCameraMin, kCameraMax));
     showValues();
 }
 
@@ -183,11 +182,13 @@ void SettingsPanelController::MusicVolumeChanged(float value) {
 }
 
 void SettingsPanelController::SoundToggler() {
-    if (storesSwitches && SoundToggle) engine().settings().setInt(SavedKeys::kSound, SoundToggle->isOn() ? 1 : 0);
+    if (storesSwitches && SoundToggle)
+        engine().settings().setInt(SavedKeys::kSound, SoundToggle->isOn() ? 1 : 0);
 }
 
 void SettingsPanelController::MusicToggler() {
-    if (storesSwitches && MusicToggle) engine().settings().setInt(SavedKeys::kMusic, MusicToggle->isOn() ? 1 : 0);
+    if (storesSwitches && MusicToggle)
+        engine().settings().setInt(SavedKeys::kMusic, MusicToggle->isOn() ? 1 : 0);
 }
 
 void SettingsPanelController::VibrationToggler() {
@@ -202,8 +203,7 @@ void SettingsPanelController::Rebind(int action) {
     if (action < 0 || action >= static_cast<int>(KeyMap::kActionCount) || engine().app().isPhone()) return;
     m_listening = static_cast<KeyMap::Action>(action);
     m_releaseKey = 0;
-    if (ListenText)
-        ListenText->setText("PRESS A KEY FOR " + std::string(KeyMap::info(*m_listening).label));
+    if (ListenText) ListenText->setText("PRESS A KEY FOR " + std::string(KeyMap::info(*m_listening).label));
     setActive(ListenCover, true);
 }
 

@@ -58,10 +58,8 @@ struct SettingCase {
 const SettingCase kSettings[] = {
     {"graphics", SettingsPanelController::Game, SavedKeys::kGraphics,
      [](MenuWorld& w) { ASSERT_TRUE(w.tap("QualityHigh")); }, 2,
-     [](MenuWorld& w) {
-         return static_cast<int32_t>(RenderSettings::of(w.engine)->graphics().quality);
-     },
-     7, 2},
+     [](MenuWorld& w) { return static_cast<int32_t>(RenderSettings::of(w.engine)->graphics().quality); }, 7,
+     2},
     {"steering", SettingsPanelController::Game, SavedKeys::kSteering,
      [](MenuWorld& w) { slider(w, P::kSteering).setValue(137.4f); }, 137,
      [](MenuWorld& w) { return static_cast<int32_t>(slider(w, P::kSteering).value()); }, 10, 50},
@@ -138,7 +136,8 @@ TEST(SettingsPanel, VolumeSlidersSetTheMasterVolumes) {
     slider(world, P::kMusicVolume).setValue(40);
     EXPECT_EQ(mix.effectsVolume(), 0.0f);
     EXPECT_FLOAT_EQ(mix.musicVolume(), 0.4f);
-    EXPECT_EQ(world.settings().getInt(SavedKeys::kSound, kSoundDefault), 1) << "a silent volume is not the switch";
+    EXPECT_EQ(world.settings().getInt(SavedKeys::kSound, kSoundDefault), 1)
+        << "a silent volume is not the switch";
 }
 
 // A tap on an action waits for a key: a letter takes it (swapping with the action that had it),

@@ -19,8 +19,8 @@ class AudioOutput;
 /// voice of its own (looping or once, paused and resumed where it was), its one-shots on voices
 /// beside it, each started once, their volume and mute under the master volume of effects or music
 /// (AudioMix); the engine hum's pitch and loudness from the speed and throttle of the vehicle it
-/// belongs to; and, while the app is in the background, everything held. Clips are made by name the first time they play (ClipBank); a long one starts
-/// once made.
+/// belongs to; and, while the app is in the background, everything held. Clips are made by name the first
+/// time they play (ClipBank); a long one starts once made.
 class AudioDirector {
   public:
     explicit AudioDirector(ClipBank::LongClips longClips = ClipBank::kDefault);

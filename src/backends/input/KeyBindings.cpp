@@ -52,7 +52,8 @@ const std::vector<KeyBinding>& bindings() {
             // Esc backs out of the panel on top (rate, pause, objective), else pauses; in the menus
             // it goes back a screen, and on the main panel asks whether to quit ("no" takes it back).
             {Keys::Escape,
-             {"later", "resume", "OkBtn", "PauseBtn", "BackBtn", "Back", "back", "close", "backmm", "no", "exit"},
+             {"later", "resume", "OkBtn", "PauseBtn", "BackBtn", "Back", "back", "close", "backmm", "no",
+              "exit"},
              BindingAction::Click},
             // Enter presses the main button of the panel on top.
             {Keys::Enter, {"rateNow", "OkBtn", "resume", "next", "restart"}, BindingAction::Click},
@@ -65,7 +66,8 @@ const std::vector<KeyBinding>& bindings() {
             {KeyBindings::kPadRightShoulder, {"FastForwardBtn"}, BindingAction::Hold},
             {KeyBindings::kPadStart, {"resume", "PauseBtn"}, BindingAction::Click},
             {KeyBindings::kPadBack,
-             {"later", "resume", "OkBtn", "PauseBtn", "BackBtn", "Back", "back", "close", "backmm", "no", "exit"},
+             {"later", "resume", "OkBtn", "PauseBtn", "BackBtn", "Back", "back", "close", "backmm", "no",
+              "exit"},
              BindingAction::Click},
             {KeyBindings::kPadStickLeft, {"LeftBtn"}, BindingAction::Hold},
             {KeyBindings::kPadStickRight, {"RightBtn"}, BindingAction::Hold},

@@ -299,9 +299,9 @@ TEST(AudioDirector, VoicesFollowTheMasterVolumeOfTheirKind) {
     EXPECT_TRUE(has(silenced, "volume 0 0.00"));
     EXPECT_TRUE(has(silenced, "play 2 clip2 once 0.00 0.00")) << "a click under effects at 0";
     EXPECT_TRUE(s.source.isPlaying()) << "the source plays on, silently";
-    EXPECT_FALSE(std::any_of(silenced.begin(), silenced.end(),
-                             [](const std::string& c) { return c.starts_with("volume 1"); }))
-        << "the radio keeps its volume";
+    EXPECT_FALSE(std::any_of(silenced.begin(), silenced.end(), [](const std::string& c) {
+        return c.starts_with("volume 1");
+    })) << "the radio keeps its volume";
 }
 
 }  // namespace

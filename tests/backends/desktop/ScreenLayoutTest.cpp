@@ -12,8 +12,8 @@
 #include "backends/desktop/LayoutChecks.h"
 #include "backends/gl/ui/AdOverlay.h"
 #include "content/GamePlayScene.h"
-#include "content/SettingsPanelBuilder.h"
 #include "content/SceneCatalog.h"
+#include "content/SettingsPanelBuilder.h"
 #include "driving/StartAtTheWheel.h"
 #include "gameplay/GameManager.h"
 #include "gameplay/SavedKeys.h"
@@ -198,9 +198,10 @@ TEST_P(ScreenLayout, HudAndPanelsStayOnScreenClearOfTheInsetAndOfEachOther) {
         }
         // The settings over the pause panel, page by page.
         if (n == 56) clickButton(engine, "settings");
-        const std::array<std::pair<const char*, const char*>, 3> pages{{{"", "settings: sound"},
-                                                                         {SettingsPanelBuilder::kGameTab, "settings: game"},
-                                                                         {SettingsPanelBuilder::kKeysTab, "settings: keys"}}};
+        const std::array<std::pair<const char*, const char*>, 3> pages{
+            {{"", "settings: sound"},
+             {SettingsPanelBuilder::kGameTab, "settings: game"},
+             {SettingsPanelBuilder::kKeysTab, "settings: keys"}}};
         for (size_t i = 0; i < pages.size(); ++i) {
             const int64_t at = 58 + 5 * static_cast<int64_t>(i);
             if (n == at && *pages[i].first) clickButton(engine, pages[i].first);

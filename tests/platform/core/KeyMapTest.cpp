@@ -33,14 +33,10 @@ TEST(KeyMap, RebindTakesAFreeKeySwapsATakenOneAndRefusesFixedKeys) {
         int accelerate;  // the accelerator's key afterwards
     };
     const Case cases[] = {
-        {"free letter", 'J', R::Bound, 'J', 'W'},
-        {"digit", '7', R::Bound, '7', 'W'},
-        {"its own key", 'H', R::Bound, 'H', 'W'},
-        {"the accelerator's key", 'W', R::Swapped, 'W', 'H'},
-        {"an arrow", Keys::Up, R::Refused, 'H', 'W'},
-        {"Esc", Keys::Escape, R::Refused, 'H', 'W'},
-        {"Space", Keys::Space, R::Refused, 'H', 'W'},
-        {"lower case", 'j', R::Refused, 'H', 'W'},
+        {"free letter", 'J', R::Bound, 'J', 'W'},     {"digit", '7', R::Bound, '7', 'W'},
+        {"its own key", 'H', R::Bound, 'H', 'W'},     {"the accelerator's key", 'W', R::Swapped, 'W', 'H'},
+        {"an arrow", Keys::Up, R::Refused, 'H', 'W'}, {"Esc", Keys::Escape, R::Refused, 'H', 'W'},
+        {"Space", Keys::Space, R::Refused, 'H', 'W'}, {"lower case", 'j', R::Refused, 'H', 'W'},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
