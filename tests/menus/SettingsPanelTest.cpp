@@ -138,6 +138,14 @@ TEST(SettingsPanel, VolumeSlidersSetTheMasterVolumes) {
     EXPECT_FLOAT_EQ(mix.musicVolume(), 0.4f);
     EXPECT_EQ(world.settings().getInt(SavedKeys::kSound, kSoundDefault), 1)
         << "a silent volume is not the switch";
+
+    // Stored volumes are in force from the start of the next scene, before the panel opens.
+    MenuWorld next;
+    next.settings().setInt(SavedKeys::kSoundVolume, 20);
+    next.settings().setInt(SavedKeys::kMusicVolume, 300);
+    next.openMainMenu();
+    EXPECT_FLOAT_EQ(AudioMix::of(next.engine)->effectsVolume(), 0.2f);
+    EXPECT_FLOAT_EQ(AudioMix::of(next.engine)->musicVolume(), 1.0f);
 }
 
 // A tap on an action waits for a key: a letter takes it (swapping with the action that had it),
