@@ -8,6 +8,7 @@
 #include "content/MainMenuScene.h"
 #include "content/SettingsPanelBuilder.h"
 #include "driving/StartAtTheWheel.h"
+#include "gameplay/GameManager.h"
 #include "menus/MenuWorld.h"
 #include "platform/core/Engine.h"
 #include "platform/core/InputState.h"
@@ -324,6 +325,33 @@ TEST(KeyBindings, EscapeThatCancelsARebindDoesNotCloseTheSettings) {
     escape();
     EXPECT_FALSE(world.on(MainMenuScene::kSettingPanel));
     EXPECT_TRUE(world.on(MainMenuScene::kMainPanel));
+}
+
+// In play, P pauses, Esc backs out of the settings to the pause panel (still paused) and then
+// resumes.
+TEST(KeyBindings, PauseKeyAndEscapeWalkPauseSettingsAndBack) {
+    test::MenuWorld game(FillSchedule::noFill(0.1));
+    SceneObject& quick = game.engine.createObject("StartAtTheWheel");
+    quick.addComponent<StartAtTheWheel>();
+    game.engine.keepAlive(quick);
+    GameManager& gm = game.loadGameplay(1, 0);
+    game.advance(3);
+    KeyBindings keys;
+    auto tapKey = [&](int key) {
+        keys.keyDown(game.engine, key);
+        keys.keyUp(game.engine, key);
+        game.advanceFrames(1);
+    };
+    tapKey('P');
+    ASSERT_TRUE(game.on("PausePanel"));
+    ASSERT_TRUE(game.tap("PausePanel/settings"));
+    tapKey(Keys::Escape);
+    EXPECT_TRUE(game.on("PausePanel"));
+    EXPECT_FALSE(gm.SettingsPanel->activeInHierarchy());
+    EXPECT_EQ(game.engine.time().timeScale, 0.0f);
+    tapKey(Keys::Escape);
+    EXPECT_FALSE(game.on("PausePanel"));
+    EXPECT_EQ(game.engine.time().timeScale, 1.0f);
 }
 
 }  // namespace
