@@ -28,7 +28,7 @@ using Panel = SettingsPanelController;
 constexpr float kMiddle = 770;
 constexpr Vector2 kCardSize{680, 560};
 constexpr float kCardY = 365;
-// Where a row's label starts, and the middle of its control.
+// The middles of a row's label (left-aligned in it) and of its control.
 constexpr float kLabelX = 690;
 constexpr float kControlX = 965;
 

@@ -25,7 +25,7 @@ struct ActionButtons {
     BindingAction kind;
 };
 
-// The first KeyMap::kActionCount entries are the rebindable actions, in KeyMap's order, at their
+// The first KeyMap::kActionCount entries are the rebindable actions, entry n for action n, at their
 // default keys; the rest are the fixed keys and the controller's buttons.
 const std::vector<KeyBinding>& bindings() {
     static const std::vector<KeyBinding> kTable = [] {
@@ -40,9 +40,10 @@ const std::vector<KeyBinding>& bindings() {
             {Action::Camera, {"CameraBtn"}, BindingAction::Click},
             {Action::Pause, {"resume", "PauseBtn"}, BindingAction::Click},
         };
-        std::vector<KeyBinding> table;
+        // Each action at its own index, whatever the order above.
+        std::vector<KeyBinding> table(KeyMap::kActionCount, KeyBinding{0, {}, BindingAction::Click});
         for (const ActionButtons& a : actions)
-            table.push_back({KeyMap::info(a.action).defaultKey, a.buttons, a.kind});
+            table[static_cast<size_t>(a.action)] = {KeyMap::info(a.action).defaultKey, a.buttons, a.kind};
         const std::vector<KeyBinding> fixed{
             {Keys::Up, {"RaceBtn"}, BindingAction::Hold},
             {Keys::Down, {"BrakeBtn"}, BindingAction::Hold},
