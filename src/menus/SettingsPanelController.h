@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "driving/BusInput.h"
 #include "platform/core/Component.h"
 #include "platform/core/KeyMap.h"
 #include "platform/core/Ref.h"
@@ -38,7 +39,7 @@ class SettingsPanelController : public Component {
     static constexpr int kPageCount = 3;
 
     /// Slider ranges, percent.
-    static constexpr int32_t kSteeringMin = 50, kSteeringMax = 150;
+    static constexpr int32_t kSteeringMin = BusInput::kSteeringMin, kSteeringMax = BusInput::kSteeringMax;
     static constexpr int32_t kCameraMin = 80, kCameraMax = 130;
     static constexpr int32_t kVolumeMin = 0, kVolumeMax = 100;
 
