@@ -30,8 +30,8 @@ void SmoothFollow1::onFrame() {
 
     // A bus longer or taller than the usual one moves the camera back and up by its framing.
     const ChaseFraming* framing = target->getComponent<ChaseFraming>();
-    const float back = distance + (framing ? framing->extraDistance : 0);
-    const float up = height + (framing ? framing->extraHeight : 0);
+    const float back = (distance + (framing ? framing->extraDistance : 0)) * distanceScale;
+    const float up = (height + (framing ? framing->extraHeight : 0)) * distanceScale;
 
     float wantedHeading = aim.eulerAngles().y;
     float wantedHeight = aimPos.y + up;

@@ -19,6 +19,9 @@ class SmoothFollow1 : public Component {
     float distance = 15;
     /// Height above the target, metres.
     float height = 5;
+    /// Scales the distance and height together, framing included (the player's camera distance:
+    /// 0.8 to 1.3, 1 the usual view).
+    float distanceScale = 1;
     /// Height smoothing, per second.
     float heightDamping = 3;
     /// Heading smoothing, per second.

@@ -40,8 +40,8 @@ TEST_F(CameraRig, DefaultCamTakesTheBusAnchorsWithoutSwitchingCameras) {
     cams.SetDefaultCam(&bus);
     EXPECT_EQ(cams.campositions.get(), &campos);
     EXPECT_EQ(smooth.target.get(), anchor(0));
-    EXPECT_FLOAT_EQ(smooth.distance, 9.2f);
-    EXPECT_FLOAT_EQ(smooth.height, 2.36f);
+    EXPECT_FLOAT_EQ(smooth.distance, CameraController::kFollowDistance);
+    EXPECT_FLOAT_EQ(smooth.height, CameraController::kFollowHeight);
     EXPECT_TRUE(followCam.activeSelf());
     EXPECT_FALSE(anchor(1)->activeSelf());
     EXPECT_EQ(CameraController::instance.get(), &cams);
@@ -59,8 +59,8 @@ TEST_F(CameraRig, CameraButtonTogglesInsideAndBackToTheFollowLens) {
     EXPECT_TRUE(followCam.activeSelf());
     EXPECT_FALSE(anchor(1)->activeSelf());
     EXPECT_EQ(smooth.target.get(), anchor(0));
-    EXPECT_FLOAT_EQ(smooth.distance, 9.2f);
-    EXPECT_FLOAT_EQ(smooth.height, 2.36f);
+    EXPECT_FLOAT_EQ(smooth.distance, CameraController::kFollowDistance);
+    EXPECT_FLOAT_EQ(smooth.height, CameraController::kFollowHeight);
 }
 
 TEST_F(CameraRig, DoorViewFromInsideReturnsInsideOnReset) {
@@ -79,7 +79,7 @@ TEST_F(CameraRig, ResetFromTheDoorViewRestoresTheFollowView) {
     cams.SetDoorCam();
     cams.ResetCamPosition();
     EXPECT_EQ(smooth.target.get(), anchor(0));
-    EXPECT_FLOAT_EQ(smooth.distance, 9.2f);
+    EXPECT_FLOAT_EQ(smooth.distance, CameraController::kFollowDistance);
     EXPECT_TRUE(followCam.activeSelf());
 }
 
@@ -213,5 +213,63 @@ TEST(SmoothFollow, LooksIntoTheBendAheadOfItsTarget) {
         EXPECT_GT(std::abs(intoBend), 3.0f);
         EXPECT_LT(std::abs(behind), std::abs(Mathf::deltaAngle(bearing, heading)))
             << "the view lags the target's heading as much as the target's bearing does";
+    }
+}
+
+// The player's camera distance scales the chase view as soon as it is applied, out-of-range
+// values take the nearest end of the slider, and the door view keeps its own lens throughout.
+TEST_F(CameraRig, CameraDistanceScalesOnlyTheChaseView) {
+    struct Case {
+        int32_t percent;
+        float scale;
+    };
+    for (const Case c : {Case{100, 1.0f}, Case{80, 0.8f}, Case{130, 1.3f}, Case{20, 0.8f}, Case{400, 1.3f}}) {
+        SCOPED_TRACE(c.percent);
+        engine.settings().setInt(SavedKeys::kCameraDistance, 100);
+        cams.SetDefaultCam(&bus);
+        engine.settings().setInt(SavedKeys::kCameraDistance, c.percent);
+        // Moved during play: the view follows once the slider asks.
+        EXPECT_FLOAT_EQ(smooth.distanceScale, 1.0f);
+        cams.applySettings();
+        EXPECT_FLOAT_EQ(smooth.distanceScale, c.scale);
+        cams.SetDoorCam();
+        cams.applySettings();
+        EXPECT_FLOAT_EQ(smooth.distanceScale, 1.0f);
+        EXPECT_FLOAT_EQ(smooth.distance, CameraController::kDoorDistance);
+        cams.ResetCamPosition();
+        EXPECT_FLOAT_EQ(smooth.distanceScale, c.scale);
+    }
+    // Read again whenever the chase view is set up, with no call from the slider.
+    engine.settings().setInt(SavedKeys::kCameraDistance, 90);
+    cams.CamBtnClick();
+    cams.CamBtnClick();
+    EXPECT_FLOAT_EQ(smooth.distanceScale, 0.9f);
+}
+
+// The scale moves the camera along its whole offset, the vehicle's framing included, so a longer
+// view of a big bus keeps the same picture, only smaller.
+TEST(SmoothFollow, DistanceScaleStretchesTheWholeOffsetFramingIncluded) {
+    for (const float scale : {0.8f, 1.3f}) {
+        SCOPED_TRACE(scale);
+        auto settled = [](float s) {
+            Engine engine;
+            SceneObject& target = engine.createObject("target");
+            target.transform().setPosition({3, 1, 4});
+            ChaseFraming& framing = target.addComponent<ChaseFraming>();
+            framing.extraDistance = 2;
+            framing.extraHeight = 1;
+            auto& follow = engine.createObject("cam").addComponent<SmoothFollow1>();
+            follow.target = &target;
+            follow.distance = 20;
+            follow.height = 5;
+            follow.distanceScale = s;
+            advanceFrames(engine, 300, 1.0 / 60);
+            return follow.transform().position() - target.transform().position();
+        };
+        const Vector3 usual = settled(1), scaled = settled(scale);
+        EXPECT_NEAR(usual.z, -22, 1e-2f);
+        EXPECT_NEAR(usual.y, 6, 1e-2f);
+        EXPECT_NEAR(scaled.z, usual.z * scale, 1e-2f);
+        EXPECT_NEAR(scaled.y, usual.y * scale, 1e-2f);
     }
 }
