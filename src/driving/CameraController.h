@@ -30,7 +30,7 @@ class CameraController : public Component {
     /// Chase view: metres behind and above the follow anchor of the usual 12 m bus (a vehicle's
     /// ChaseFraming adds what its size calls for); the player's camera distance scales both.
     static constexpr float kFollowDistance = 24.0f;
-    static constexpr float kFollowHeight = 6.05f;
+    static constexpr float kFollowHeight = 7.5f;
     /// Showcase orbit: metres behind and above the showcase anchor.
     static constexpr float kShowcaseDistance = 11.0f;
     static constexpr float kShowcaseHeight = 3.34f;

@@ -28,7 +28,7 @@ class ChaseFraming : public Component {
     /// vehicle takes about a fifth of the picture's height.
     static constexpr float kGap = 18.0f;
     /// Metres ahead of the front bumper from where the road shows over the roof, for any vehicle.
-    static constexpr float kRoadShownFrom = 20.0f;
+    static constexpr float kRoadShownFrom = 15.0f;
     /// Height of the follow anchor above the vehicle's origin, metres.
     static constexpr float kAnchorHeight = 1.2f;
     /// The chase view's look ahead, metres.
