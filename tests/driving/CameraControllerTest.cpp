@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+
 #include "driving/CameraController.h"
 #include "driving/ChaseFraming.h"
 #include "driving/SmoothFollow1.h"
@@ -272,4 +275,65 @@ TEST(SmoothFollow, DistanceScaleStretchesTheWholeOffsetFramingIncluded) {
         EXPECT_NEAR(scaled.z, usual.z * scale, 1e-2f);
         EXPECT_NEAR(scaled.y, usual.y * scale, 1e-2f);
     }
+}
+
+// A bus driving into a steady bend, moved by 50 Hz physics steps as the real one is, shown at 60
+// and at 30 frames a second: the view swings round after it, lagging its heading by a few degrees
+// (the same lag at either rate), and turns smoothly frame after frame, without the judder of the
+// steps it is moved by.
+TEST(SmoothFollow, SwingsRoundBehindATurningBusSmoothlyAtSixtyAndThirtyFrames) {
+    struct Run {
+        float lag = 0;        // degrees the view trails the bus's heading at the end
+        float roughest = 0;   // largest change of the view's turn rate from one frame to the next, degrees
+        float stepped = 0;    // the same for the bus's own heading
+    };
+    auto drive = [](double frameStep) {
+        Engine engine;
+        SceneObject& bus = engine.createObject("bus");
+        bus.addComponent<ChaseFraming>().lookAhead = ChaseFraming::kChaseLookAhead;
+        auto& follow = engine.createObject("cam").addComponent<SmoothFollow1>();
+        follow.target = &bus;
+        follow.distance = CameraController::kFollowDistance;
+        follow.height = CameraController::kFollowHeight;
+        constexpr double kPhysicsStep = 0.02;
+        constexpr float kSpeed = 12, kYawRate = 25;  // m/s, degrees per second to the right
+        float heading = 0;
+        double time = 0;
+        long steps = 0;
+        Run run;
+        float lastView = 0, lastTurn = 0, lastHeading = 0, lastHeadingTurn = 0;
+        const int frames = static_cast<int>(6.0 / frameStep);
+        for (int frame = 0; frame < frames; ++frame) {
+            time += frameStep;
+            // The bus moves only on whole physics steps; the first second is straight.
+            for (; (steps + 1) * kPhysicsStep <= time + 1e-9; ++steps) {
+                if (steps * kPhysicsStep >= 1.0) heading += kYawRate * static_cast<float>(kPhysicsStep);
+                bus.transform().setPositionAndRotation(
+                    bus.transform().position() +
+                        Quat::euler(0, heading, 0) * Vec3::forward * (kSpeed * static_cast<float>(kPhysicsStep)),
+                    Quat::euler(0, heading, 0));
+            }
+            engine.frame(frameStep);
+            const Vector3 back = bus.transform().position() - follow.transform().position();
+            const float view = std::atan2(back.x, back.z) * Mathf::kRad2Deg;
+            const float turn = Mathf::deltaAngle(lastView, view), headingTurn = heading - lastHeading;
+            if (time > 2.0) {
+                run.roughest = std::max(run.roughest, std::abs(turn - lastTurn));
+                run.stepped = std::max(run.stepped, std::abs(headingTurn - lastHeadingTurn));
+            }
+            lastView = view;
+            lastTurn = turn;
+            lastHeading = heading;
+            lastHeadingTurn = headingTurn;
+            run.lag = Mathf::deltaAngle(view, heading);
+        }
+        return run;
+    };
+    const Run sixty = drive(1.0 / 60), thirty = drive(1.0 / 30);
+    for (const Run& run : {sixty, thirty}) {
+        EXPECT_GT(run.lag, 2.0f) << "the view turns with the bus, not after it";
+        EXPECT_LT(run.lag, 15.0f) << "the view falls far behind the bus in the bend";
+        EXPECT_LT(run.roughest, run.stepped * 0.25f) << "the view judders with the physics steps";
+    }
+    EXPECT_NEAR(sixty.lag, thirty.lag, 1.0f);
 }
