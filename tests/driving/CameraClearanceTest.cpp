@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "driving/ChaseFraming.h"
 #include "driving/GameControl.h"
 #include "driving/MouseOrbitImproved.h"
 #include "driving/SmoothFollow1.h"
@@ -184,7 +185,7 @@ std::optional<float> segmentMeetsBox(const Vector3& from, const Vector3& to, con
 }
 
 // Settled behind each bus of the garage and behind the truck, the chase view shows the road ahead
-// over the roof (from a little beyond the 30 m the framing is fitted for) and the vehicle below it:
+// over the roof (from a little beyond the distance the framing is fitted for) and the vehicle below it:
 // a short bus's roof or the truck's crate does not hide the way.
 TEST_F(CameraClearance, TheChaseViewShowsTheRoadAheadOverTheRoofOfEveryVehicle) {
     engine.keepAlive(engine.createObject("StartAtTheWheel"));
@@ -213,12 +214,13 @@ TEST_F(CameraClearance, TheChaseViewShowsTheRoadAheadOverTheRoofOfEveryVehicle) 
         const Vector3 centre{0, size.y * 0.5f, 0};
         const Vector3 eye = cam->transform().position();
         const Vector3 front = b.position() + b.forward() * (size.z * 0.5f);
-        const Vector3 road = front + b.forward() * 32.0f - Vector3(0, front.y - 0.05f, 0);
+        const Vector3 road =
+            front + b.forward() * (ChaseFraming::kRoadShownFrom + 2) - Vector3(0, front.y - 0.05f, 0);
         EXPECT_FALSE(segmentMeetsBox(eye, b.position() + Vector3(0, 10, 0), b, centre, size) &&
                      !segmentMeetsBox(eye, eye + Vector3(0, 0.01f, 0), b, centre, size))
             << "the camera is inside the vehicle";
         EXPECT_FALSE(segmentMeetsBox(eye, road, b, centre, size))
-            << "the roof hides the road 32 m ahead; camera " << where(eye) << ", vehicle "
+            << "the roof hides the road ahead; camera " << where(eye) << ", vehicle "
             << where(b.position());
         // Both the road ahead and the vehicle's middle are in the picture (16:9).
         const float halfHigh = cam->fieldOfView() * 0.5f * Mathf::kDeg2Rad;

@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
 #include "art/MeshLibrary.h"
+#include "driving/CameraController.h"
+#include "driving/SmoothFollow1.h"
 #include "driving/StartAtTheWheel.h"
 #include "gameplay/GameManager.h"
 #include "platform/core/Transform.h"
@@ -117,4 +120,30 @@ TEST_F(ChaseOnTheStraight, TheCameraDistanceSettingMovesTheViewOutAndIn) {
     EXPECT_GT(seen[0].busHeight, seen[1].busHeight * 1.1f);
     EXPECT_LT(seen[2].busHeight, seen[1].busHeight * 0.9f);
     EXPECT_GT(seen[0].roadAhead, 0.005f);
+}
+
+// The truck's chase view takes the camera distance too, both as its level starts and when the
+// player moves the slider while driving (the settings menu asks the camera controller to apply it).
+TEST_F(ChaseOnTheStraight, TheTrucksChaseViewTakesTheCameraDistance) {
+    auto reach = [&] {
+        const Camera* eye = RenderSettings::of(engine)->activeCamera();
+        const auto* chase = eye ? eye->object().getComponent<SmoothFollow1>() : nullptr;
+        EXPECT_TRUE(chase && eye->object().name() == "TruckCamera");
+        if (!chase || !chase->target) return 0.0f;
+        const Vector3 d = eye->transform().position() - chase->target->transform().position();
+        return std::hypot(d.x, d.z);
+    };
+    std::vector<float> seen;
+    for (const int32_t percent : {100, 130}) {
+        settings().setInt(SavedKeys::kCameraDistance, percent);
+        loadGameplay(4, 0);
+        advance(12);
+        seen.push_back(reach());
+    }
+    EXPECT_NEAR(seen[1], seen[0] * 1.3f, seen[0] * 0.05f);
+    ASSERT_TRUE(CameraController::instance);
+    settings().setInt(SavedKeys::kCameraDistance, 80);
+    CameraController::instance->applySettings();
+    advance(2);
+    EXPECT_NEAR(reach(), seen[0] * 0.8f, seen[0] * 0.05f);
 }
