@@ -30,11 +30,13 @@ constexpr int32_t kMinCameraDistance = 80, kMaxCameraDistance = 130;
 void CameraController::applySettings() {
     const int32_t percent = engine().settings().getInt(SavedKeys::kCameraDistance, kCameraDistanceDefault);
     // A value from outside the slider's range (an old or edited file) takes the nearest end.
-    m_distanceScale = static_cast<float>(std::clamp(percent, kMinCameraDistance, kMaxCameraDistance)) / 100.0f;
+    m_distanceScale =
+        static_cast<float>(std::clamp(percent, kMinCameraDistance, kMaxCameraDistance)) / 100.0f;
     if (smooth) smooth->distanceScale = m_chasing ? m_distanceScale : 1.0f;
     // The truck's chase camera is its own; it only ever shows the chase view.
     if (const GameManager* gm = GameManager::instance.get(); gm && gm->vehicleCamObj)
-        if (auto* truck = gm->vehicleCamObj->object().getComponent<SmoothFollow1>(); truck && truck != smooth.get())
+        if (auto* truck = gm->vehicleCamObj->object().getComponent<SmoothFollow1>();
+            truck && truck != smooth.get())
             truck->distanceScale = m_distanceScale;
 }
 

@@ -126,8 +126,8 @@ TEST_F(CameraClearance, TheBarrierIsUpWhileTheFollowCameraPassesIt) {
             const Vector3 local = g.inverseTransformPoint(viewing()->transform().position());
             const float fromHinge = std::hypot(local.x + 4.55f, local.y - 1.0f);
             if (fromHinge < 9.05f + 0.5f) {
-                EXPECT_EQ(barrier->state(), "open")
-                    << "the boom is down " << camera << " m from the camera, " << fromHinge << " m from its hinge";
+                EXPECT_EQ(barrier->state(), "open") << "the boom is down " << camera << " m from the camera, "
+                                                    << fromHinge << " m from its hinge";
             }
         }
         cameraPassed = camera > 2.0f;
@@ -220,8 +220,7 @@ TEST_F(CameraClearance, TheChaseViewShowsTheRoadAheadOverTheRoofOfEveryVehicle) 
                      !segmentMeetsBox(eye, eye + Vector3(0, 0.01f, 0), b, centre, size))
             << "the camera is inside the vehicle";
         EXPECT_FALSE(segmentMeetsBox(eye, road, b, centre, size))
-            << "the roof hides the road ahead; camera " << where(eye) << ", vehicle "
-            << where(b.position());
+            << "the roof hides the road ahead; camera " << where(eye) << ", vehicle " << where(b.position());
         // Both the road ahead and the vehicle's middle are in the picture (16:9).
         const float halfHigh = cam->fieldOfView() * 0.5f * Mathf::kDeg2Rad;
         const float halfWide = std::atan(std::tan(halfHigh) * 16.0f / 9.0f);

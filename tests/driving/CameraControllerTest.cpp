@@ -283,9 +283,9 @@ TEST(SmoothFollow, DistanceScaleStretchesTheWholeOffsetFramingIncluded) {
 // steps it is moved by.
 TEST(SmoothFollow, SwingsRoundBehindATurningBusSmoothlyAtSixtyAndThirtyFrames) {
     struct Run {
-        float lag = 0;        // degrees the view trails the bus's heading at the end
-        float roughest = 0;   // largest change of the view's turn rate from one frame to the next, degrees
-        float stepped = 0;    // the same for the bus's own heading
+        float lag = 0;       // degrees the view trails the bus's heading at the end
+        float roughest = 0;  // largest change of the view's turn rate from one frame to the next, degrees
+        float stepped = 0;   // the same for the bus's own heading
     };
     auto drive = [](double frameStep) {
         Engine engine;
@@ -309,8 +309,8 @@ TEST(SmoothFollow, SwingsRoundBehindATurningBusSmoothlyAtSixtyAndThirtyFrames) {
             for (; (steps + 1) * kPhysicsStep <= time + 1e-9; ++steps) {
                 if (steps * kPhysicsStep >= 1.0) heading += kYawRate * static_cast<float>(kPhysicsStep);
                 bus.transform().setPositionAndRotation(
-                    bus.transform().position() +
-                        Quat::euler(0, heading, 0) * Vec3::forward * (kSpeed * static_cast<float>(kPhysicsStep)),
+                    bus.transform().position() + Quat::euler(0, heading, 0) * Vec3::forward *
+                                                     (kSpeed * static_cast<float>(kPhysicsStep)),
                     Quat::euler(0, heading, 0));
             }
             engine.frame(frameStep);

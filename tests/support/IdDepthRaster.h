@@ -21,7 +21,9 @@ class IdDepthRaster {
     static constexpr Id kNothing = 0;
 
     IdDepthRaster(int width, int height, const Matrix4& viewProjection)
-        : m_width(width), m_height(height), m_viewProjection(viewProjection),
+        : m_width(width),
+          m_height(height),
+          m_viewProjection(viewProjection),
           m_depth(static_cast<size_t>(width * height), std::numeric_limits<float>::infinity()),
           m_id(static_cast<size_t>(width * height), kNothing) {}
 
@@ -50,7 +52,8 @@ class IdDepthRaster {
     void box(const Matrix4& local, const Vector3& centre, const Vector3& size, Id id) {
         std::array<Vector3, 8> v;
         for (int i = 0; i < 8; ++i) {
-            const Vector3 corner = centre + size * 0.5f * Vector3(i & 1 ? 1 : -1, i & 2 ? 1 : -1, i & 4 ? 1 : -1);
+            const Vector3 corner =
+                centre + size * 0.5f * Vector3(i & 1 ? 1 : -1, i & 2 ? 1 : -1, i & 4 ? 1 : -1);
             v[static_cast<size_t>(i)] = Vector3(local * Vector4(corner, 1));
         }
         static constexpr int kFaces[6][4] = {{0, 1, 3, 2}, {4, 5, 7, 6}, {0, 1, 5, 4},
@@ -65,7 +68,8 @@ class IdDepthRaster {
     int count(Id id) const { return static_cast<int>(std::count(m_id.begin(), m_id.end(), id)); }
     /// Pixels showing `id` in rows above `row` (not counting it).
     int countAbove(Id id, int row) const {
-        return static_cast<int>(std::count(m_id.begin(), m_id.begin() + std::clamp(row, 0, m_height) * m_width, id));
+        return static_cast<int>(
+            std::count(m_id.begin(), m_id.begin() + std::clamp(row, 0, m_height) * m_width, id));
     }
     /// The first and last rows showing `id`, or {-1, -1} when none does.
     std::array<int, 2> rows(Id id) const {
