@@ -41,9 +41,12 @@ void CameraController::applySettings() {
 }
 
 void CameraController::follow(SceneObject* target, float distance, float height, bool chase) {
+    const bool fromAnotherView = chase && !m_chasing;
     m_chasing = chase;
     if (chase) applySettings();
     if (!smooth) return;
+    // Back from the door view or the inside view the chase view cuts in behind the bus.
+    if (fromAnotherView) smooth->cut();
     // A missing anchor keeps the old target but still takes the new lens values.
     if (target) smooth->target = target;
     smooth->distance = distance;
@@ -75,6 +78,7 @@ void CameraController::SetDoorCam() {
 void CameraController::ResetCamPosition() {
     m_orbiting = false;
     if (camnum == 1) {
+        m_chasing = false;
         setFollowCameraOn(false);
         setInsideCameraOn(true);
         return;
@@ -88,6 +92,7 @@ void CameraController::CamBtnClick() {
     m_orbiting = false;
     camnum = camnum >= 1 ? 0 : camnum + 1;
     if (camnum == 1) {
+        m_chasing = false;
         setFollowCameraOn(false);
         setInsideCameraOn(true);
         SettingsStore& store = engine().settings();

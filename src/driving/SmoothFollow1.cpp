@@ -41,6 +41,14 @@ void SmoothFollow1::onFrame() {
 
     heading = Mathf::lerpAngle(heading, wantedHeading, rotationDamping * dt);
     currentHeight = Mathf::lerp(currentHeight, wantedHeight, heightDamping * dt);
+    if (m_cut) {
+        // Swinging round from another view's heading would sweep the camera far round the
+        // target, through whatever stands beside it.
+        m_cut = false;
+        heading = wantedHeading;
+        currentHeight = wantedHeight;
+        pullIn.reset();
+    }
 
     Vector3 f = Quat::euler(0, heading, 0) * Vec3::forward;
     Vector3 at{aimPos.x - f.x * back, currentHeight, aimPos.z - f.z * back};

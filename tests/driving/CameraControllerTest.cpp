@@ -337,3 +337,34 @@ TEST(SmoothFollow, SwingsRoundBehindATurningBusSmoothlyAtSixtyAndThirtyFrames) {
     }
     EXPECT_NEAR(sixty.lag, thirty.lag, 1.0f);
 }
+
+// Back from the door view or the inside view, the chase view cuts in behind the bus at once
+// instead of swinging round from the other view's heading through whatever stands beside it.
+TEST_F(CameraRig, TheChaseViewCutsInBehindTheBusFromTheDoorAndTheInsideViews) {
+    struct Case {
+        const char* from;
+        void (*leave)(CameraController&);
+        void (*back)(CameraController&);
+    };
+    const Case cases[] = {
+        {"the door view", [](CameraController& c) { c.SetDoorCam(); },
+         [](CameraController& c) { c.ResetCamPosition(); }},
+        {"the inside view", [](CameraController& c) { c.CamBtnClick(); },
+         [](CameraController& c) { c.CamBtnClick(); }},
+    };
+    anchor(5)->transform().setPositionAndRotation({8, 1.9f, 9}, Quat::euler(0, -120, 0));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.from);
+        bus.transform().setEulerAngles({0, 0, 0});
+        c.leave(cams);
+        advanceFrames(engine, 60, 1.0 / 60);
+        // The bus turns while the other view shows.
+        bus.transform().setEulerAngles({0, 90, 0});
+        c.back(cams);
+        advanceFrames(engine, 1, 1.0 / 60);
+        const Vector3 offset = followCam.transform().position() - anchor(0)->transform().position();
+        EXPECT_NEAR(offset.x, -CameraController::kFollowDistance, 0.01f);
+        EXPECT_NEAR(offset.z, 0, 0.01f);
+        EXPECT_NEAR(offset.y, CameraController::kFollowHeight, 0.01f);
+    }
+}
