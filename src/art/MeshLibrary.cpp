@@ -352,7 +352,7 @@ Model buildTruck() {
     return m;
 }
 
-// --- Figures (people in FigureModel) ----------------------------------------------------
+// --- Figures ----------------------------------------------------------------------------
 
 Model buildAnimal(int variant) {
     struct Look {
