@@ -14,10 +14,11 @@ constexpr double kLongGap = 0.5;
 }  // namespace
 
 void FigureGait::advance(const Vector3& position, double gameTime) {
-    if (m_started && gameTime <= m_time) return;
+    if (m_started && gameTime == m_time) return;
     const double dt = gameTime - m_time;
     const Vector3 from = m_position;
-    const bool measured = m_started && dt <= kLongGap;
+    // A clock that went back (a fresh game clock) starts the measure again, as a long gap does.
+    const bool measured = m_started && dt > 0 && dt <= kLongGap;
     m_started = true;
     m_position = position;
     m_time = gameTime;

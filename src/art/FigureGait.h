@@ -14,8 +14,8 @@ class FigureGait {
     static constexpr float kSmoothing = 0.12f;
 
     /// The figure stands at `position` (world space, metres) at `gameTime` seconds of game
-    /// time. Calls for a time already seen change nothing; the first call, a long gap or a jump
-    /// only sets where the figure is.
+    /// time. A second call for the same time changes nothing; the first call, a long gap, a
+    /// time earlier than the last or a jump only sets where the figure is.
     void advance(const Vector3& position, double gameTime);
     /// Ground speed over the last moments, metres per second, across the ground only.
     float speed() const { return m_speed; }

@@ -87,6 +87,12 @@ TEST(FigureGait, StandingStillStopsTheStepsAndJumpsOrGapsAreNoWalk) {
         gait.advance(stop + Vector3{43.02f, 0.01f * static_cast<float>(i), 0}, t);
     }
     EXPECT_LT(gait.speed(), FigurePose::kRestSpeed);
+
+    // A clock started again from zero: the figure keeps stepping from there on.
+    t = 0;
+    gait.advance({0, 0, 5}, t);
+    walk(gait, t, 1.4f, 1);
+    EXPECT_GT(gait.speed(), 1.3f);
 }
 
 }  // namespace
