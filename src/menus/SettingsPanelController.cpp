@@ -4,6 +4,7 @@
 #include <cmath>
 #include <string>
 
+#include "driving/CameraController.h"
 #include "driving/GameControl.h"
 #include "gameplay/Haptics.h"
 #include "gameplay/SavedKeys.h"
@@ -163,9 +164,11 @@ void SettingsPanelController::SteeringChanged(float value) {
     showValues();
 }
 
+// Over paused play the chase views take the new distance at once.
 void SettingsPanelController::CameraChanged(float value) {
     engine().settings().setInt(SavedKeys::kCameraDistance,
                                std::clamp(percent(value), kCameraMin, kCameraMax));
+    if (CameraController* cameras = CameraController::instance.get()) cameras->applySettings();
     showValues();
 }
 

@@ -9,8 +9,10 @@
 #include "content/GamePlayScene.h"
 #include "content/ObjectivePanelBuilder.h"
 #include "content/SettingsPanelBuilder.h"
+#include "driving/CameraController.h"
 #include "driving/Constants.h"
 #include "driving/GameControl.h"
+#include "driving/SmoothFollow1.h"
 #include "gameplay/EnvironmentInterectorController.h"
 #include "gameplay/GameManager.h"
 #include "gameplay/SavedKeys.h"
@@ -23,6 +25,7 @@
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/Contact.h"
 #include "platform/physics/Rigidbody.h"
+#include "platform/ui/Slider.h"
 #include "platform/ui/UiElement.h"
 #include "platform/ui/UiText.h"
 #include "platform/vehicle/TruckMobileControls.h"
@@ -426,6 +429,17 @@ TEST_F(Panels, PauseToSettingsAndBackKeepsTheGamePaused) {
     EXPECT_EQ(scale(), 1.0f);
     EXPECT_TRUE(on(gm->controls->steerWheelUI)) << "the chosen scheme's controls are back";
     EXPECT_EQ(world.settings().getInt(SavedKeys::kControlScheme, -1), kControlSchemeWheel);
+}
+
+// The camera slider over the pause moves the chase view at once, not only at the next level.
+TEST_F(Panels, TheCameraDistanceSliderReachesTheChaseViewAtOnce) {
+    start(1);
+    gm->BUttonAction("pause");
+    ASSERT_TRUE(world.tap("PausePanel/settings"));
+    ASSERT_TRUE(world.tap(SettingsPanelBuilder::kGameTab));
+    world.find(SettingsPanelBuilder::kCameraDistance)->getComponent<Slider>()->setValue(120);
+    ASSERT_TRUE(CameraController::instance && CameraController::instance->smooth);
+    EXPECT_FLOAT_EQ(CameraController::instance->smooth->distanceScale, 1.2f);
 }
 
 // A key changed in the settings over the pause shows on its driving button once play resumes; a
