@@ -30,7 +30,8 @@ constexpr Vector2 kCardSize{680, 560};
 constexpr float kCardY = 365;
 // The middles of a row's label (left-aligned in it) and of its control.
 constexpr float kLabelX = 690;
-constexpr float kControlX = 965;
+// Sliders end short of the card's edge: the knob stands out past the bar at either end.
+constexpr float kControlX = 955;
 
 UiText& rowLabel(UiFactory& ui, SceneObject* parent, const std::string& name, const std::string& label,
                  Vector2 at, float width) {
@@ -90,10 +91,10 @@ SettingsPanelBuilder::Built SettingsPanelBuilder::build(Scene& scene, UiFactory&
     // SOUND: the switches, each sound with its volume beside it.
     Toggle& sound = switchRow(scene, ui, &soundPage, "SoundToggle", "SOUND", "sound", 445, drawOrder);
     Slider& soundVolume =
-        rowSlider(ui, &soundPage, kSoundVolume, {995, 445}, {190, 30}, Panel::kVolumeMin, Panel::kVolumeMax);
+        rowSlider(ui, &soundPage, kSoundVolume, {985, 445}, {170, 30}, Panel::kVolumeMin, Panel::kVolumeMax);
     Toggle& music = switchRow(scene, ui, &soundPage, "MusicToggle", "MUSIC", "music", 365, drawOrder);
     Slider& musicVolume =
-        rowSlider(ui, &soundPage, kMusicVolume, {995, 365}, {190, 30}, Panel::kVolumeMin, Panel::kVolumeMax);
+        rowSlider(ui, &soundPage, kMusicVolume, {985, 365}, {170, 30}, Panel::kVolumeMin, Panel::kVolumeMax);
     // Its own group, which the panel hides where the device cannot vibrate.
     SceneObject& vibrationRow = scene.createObject("VibrationRow", &soundPage);
     Toggle& vibration =
@@ -109,12 +110,12 @@ SettingsPanelBuilder::Built SettingsPanelBuilder::build(Scene& scene, UiFactory&
 
     // GAME: steering, camera, control scheme, graphics.
     panel.SteeringLabel = &rowLabel(ui, &gamePage, "SteeringLabel", "STEERING", {kLabelX, 445}, 240);
-    Slider& steering = rowSlider(ui, &gamePage, kSteering, {kControlX, 445}, {240, 30}, Panel::kSteeringMin,
+    Slider& steering = rowSlider(ui, &gamePage, kSteering, {kControlX, 445}, {220, 30}, Panel::kSteeringMin,
                                  Panel::kSteeringMax);
     steering.onValueChanged.add(bind(target, &Panel::SteeringChanged));
     panel.Steering = &steering;
     panel.CameraLabel = &rowLabel(ui, &gamePage, "CameraLabel", "CAMERA", {kLabelX, 375}, 240);
-    Slider& camera = rowSlider(ui, &gamePage, kCameraDistance, {kControlX, 375}, {240, 30}, Panel::kCameraMin,
+    Slider& camera = rowSlider(ui, &gamePage, kCameraDistance, {kControlX, 375}, {220, 30}, Panel::kCameraMin,
                                Panel::kCameraMax);
     camera.onValueChanged.add(bind(target, &Panel::CameraChanged));
     panel.CameraDistance = &camera;
