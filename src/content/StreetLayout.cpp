@@ -126,6 +126,45 @@ void alongLine(const Road& road, float offset, StreetPiece piece, float width, s
     }
 }
 
+// Metres from `p` to the ground a box of `size` covers at `at`, turned by `yawDegrees` (0 inside).
+float distanceToFootprint(const Vector3& p, const Vector3& at, const Vector3& size, float yawDegrees) {
+    const float yaw = yawDegrees * Mathf::kDeg2Rad;
+    const Vector3 along{std::sin(yaw), 0, std::cos(yaw)}, across = rightOf(along);
+    const Vector3 d = p - at;
+    const float a = std::max(std::abs(glm::dot(d, along)) - size.z * 0.5f, 0.0f);
+    const float c = std::max(std::abs(glm::dot(d, across)) - size.x * 0.5f, 0.0f);
+    return std::hypot(a, c);
+}
+
+// Metres from a path's stretch a..b to that footprint, to a few centimetres.
+float segmentToFootprint(const Vector3& a, const Vector3& b, const Vector3& at, const Vector3& size,
+                         float yawDegrees) {
+    const float length = flatDistance(a, b);
+    const int steps = std::max(1, static_cast<int>(length / 0.1f));
+    float best = 1e9f;
+    for (int k = 0; k <= steps; ++k)
+        best = std::min(best, distanceToFootprint(a + (b - a) * (static_cast<float>(k) / steps), at, size, yawDegrees));
+    return best;
+}
+
+// Whether two upright boxes' footprints come within `gap` metres of each other (their outlines
+// grown by it overlap), by the axes of both.
+bool footprintsMeet(const GroundTaken& a, const GroundTaken& b, float gap) {
+    const auto axes = [](const GroundTaken& t) {
+        const float yaw = t.yawDegrees * Mathf::kDeg2Rad;
+        const Vector2 along{std::sin(yaw), std::cos(yaw)};
+        return std::array<Vector2, 2>{Vector2{along.y, -along.x}, along};
+    };
+    const std::array<Vector2, 2> ax = axes(a), bx = axes(b);
+    const Vector2 d = flat(b.center) - flat(a.center);
+    for (const Vector2& n : {ax[0], ax[1], bx[0], bx[1]}) {
+        const float ra = std::abs(glm::dot(ax[0], n)) * a.size.x * 0.5f + std::abs(glm::dot(ax[1], n)) * a.size.z * 0.5f;
+        const float rb = std::abs(glm::dot(bx[0], n)) * b.size.x * 0.5f + std::abs(glm::dot(bx[1], n)) * b.size.z * 0.5f;
+        if (std::abs(glm::dot(d, n)) > ra + rb + gap) return false;
+    }
+    return true;
+}
+
 constexpr std::array<Vector3, 4> kCarSizes{{
     {1.83f, 1.73f, 4.0f},   // hatchback
     {1.88f, 1.63f, 4.7f},   // saloon
@@ -219,7 +258,8 @@ std::vector<StreetPiece> StreetLayout::edges(const LevelData& level) {
             wedge.position = line[i] - outward * (width * 0.5f);
             wedge.position.y = 0;
             wedge.yawDegrees = side < 0 ? yaw + 180 : yaw;
-            wedge.size.z = 2 * width * std::tan(std::abs(turn) * 0.5f * Mathf::kDeg2Rad) + 0.1f;
+            // The gap is widest at the outer edge: the strips' end corners there stand this far apart.
+            wedge.size.z = width * std::sin(std::abs(turn) * 0.5f * Mathf::kDeg2Rad) * 1.1f + 0.1f;
             out.push_back(wedge);
         }
     }
@@ -317,19 +357,23 @@ std::vector<StreetPiece> StreetLayout::parkedCars(const LevelData& level, const 
         for (float a : {-0.5f, 0.5f})
             for (float c : {-0.5f, 0.5f}) {
                 const float d = distanceToRoad(road, at + along * (a * size.z) + across * (c * size.x));
-                if (d < half + 0.3f || d > half + kParkingLane + 0.05f) return false;
+                if (d < half + 0.25f || d > half + kParkingLane + 0.05f) return false;
             }
-        for (size_t i = 1; i + 1 < road.points.size(); ++i)
-            if (std::abs(turnAt(road, i)) >= kQuietBend && flatDistance(road.points[i], at) < 16) return false;
+        // Round a bend a long bus's rear cuts the inside and its nose swings wide, the more the
+        // sharper the bend.
+        for (size_t i = 1; i + 1 < road.points.size(); ++i) {
+            const float turn = std::abs(turnAt(road, i));
+            if (turn >= kQuietBend && flatDistance(road.points[i], at) < 16 + 0.5f * turn) return false;
+        }
         if (flatDistance(road.points.front(), at) < 8 || flatDistance(road.points.back(), at) < 8) return false;
         for (const ParkingZone& z : zones)
-            if (flatDistance(z.position, at) < z.size.z * 0.5f + 14) return false;
+            if (flatDistance(z.position, at) < z.size.z * 0.5f + 10) return false;
         if (!level.truck) {
             if (flatDistance(level.busStart.position, at) < 16) return false;
             if (distanceToSegment(at, level.characterStart.position, level.busStart.position) < reach + 3) return false;
         }
         for (const CheckpointData& c : level.checkpoints)
-            if (nearBox(c.zone, at, 6)) return false;
+            if (nearBox(c.zone, at, 3)) return false;
         for (const Box& w : level.water)
             if (nearBox(w, at, 4)) return false;
         for (const Box& o : level.obstacles)
@@ -342,11 +386,14 @@ std::vector<StreetPiece> StreetLayout::parkedCars(const LevelData& level, const 
             if (flatDistance(c.position, at) < kCrossingDepth * 0.5f + reach + 6) return false;
         for (const StreetPiece& s : signsHere)
             if (flatDistance(s.position, at) < reach + 1) return false;
+        // A walker (0.35 m round) passes with a step to spare.
         for (const PedestrianPath& walk : level.pedestrians)
             for (size_t i = 0; i + 1 < walk.points.size(); ++i)
-                if (distanceToSegment(at, walk.points[i], walk.points[i + 1]) < reach + 1) return false;
+                if (distanceToSegment(at, walk.points[i], walk.points[i + 1]) < reach + 1 &&
+                    segmentToFootprint(walk.points[i], walk.points[i + 1], at, size, yaw) < 0.9f)
+                    return false;
         for (const GroundTaken& t : taken)
-            if (flatDistance(t.center, at) < t.radius + reach + 0.3f) return false;
+            if (footprintsMeet(t, {at, size, yaw}, 0.3f)) return false;
         return true;
     };
     int n = 0;
@@ -356,11 +403,11 @@ std::vector<StreetPiece> StreetLayout::parkedCars(const LevelData& level, const 
         for (float side : {-1.0f, 1.0f})
             for (float s = 6; s + 6 < len; s += 6.5f, ++n) {
                 // Some bays stand empty.
-                if (hash01(n, 31) < 0.35f) continue;
+                if (hash01(n, 31) < 0.25f) continue;
                 const int shape = static_cast<int>(hash01(n, 37) * 4) % 4;
                 const Vector3 size = carSize(shape);
                 // Kerbside: a hand's breadth off the kerb, the rest of the lane towards the traffic.
-                const float across = half + kParkingLane - 0.1f - size.x * 0.5f;
+                const float across = half + kParkingLane - 0.08f - size.x * 0.5f;
                 const Vector3 at = road.points[i] + dir * s + rightOf(dir) * (side * across);
                 // Cars on the left are parked facing the other way, with that side's traffic.
                 const float yaw = yawOf(dir) + (side < 0 ? 180.0f : 0.0f);

@@ -23,11 +23,12 @@ struct StreetPiece {
     int paint = 0;              ///< a parked car's colour, an index into the street's palette
 };
 
-/// A round patch of ground something already stands on (a tree, a lamp, a house): a parked car
-/// keeps off it.
+/// The ground something already stands on (a tree, a lamp's pole, a house), as an upright box's
+/// footprint: a parked car keeps off it.
 struct GroundTaken {
     Vector3 center{0, 0, 0};  ///< metres
-    float radius = 0;         ///< metres
+    Vector3 size{1, 1, 1};    ///< metres; only x and z count
+    float yawDegrees = 0;     ///< degrees
 };
 
 /// Lays out a level's street from its data: the painted lines along the road's points (so they

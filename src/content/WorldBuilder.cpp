@@ -219,7 +219,7 @@ std::shared_ptr<Material> streetLook(const StreetPiece& piece, const SceneryData
     }
     // A verge is the level's own ground, worn a shade darker by the traffic.
     const Color g = scenery.ground;
-    return SceneKit::material("Verge", {g.r * 0.9f, g.g * 0.88f, g.b * 0.86f, 1}, scenery.groundTexture);
+    return SceneKit::material("Verge", {g.r * 0.95f, g.g * 0.91f, g.b * 0.84f, 1}, scenery.groundTexture);
 }
 
 const char* streetName(StreetPart part) {
@@ -241,11 +241,15 @@ std::vector<GroundTaken> groundTaken(const SceneObject& surroundings, const Scen
     std::vector<GroundTaken> taken;
     for (size_t i = 0; i < surroundings.childCount(); ++i) {
         const SceneObject& o = *surroundings.child(i);
-        if (const MeshRenderer* r = o.getComponent<MeshRenderer>(); r && o.name() != "Ground")
-            taken.push_back({o.transform().position(), std::max(r->size().x, r->size().z) * 0.5f});
+        const MeshRenderer* r = o.getComponent<MeshRenderer>();
+        if (!r || o.name() == "Ground") continue;
+        // A lamp stands on its pole; its arm reaches over the traffic.
+        const bool lamp = o.name() == "lamp" || o.name() == "streetlight";
+        const float yaw = Quat::eulerAngles(o.transform().rotation()).y;
+        taken.push_back({o.transform().position(), lamp ? Vector3(0.4f, 1, 0.4f) : r->size(), lamp ? 0.0f : yaw});
     }
     for (const PropData& p : scenery.props)
-        taken.push_back({p.position, std::max(p.size.x, p.size.z) * 0.5f});
+        taken.push_back({p.position, p.size, p.yawDegrees});
     return taken;
 }
 
