@@ -137,15 +137,17 @@ BoxCollider& zoneTrigger(SceneObject& zone, const ParkingZone& data) {
     return trigger;
 }
 
-// The shelter stands on the kerb, to the right of a bus facing the heading; it is solid. Its
-// sign post stands at the end the bus comes from, showing the stop's number (0: the final stop).
+// The shelter stands on the pavement to the right of a bus facing the heading, its length along
+// the kerb and its open side to the road; it is solid. Its sign post stands at the end the bus
+// comes from, showing the stop's number (0: the final stop).
 void buildShelter(Scene& scene, SceneObject& stop, const ParkingZone& data, int number) {
-    SceneObject& shelter = SceneKit::place(scene, &stop, "Shelter", {0, 0, -(data.size.x * 0.5f + 3.2f)}, 90);
+    // The stop's own +Z looks across the road from the shelter's side, its +X along the heading.
+    SceneObject& shelter = SceneKit::place(scene, &stop, "Shelter", {0, 0, -(data.size.x * 0.5f + 3.2f)}, 0);
     SceneKit::named(shelter, "shelter", looks().shelter, {4, 2.8f, 1.6f});
     BoxCollider& solid = shelter.addComponent<BoxCollider>();
     solid.setSize({4, 2.8f, 1.6f});
     solid.setCenter({0, 1.4f, 0});
-    // Turned across the shelter, so its two faces look up and down the road.
+    // Turned across the kerb, so its two faces look up and down the road.
     SceneObject& sign = SceneKit::place(scene, &shelter, "StopSign", {-2.7f, 0, 0.5f}, 90);
     SceneKit::named(sign, "stopsign" + std::to_string(number), looks().stopSign, {0.8f, 3.2f, 0.1f});
     BoxCollider& post = sign.addComponent<BoxCollider>();
