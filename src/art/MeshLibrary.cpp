@@ -990,7 +990,7 @@ constexpr std::array<std::pair<std::string_view, Builder>, MeshNames::kWords.siz
     {"kerb", [](const BuildArgs&) { return withTexture(StreetModels::kerb(), "pavement", true); }},
     {"verge", [](const BuildArgs&) { return withTexture(StreetModels::verge(), "dirt", true); }},
     {"marking", [](const BuildArgs&) { return StreetModels::marking(); }},
-    {"crossing", [](const BuildArgs&) { return StreetModels::crossing(); }},
+    {"zebra", [](const BuildArgs&) { return StreetModels::crossing(); }},
     {"car", [](const BuildArgs& a) { return StreetModels::car(a.variant); }},
     {"roadsign", [](const BuildArgs& a) { return StreetModels::roadSign(a.variant); }},
     {"stopsign", [](const BuildArgs& a) { return StreetModels::stopSign(a.variant); }},

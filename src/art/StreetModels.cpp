@@ -49,13 +49,13 @@ void digit(MeshBuilder& b, int value, float x, float y, float z, float w, float 
     const uint8_t on = kDigitSegments[static_cast<size_t>(value % 10)];
     const float t = w * 0.22f, hw = w * 0.5f * facing, hh = h * 0.5f;
     const std::array<std::pair<Vector3, Vector3>, 7> segments{{
-        {{x, y + hh, z}, {w, t, 0.02f}},                  // a
-        {{x + hw, y + hh * 0.5f, z}, {t, hh, 0.02f}},     // b
-        {{x + hw, y - hh * 0.5f, z}, {t, hh, 0.02f}},     // c
-        {{x, y - hh, z}, {w, t, 0.02f}},                  // d
-        {{x - hw, y - hh * 0.5f, z}, {t, hh, 0.02f}},     // e
-        {{x - hw, y + hh * 0.5f, z}, {t, hh, 0.02f}},     // f
-        {{x, y, z}, {w, t, 0.02f}},                       // g
+        {{x, y + hh, z}, {w, t, 0.02f}},               // a
+        {{x + hw, y + hh * 0.5f, z}, {t, hh, 0.02f}},  // b
+        {{x + hw, y - hh * 0.5f, z}, {t, hh, 0.02f}},  // c
+        {{x, y - hh, z}, {w, t, 0.02f}},               // d
+        {{x - hw, y - hh * 0.5f, z}, {t, hh, 0.02f}},  // e
+        {{x - hw, y + hh * 0.5f, z}, {t, hh, 0.02f}},  // f
+        {{x, y, z}, {w, t, 0.02f}},                    // g
     }};
     for (size_t s = 0; s < segments.size(); ++s)
         if (on & (1u << s)) b.box(segments[s].first, segments[s].second);
@@ -77,9 +77,9 @@ struct CarShape {
 
 constexpr std::array<CarShape, 4> kCarShapes{{
     {3.9f, 1.75f, 0.95f, 2.1f, -1.55f, 0.55f, false},  // hatchback
-    {4.6f, 1.8f, 0.9f, 2.3f, -1.3f, 0.5f, false},     // saloon
-    {4.8f, 1.95f, 1.15f, 3.7f, -2.35f, 0.85f, true},  // van
-    {4.7f, 1.8f, 0.92f, 2.9f, -2.2f, 0.52f, false},   // estate
+    {4.6f, 1.8f, 0.9f, 2.3f, -1.3f, 0.5f, false},      // saloon
+    {4.8f, 1.95f, 1.15f, 3.7f, -2.35f, 0.85f, true},   // van
+    {4.7f, 1.8f, 0.92f, 2.9f, -2.2f, 0.52f, false},    // estate
 }};
 
 }  // namespace
@@ -129,7 +129,8 @@ Model StreetModels::car(int variant) {
         const float wheel = 0.62f, clearance = 0.2f;
         // The body (painted), the glasshouse over it and a roof.
         b.setColor(hex(0xFFFFFF), true);
-        b.box({0, clearance + (s.waist - clearance) * 0.5f + 0.15f, 0}, {s.width, s.waist - clearance, s.length});
+        b.box({0, clearance + (s.waist - clearance) * 0.5f + 0.15f, 0},
+              {s.width, s.waist - clearance, s.length});
         const float cabinMid = s.cabinBack + s.cabinLength * 0.5f;
         const float cabinBottom = s.waist + 0.15f;
         b.setColor(hex(0x22303A));
@@ -186,8 +187,8 @@ Model StreetModels::roadSign(int variant) {
             // The bend: a bar up and a head leaning the way the road turns.
             const float lean = variant == 1 ? -1.0f : 1.0f;
             b.box({0, boardY + 0.3f, z + 0.01f}, {0.06f, 0.26f, 0.01f});
-            flatTriangle(b, {0, boardY + 0.56f}, {lean * 0.14f, boardY + 0.4f}, {0, boardY + 0.36f}, z + 0.012f,
-                         lean < 0);
+            flatTriangle(b, {0, boardY + 0.56f}, {lean * 0.14f, boardY + 0.4f}, {0, boardY + 0.36f},
+                         z + 0.012f, lean < 0);
         } else {
             b.box({0, boardY + 0.36f, z + 0.01f}, {0.06f, 0.22f, 0.01f});
             b.box({0, boardY + 0.2f, z + 0.01f}, {0.06f, 0.06f, 0.01f});
@@ -213,8 +214,8 @@ Model StreetModels::stopSign(int number) {
                 for (int r = 0; r < 3; ++r)
                     for (int c = 0; c < 4; ++c) {
                         b.setColor((r + c) % 2 ? hex(0x111111) : hex(0xFFFFFF));
-                        b.box({-0.24f + 0.16f * static_cast<float>(c), boardY - 0.33f + 0.16f * static_cast<float>(r),
-                               face},
+                        b.box({-0.24f + 0.16f * static_cast<float>(c),
+                               boardY - 0.33f + 0.16f * static_cast<float>(r), face},
                               {0.16f, 0.16f, 0.02f});
                     }
                 continue;
@@ -222,7 +223,8 @@ Model StreetModels::stopSign(int number) {
             b.setColor(hex(0xFFFFFF));
             const std::string text = std::to_string(number % 100);
             const float w = text.size() > 1 ? 0.2f : 0.28f, gap = 0.1f, facing = face > 0 ? 1.0f : -1.0f;
-            const float span = static_cast<float>(text.size()) * w + static_cast<float>(text.size() - 1) * gap;
+            const float span =
+                static_cast<float>(text.size()) * w + static_cast<float>(text.size() - 1) * gap;
             for (size_t i = 0; i < text.size(); ++i) {
                 const float x = -span * 0.5f + w * 0.5f + static_cast<float>(i) * (w + gap);
                 digit(b, text[i] - '0', x * facing, boardY - 0.17f, face, w, 0.5f, facing);

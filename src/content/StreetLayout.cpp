@@ -58,8 +58,10 @@ float yawOf(const Vector3& dir) {
 // Degrees the road turns at interior point i, positive to the right (clockwise from above).
 float turnAt(const Road& road, size_t i) {
     float turn = yawOf(direction(road, i)) - yawOf(direction(road, i - 1));
-    while (turn > 180) turn -= 360;
-    while (turn < -180) turn += 360;
+    while (turn > 180)
+        turn -= 360;
+    while (turn < -180)
+        turn += 360;
     return turn;
 }
 
@@ -111,7 +113,8 @@ std::vector<ParkingZone> zonesOf(const LevelData& level) {
 
 // Pieces along an offset line, one per stretch, each from the mitre point at its start to the
 // one at its end, so together they follow the road round its bends.
-void alongLine(const Road& road, float offset, StreetPiece piece, float width, std::vector<StreetPiece>& out) {
+void alongLine(const Road& road, float offset, StreetPiece piece, float width,
+               std::vector<StreetPiece>& out) {
     const std::vector<Vector3> line = StreetLayout::offsetLine(road, offset);
     for (size_t i = 0; i + 1 < line.size(); ++i) {
         const Vector3 dir = direction(road, i);
@@ -143,7 +146,8 @@ float segmentToFootprint(const Vector3& a, const Vector3& b, const Vector3& at, 
     const int steps = std::max(1, static_cast<int>(length / 0.1f));
     float best = 1e9f;
     for (int k = 0; k <= steps; ++k)
-        best = std::min(best, distanceToFootprint(a + (b - a) * (static_cast<float>(k) / steps), at, size, yawDegrees));
+        best = std::min(
+            best, distanceToFootprint(a + (b - a) * (static_cast<float>(k) / steps), at, size, yawDegrees));
     return best;
 }
 
@@ -158,18 +162,20 @@ bool footprintsMeet(const GroundTaken& a, const GroundTaken& b, float gap) {
     const std::array<Vector2, 2> ax = axes(a), bx = axes(b);
     const Vector2 d = flat(b.center) - flat(a.center);
     for (const Vector2& n : {ax[0], ax[1], bx[0], bx[1]}) {
-        const float ra = std::abs(glm::dot(ax[0], n)) * a.size.x * 0.5f + std::abs(glm::dot(ax[1], n)) * a.size.z * 0.5f;
-        const float rb = std::abs(glm::dot(bx[0], n)) * b.size.x * 0.5f + std::abs(glm::dot(bx[1], n)) * b.size.z * 0.5f;
+        const float ra =
+            std::abs(glm::dot(ax[0], n)) * a.size.x * 0.5f + std::abs(glm::dot(ax[1], n)) * a.size.z * 0.5f;
+        const float rb =
+            std::abs(glm::dot(bx[0], n)) * b.size.x * 0.5f + std::abs(glm::dot(bx[1], n)) * b.size.z * 0.5f;
         if (std::abs(glm::dot(d, n)) > ra + rb + gap) return false;
     }
     return true;
 }
 
 constexpr std::array<Vector3, 4> kCarSizes{{
-    {1.83f, 1.73f, 4.0f},   // hatchback
-    {1.88f, 1.63f, 4.7f},   // saloon
-    {2.03f, 2.23f, 4.9f},   // van
-    {1.88f, 1.67f, 4.8f},   // estate
+    {1.83f, 1.73f, 4.0f},  // hatchback
+    {1.88f, 1.63f, 4.7f},  // saloon
+    {2.03f, 2.23f, 4.9f},  // van
+    {1.88f, 1.67f, 4.8f},  // estate
 }};
 
 }  // namespace
@@ -220,7 +226,11 @@ std::vector<StreetPiece> StreetLayout::markings(const Road& road) {
             const float from = std::max(start, walked), to = std::min(start + kDashLength, walked + len);
             if (to - from < 0.1f) continue;
             const Vector3 mid = road.points[i] + dir * ((from + to) * 0.5f - walked);
-            out.push_back({StreetPart::CentreLine, "marking", {mid.x, 0, mid.z}, yawOf(dir), {kLineWidth, 1, to - from}});
+            out.push_back({StreetPart::CentreLine,
+                           "marking",
+                           {mid.x, 0, mid.z},
+                           yawOf(dir),
+                           {kLineWidth, 1, to - from}});
         }
         walked += len;
     }
@@ -233,7 +243,10 @@ std::vector<StreetPiece> StreetLayout::edges(const LevelData& level) {
     if (road.points.size() < 2) return out;
     const bool kerbs = town(level);
     const float width = edgeWidth(level), half = road.width * 0.5f;
-    const StreetPiece strip{kerbs ? StreetPart::Kerb : StreetPart::Verge, kerbs ? "kerb" : "verge", {}, 0,
+    const StreetPiece strip{kerbs ? StreetPart::Kerb : StreetPart::Verge,
+                            kerbs ? "kerb" : "verge",
+                            {},
+                            0,
                             {width, kerbs ? kKerbHeight : 1.0f, 1}};
     for (float side : {-1.0f, 1.0f}) {
         // The mesh's origin is its inner edge, at the road's edge, and it reaches out along its +X:
@@ -253,7 +266,8 @@ std::vector<StreetPiece> StreetLayout::edges(const LevelData& level) {
             const float turn = turnAt(road, i);
             if (std::abs(turn) < 3 || (turn > 0) == (side > 0)) continue;
             const float yaw = yawOf(direction(road, i - 1)) + turn * 0.5f;
-            const Vector3 outward = rightOf({std::sin(yaw * Mathf::kDeg2Rad), 0, std::cos(yaw * Mathf::kDeg2Rad)}) * side;
+            const Vector3 outward =
+                rightOf({std::sin(yaw * Mathf::kDeg2Rad), 0, std::cos(yaw * Mathf::kDeg2Rad)}) * side;
             StreetPiece wedge = strip;
             wedge.position = line[i] - outward * (width * 0.5f);
             wedge.position.y = 0;
@@ -287,7 +301,10 @@ std::vector<StreetPiece> StreetLayout::crossings(const LevelData& level) {
                     return flatDistance(c.position, at) < kCrossingDepth * 2;
                 });
                 if (known) continue;
-                out.push_back({StreetPart::Crossing, "crossing", at, yawOf(direction(road, i)),
+                out.push_back({StreetPart::Crossing,
+                               "zebra",
+                               at,
+                               yawOf(direction(road, i)),
                                {road.width - 2 * kEdgeLineInset, 1, kCrossingDepth}});
             }
         }
@@ -324,16 +341,20 @@ std::vector<StreetPiece> StreetLayout::signs(const LevelData& level) {
         const Vector3 dir = direction(road, p->stretch);
         const Vector3 at = p->at + rightOf(dir) * out_;
         // The face turns to the oncoming bus.
-        if (clear(at)) out.push_back({part, "roadsign" + std::to_string(variant), {at.x, 0, at.z}, yawOf(dir) + 180,
-                                      {0.9f, 2.8f, 0.3f}});
+        if (clear(at))
+            out.push_back({part,
+                           "roadsign" + std::to_string(variant),
+                           {at.x, 0, at.z},
+                           yawOf(dir) + 180,
+                           {0.9f, 2.8f, 0.3f}});
     };
     float walked = 0;
     for (size_t i = 1; i + 1 < road.points.size(); ++i) {
         walked += stretchLength(road, i - 1);
         const float turn = turnAt(road, i);
         if (std::abs(turn) < kSignedBend) continue;
-        place(std::max(walked - kBendSignAhead, walked - stretchLength(road, i - 1) * 0.5f), StreetPart::BendSign,
-              turn > 0 ? 2 : 1);
+        place(std::max(walked - kBendSignAhead, walked - stretchLength(road, i - 1) * 0.5f),
+              StreetPart::BendSign, turn > 0 ? 2 : 1);
     }
     if (level.truck) return out;
     for (const ParkingZone& z : zones)
@@ -341,7 +362,8 @@ std::vector<StreetPiece> StreetLayout::signs(const LevelData& level) {
     return out;
 }
 
-std::vector<StreetPiece> StreetLayout::parkedCars(const LevelData& level, const std::vector<GroundTaken>& taken) {
+std::vector<StreetPiece> StreetLayout::parkedCars(const LevelData& level,
+                                                  const std::vector<GroundTaken>& taken) {
     std::vector<StreetPiece> out;
     const Road& road = level.road;
     if (!town(level) || road.points.size() < 2) return out;
@@ -365,12 +387,14 @@ std::vector<StreetPiece> StreetLayout::parkedCars(const LevelData& level, const 
             const float turn = std::abs(turnAt(road, i));
             if (turn >= kQuietBend && flatDistance(road.points[i], at) < 16 + 0.5f * turn) return false;
         }
-        if (flatDistance(road.points.front(), at) < 8 || flatDistance(road.points.back(), at) < 8) return false;
+        if (flatDistance(road.points.front(), at) < 8 || flatDistance(road.points.back(), at) < 8)
+            return false;
         for (const ParkingZone& z : zones)
             if (flatDistance(z.position, at) < z.size.z * 0.5f + 10) return false;
         if (!level.truck) {
             if (flatDistance(level.busStart.position, at) < 16) return false;
-            if (distanceToSegment(at, level.characterStart.position, level.busStart.position) < reach + 3) return false;
+            if (distanceToSegment(at, level.characterStart.position, level.busStart.position) < reach + 3)
+                return false;
         }
         for (const CheckpointData& c : level.checkpoints)
             if (nearBox(c.zone, at, 3)) return false;
@@ -378,7 +402,8 @@ std::vector<StreetPiece> StreetLayout::parkedCars(const LevelData& level, const 
             if (nearBox(w, at, 4)) return false;
         for (const Box& o : level.obstacles)
             if (nearBox(o, at, 4)) return false;
-        if (level.cutScene && level.cutScene->trigger && nearBox(*level.cutScene->trigger, at, 6)) return false;
+        if (level.cutScene && level.cutScene->trigger && nearBox(*level.cutScene->trigger, at, 6))
+            return false;
         if (level.cutScene && level.cutScene->revealedCheckpoint &&
             nearBox(*level.cutScene->revealedCheckpoint, at, 6))
             return false;
@@ -412,7 +437,11 @@ std::vector<StreetPiece> StreetLayout::parkedCars(const LevelData& level, const 
                 // Cars on the left are parked facing the other way, with that side's traffic.
                 const float yaw = yawOf(dir) + (side < 0 ? 180.0f : 0.0f);
                 if (!clear(at, size, yaw)) continue;
-                out.push_back({StreetPart::ParkedCar, "car" + std::to_string(shape), {at.x, 0, at.z}, yaw, size,
+                out.push_back({StreetPart::ParkedCar,
+                               "car" + std::to_string(shape),
+                               {at.x, 0, at.z},
+                               yaw,
+                               size,
                                static_cast<int>(hash01(n, 41) * 6) % 6});
             }
     }

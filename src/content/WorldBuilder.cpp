@@ -204,18 +204,28 @@ std::shared_ptr<Material> streetLook(const StreetPiece& piece, const SceneryData
     static const std::shared_ptr<Material> crossing = SceneKit::material("Crossing", rgb(245, 245, 240));
     static const std::shared_ptr<Material> sign = SceneKit::material("RoadSign", rgb(255, 255, 255));
     static const std::array<std::shared_ptr<Material>, 6> paints{
-        SceneKit::material("CarPaintRed", rgb(178, 34, 40)),   SceneKit::material("CarPaintBlue", rgb(40, 80, 160)),
-        SceneKit::material("CarPaintWhite", rgb(232, 232, 228)), SceneKit::material("CarPaintSilver", rgb(150, 156, 162)),
-        SceneKit::material("CarPaintGreen", rgb(46, 110, 70)), SceneKit::material("CarPaintYellow", rgb(226, 180, 40))};
+        SceneKit::material("CarPaintRed", rgb(178, 34, 40)),
+        SceneKit::material("CarPaintBlue", rgb(40, 80, 160)),
+        SceneKit::material("CarPaintWhite", rgb(232, 232, 228)),
+        SceneKit::material("CarPaintSilver", rgb(150, 156, 162)),
+        SceneKit::material("CarPaintGreen", rgb(46, 110, 70)),
+        SceneKit::material("CarPaintYellow", rgb(226, 180, 40))};
     switch (piece.part) {
-        case StreetPart::EdgeLine: return edgeLine;
-        case StreetPart::CentreLine: return centreLine;
-        case StreetPart::Kerb: return kerb;
-        case StreetPart::Crossing: return crossing;
+        case StreetPart::EdgeLine:
+            return edgeLine;
+        case StreetPart::CentreLine:
+            return centreLine;
+        case StreetPart::Kerb:
+            return kerb;
+        case StreetPart::Crossing:
+            return crossing;
         case StreetPart::BendSign:
-        case StreetPart::StopAheadSign: return sign;
-        case StreetPart::ParkedCar: return paints[static_cast<size_t>(piece.paint) % paints.size()];
-        case StreetPart::Verge: break;
+        case StreetPart::StopAheadSign:
+            return sign;
+        case StreetPart::ParkedCar:
+            return paints[static_cast<size_t>(piece.paint) % paints.size()];
+        case StreetPart::Verge:
+            break;
     }
     // A verge is the level's own ground, worn a shade darker by the traffic.
     const Color g = scenery.ground;
@@ -224,14 +234,22 @@ std::shared_ptr<Material> streetLook(const StreetPiece& piece, const SceneryData
 
 const char* streetName(StreetPart part) {
     switch (part) {
-        case StreetPart::EdgeLine: return "EdgeLine";
-        case StreetPart::CentreLine: return "CentreLine";
-        case StreetPart::Kerb: return "Kerb";
-        case StreetPart::Verge: return "Verge";
-        case StreetPart::Crossing: return "Crossing";
-        case StreetPart::BendSign: return "BendSign";
-        case StreetPart::StopAheadSign: return "StopAheadSign";
-        case StreetPart::ParkedCar: return "ParkedCar";
+        case StreetPart::EdgeLine:
+            return "EdgeLine";
+        case StreetPart::CentreLine:
+            return "CentreLine";
+        case StreetPart::Kerb:
+            return "Kerb";
+        case StreetPart::Verge:
+            return "Verge";
+        case StreetPart::Crossing:
+            return "Crossing";
+        case StreetPart::BendSign:
+            return "BendSign";
+        case StreetPart::StopAheadSign:
+            return "StopAheadSign";
+        case StreetPart::ParkedCar:
+            return "ParkedCar";
     }
     return "Street";
 }
@@ -246,7 +264,8 @@ std::vector<GroundTaken> groundTaken(const SceneObject& surroundings, const Scen
         // A lamp stands on its pole; its arm reaches over the traffic.
         const bool lamp = o.name() == "lamp" || o.name() == "streetlight";
         const float yaw = Quat::eulerAngles(o.transform().rotation()).y;
-        taken.push_back({o.transform().position(), lamp ? Vector3(0.4f, 1, 0.4f) : r->size(), lamp ? 0.0f : yaw});
+        taken.push_back(
+            {o.transform().position(), lamp ? Vector3(0.4f, 1, 0.4f) : r->size(), lamp ? 0.0f : yaw});
     }
     for (const PropData& p : scenery.props)
         taken.push_back({p.position, p.size, p.yawDegrees});
@@ -262,8 +281,8 @@ void buildStreets(Scene& scene, SceneObject& level, const LevelData& data, const
         pieces.insert(pieces.end(), more.begin(), more.end());
     int n = 0;
     for (const StreetPiece& piece : pieces) {
-        SceneObject& o = SceneKit::place(scene, &root, streetName(piece.part) + std::to_string(++n), piece.position,
-                                         piece.yawDegrees);
+        SceneObject& o = SceneKit::place(scene, &root, streetName(piece.part) + std::to_string(++n),
+                                         piece.position, piece.yawDegrees);
         SceneKit::named(o, piece.mesh, streetLook(piece, scenery), piece.size);
         const bool solid = piece.part == StreetPart::ParkedCar || piece.part == StreetPart::BendSign ||
                            piece.part == StreetPart::StopAheadSign;

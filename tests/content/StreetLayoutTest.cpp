@@ -68,8 +68,8 @@ TEST(StreetLayout, MarkingsFollowTheRoadRoundItsBends) {
         float dashed = 0;
         for (const StreetPiece& p : lines) {
             const auto [from, to] = endsOf(p);
-            const float want = p.part == StreetPart::CentreLine ? 0.0f
-                                                                : road.width * 0.5f - StreetLayout::kEdgeLineInset;
+            const float want =
+                p.part == StreetPart::CentreLine ? 0.0f : road.width * 0.5f - StreetLayout::kEdgeLineInset;
             for (float t : {0.25f, 0.5f, 0.75f}) {
                 const Vector3 at = from + (to - from) * t;
                 EXPECT_NEAR(distanceToRoad(road, at), want, 0.05f) << at.x << "," << at.z;
@@ -160,7 +160,8 @@ TEST(StreetLayout, EdgesLieBesideTheRoadNotOnIt) {
             const Vector3 out{std::cos(yaw), 0, -std::sin(yaw)};
             const Vector3 middle = p.position + out * (p.size.x * 0.5f);
             // Never on the tarmac; round the outside of a bend out to the mitre, a tenth further.
-            EXPECT_GE(distanceToRoad(level.road, p.position), half - 0.05f) << p.position.x << "," << p.position.z;
+            EXPECT_GE(distanceToRoad(level.road, p.position), half - 0.05f)
+                << p.position.x << "," << p.position.z;
             const float mid = distanceToRoad(level.road, middle);
             EXPECT_GE(mid, half + width * 0.5f - 0.05f) << middle.x << "," << middle.z;
             EXPECT_LE(mid, (half + width * 0.5f) * 1.12f) << middle.x << "," << middle.z;
@@ -192,7 +193,8 @@ TEST(StreetLayout, SignsStandBeforeBendsAndStopsFacingTheBus) {
             EXPECT_LT(glm::dot(alongYaw(s.yawDegrees), dir), -0.85f) << "facing the bus";
             if (s.part == StreetPart::StopAheadSign) ++stopSigns;
             if (level.finalStop) {
-                EXPECT_GT(flatDistance(s.position, level.finalStop->position), level.finalStop->size.z * 0.5f);
+                EXPECT_GT(flatDistance(s.position, level.finalStop->position),
+                          level.finalStop->size.z * 0.5f);
             }
         }
         EXPECT_GE(stopSigns, 1);

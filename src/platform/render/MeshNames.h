@@ -22,7 +22,7 @@ class MeshNames {
          "parking",       "arrow",     "checkpoint",  "gate",    "water",       "road",   "terrain",
          "ground",        "fence",     "barrier",     "hazard",  "cone",        "lamp",   "streetlight",
          "sign",          "fuelpump",  "fuelstation", "pump",    "bench",       "door",   "pen",
-         "steeringwheel", "wheel",     "kerb",        "verge",   "marking",     "crossing", "car",
+         "steeringwheel", "wheel",     "kerb",        "verge",   "marking",     "zebra",  "car",
          "roadsign",      "stopsign"}};
 
     /// True when `word` (lower case, no suffix or number) is one of kWords.
