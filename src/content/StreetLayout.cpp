@@ -318,10 +318,10 @@ std::vector<StreetPiece> StreetLayout::signs(const LevelData& level) {
     if (road.points.size() < 2) return out;
     // On the right, just off the road: a town's on the pavement behind the kerb, elsewhere
     // beyond the verge.
-    const float out_ = road.width * 0.5f + (town(level) ? kParkingLane + kKerb + 0.6f : kVerge + 0.6f);
+    const float standOff = road.width * 0.5f + (town(level) ? kParkingLane + kKerb + 0.6f : kVerge + 0.6f);
     const std::vector<ParkingZone> zones = zonesOf(level);
     auto clear = [&](const Vector3& at) {
-        if (distanceToRoad(road, at) < out_ - 0.2f) return false;
+        if (distanceToRoad(road, at) < standOff - 0.2f) return false;
         for (const ParkingZone& z : zones)
             if (flatDistance(z.position, at) < z.size.z * 0.5f + 4) return false;
         for (const PedestrianPath& walk : level.pedestrians)
@@ -339,7 +339,7 @@ std::vector<StreetPiece> StreetLayout::signs(const LevelData& level) {
         const std::optional<RoadPoint> p = pointAlong(road, s);
         if (!p) return;
         const Vector3 dir = direction(road, p->stretch);
-        const Vector3 at = p->at + rightOf(dir) * out_;
+        const Vector3 at = p->at + rightOf(dir) * standOff;
         // The face turns to the oncoming bus.
         if (clear(at))
             out.push_back({part,

@@ -272,12 +272,15 @@ std::vector<GroundTaken> groundTaken(const SceneObject& surroundings, const Scen
     return taken;
 }
 
-void buildStreets(Scene& scene, SceneObject& level, const LevelData& data, const SceneObject& surroundings) {
-    const SceneryData& scenery = *data.scenery;
+// The level's streets; `surroundings` (none on a level without scenery of its own) holds what
+// already stands by the road.
+void buildStreets(Scene& scene, SceneObject& level, const LevelData& data, const SceneObject* surroundings) {
+    const SceneryData scenery = data.scenery.value_or(SceneryData{});
     SceneObject& root = scene.createObject("Streets", &level);
     std::vector<StreetPiece> pieces = StreetLayout::markings(data.road);
     for (auto more : {StreetLayout::edges(data), StreetLayout::crossings(data), StreetLayout::signs(data),
-                      StreetLayout::parkedCars(data, groundTaken(surroundings, scenery))})
+                      StreetLayout::parkedCars(data, surroundings ? groundTaken(*surroundings, scenery)
+                                                                  : std::vector<GroundTaken>{})})
         pieces.insert(pieces.end(), more.begin(), more.end());
     int n = 0;
     for (const StreetPiece& piece : pieces) {
@@ -328,7 +331,6 @@ void buildScenery(Scene& scene, SceneObject& level, const LevelData& data, Scene
     SceneObject& root = scene.createObject("Surroundings", &level);
     buildGround(scene, root, scenery);
     buildRoadside(scene, root, data, scenery);
-    buildStreets(scene, level, data, root);
     for (const PropData& p : scenery.props)
         buildProp(scene, p.cutScene && cutSceneObject ? *cutSceneObject : root, p);
 }
@@ -690,6 +692,8 @@ void WorldBuilder::build(Scene& scene, GameManager& gm, const GameContent& conte
         SceneObject& level = *levels->child(i);
         SceneObject* cut = i < gm.allCutScenes.size() ? gm.allCutScenes[i].get() : nullptr;
         buildScenery(scene, level, data, cut);
+        // Laid after the scenery, so the parked cars keep off what it put by the road.
+        buildStreets(scene, level, data, level.findChild("Surroundings"));
         ownGround = ownGround || data.scenery.has_value();
         dressPedestrians(level, hey, step);
         dressRoute(level);
