@@ -9,6 +9,7 @@
 
 #include "art/FigureModel.h"
 #include "art/MeshBuilder.h"
+#include "art/StreetModels.h"
 #include "platform/core/Log.h"
 #include "platform/render/MeshNames.h"
 
@@ -934,6 +935,13 @@ constexpr std::array<std::pair<std::string_view, Builder>, MeshNames::kWords.siz
     {"pen", [](const BuildArgs&) { return buildPen(); }},
     {"steeringwheel", [](const BuildArgs&) { return buildSteeringWheel(); }},
     {"wheel", [](const BuildArgs&) { return buildWheel(); }},
+    {"kerb", [](const BuildArgs&) { return withTexture(StreetModels::kerb(), "pavement", true); }},
+    {"verge", [](const BuildArgs&) { return withTexture(StreetModels::verge(), "dirt", true); }},
+    {"marking", [](const BuildArgs&) { return StreetModels::marking(); }},
+    {"zebra", [](const BuildArgs&) { return StreetModels::crossing(); }},
+    {"car", [](const BuildArgs& a) { return StreetModels::car(a.variant); }},
+    {"roadsign", [](const BuildArgs& a) { return StreetModels::roadSign(a.variant); }},
+    {"stopsign", [](const BuildArgs& a) { return StreetModels::stopSign(a.variant); }},
 }};
 
 // The builders cover the shared list of mesh names exactly, in its order.
