@@ -208,13 +208,17 @@ layout(location = 4) in vec4 aShape;
 uniform vec2 uScreen;
 out vec2 vUv;
 out vec4 vColor;
+#ifndef PLAIN
 out vec2 vLocal;
 out vec4 vShape;
+#endif
 void main() {
     vUv = aUv;
     vColor = aColor;
+#ifndef PLAIN
     vLocal = aLocal;
     vShape = aShape;
+#endif
     gl_Position = vec4(aPosition / uScreen * 2.0 - 1.0, 0.0, 1.0);
 }
 )";
@@ -223,12 +227,19 @@ const char* const kUiFragment = R"(#version 300 es
 precision mediump float;
 in vec2 vUv;
 in vec4 vColor;
+uniform sampler2D uTexture;
+out vec4 fragColor;
+#ifdef PLAIN
+// A picture whose own texels carry its shape and soft edge (texts, painted buttons, sprites):
+// no shape to work out per pixel.
+void main() {
+    fragColor = texture(uTexture, vUv) * vColor;
+}
+#else
 // Pixels from the quad's centre and its size, in full precision: at medium precision (16 bits
 // on many phones) a large panel's edge falls between representable values.
 in highp vec2 vLocal;
 in highp vec4 vShape;
-uniform sampler2D uTexture;
-out vec4 fragColor;
 void main() {
     // vShape: half size (pixels), corner radius, outline width (0: filled).
     vec2 q = abs(vLocal) - vShape.xy + vec2(vShape.z);
@@ -238,6 +249,7 @@ void main() {
     vec4 c = texture(uTexture, vUv) * vColor;
     fragColor = vec4(c.rgb, c.a * cover);
 }
+#endif
 )";
 
 std::string withDefine(std::string_view source, std::string_view name) {
