@@ -340,20 +340,18 @@ void SceneRenderer::addBlob(const Engine& engine, const MeshRenderer& r, Rendere
     if (height < kBlobMinHeight) return;
     const float baseY = Vector3(world * Vector4(0.5f * (lo.x + hi.x), lo.y, 0.5f * (lo.z + hi.z), 1)).y;
     auto flat = [](Vector3 v) { return Vector3{v.x, 0, v.z}; };
-    Vector3 halfX = flat(Vector3(world[0])) * (0.5f * (hi.x - lo.x));
-    Vector3 halfZ = flat(Vector3(world[2])) * (0.5f * (hi.z - lo.z));
-    if (glm::length(halfX) > kBlobMaxHalfSide || glm::length(halfZ) > kBlobMaxHalfSide) return;
+    const Vector3 axisX = flat(Vector3(world[0])), axisZ = flat(Vector3(world[2]));
+    const float sideX = 0.5f * (hi.x - lo.x) * glm::length(axisX);
+    const float sideZ = 0.5f * (hi.z - lo.z) * glm::length(axisZ);
+    if (sideX > kBlobMaxHalfSide || sideZ > kBlobMaxHalfSide) return;
     if (glm::length(centre - cameraPosition) > kBlobFadeEnd + kBlobMaxHalfSide) return;
-    // Figures have their arms out; the blob is the size of their feet and a little more.
-    float darkness = 0.55f;
-    if (model.figure) {
-        halfX = normalized(halfX) * 0.38f;
-        halfZ = normalized(halfZ) * 0.38f;
-        darkness = 0.5f;
-    } else {
-        halfX *= 1.2f;
-        halfZ *= 1.2f;
-    }
+    // The blob reaches out past the footprint, so that it shows round what stands on it;
+    // figures have their arms out, so theirs is the size of their feet and a little more.
+    const bool figure = model.figure;
+    auto reach = [figure](float side) { return figure ? 0.42f : side * 1.3f + 0.35f; };
+    const Vector3 halfX = normalized(axisX) * reach(sideX);
+    const Vector3 halfZ = normalized(axisZ) * reach(sideZ);
+    const float darkness = figure ? 0.5f : 0.55f;
     // The ground under it, looked for again only when it moved.
     const Vector3 at{centre.x, baseY, centre.z};
     if (std::isnan(state.groundY) || glm::length(at - state.groundAt) > 0.2f) {
@@ -800,7 +798,7 @@ void SceneRenderer::drawView(const Engine& engine, const RenderSettings& setting
                              int width, int height, float realDt, const GlTexture* skip) {
     ViewState view = viewOf(camera, width, height);
     lightView(settings, view);
-    skyAndFog(settings, view);
+    skyAndFog(settings, camera, view);
     clearView(camera, view, width, height);
     gatherDraws(engine, view, realDt, skip);
     setMeshUniforms(view);
@@ -831,7 +829,7 @@ void SceneRenderer::lightView(const RenderSettings& settings, ViewState& v) cons
     v.ambient = rgb(settings.ambientColor());
 }
 
-void SceneRenderer::skyAndFog(const RenderSettings& settings, ViewState& v) {
+void SceneRenderer::skyAndFog(const RenderSettings& settings, const Camera& camera, ViewState& v) {
     // The sky that is on (its colour and weather), and weather effects that thicken the air.
     bool skyObject = false;
     if (const Sky* look = settings.sky()) {
@@ -864,7 +862,9 @@ void SceneRenderer::skyAndFog(const RenderSettings& settings, ViewState& v) {
     if (m_drawDistance < 1e8f) {
         if (!v.fog) {
             v.fog = true;
-            v.fogColor = v.sky.horizon;
+            // Into the backdrop the camera clears to: the horizon, or its plain colour.
+            v.fogColor = camera.clearMode() == CameraClearMode::SolidColor ? rgb(camera.backgroundColor())
+                                                                            : v.sky.horizon;
             v.fogStart = m_drawDistance * 0.6f;
             v.fogEnd = m_drawDistance;
         } else if (v.fogEnd > m_drawDistance) {

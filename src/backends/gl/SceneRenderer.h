@@ -139,7 +139,7 @@ class SceneRenderer {
     };
     ViewState viewOf(const Camera& camera, int width, int height);
     void lightView(const RenderSettings& settings, ViewState& view) const;
-    void skyAndFog(const RenderSettings& settings, ViewState& view);
+    void skyAndFog(const RenderSettings& settings, const Camera& camera, ViewState& view);
     void clearView(const Camera& camera, ViewState& view, int width, int height) const;
     void gatherDraws(const Engine& engine, const ViewState& view, float realDt, const GlTexture* skip);
     void setMeshUniforms(const ViewState& view);
