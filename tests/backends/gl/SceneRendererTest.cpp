@@ -192,12 +192,16 @@ TEST(SceneRendererFrame, TheResolutionScaleSetsThe3dViewsPixelsAndNotTheHuds) {
     }
 }
 
+// Each quality's mirrors reach the frame: a texture camera paints its picture only where
+// mirrors are on; with them off the glass shows a plain grey.
 TEST(SceneRendererFrame, MirrorsOffDrawNoTextureCamera) {
+    using Quality = GraphicsOptions::Quality;
     struct Case {
-        bool mirrors;
+        Quality quality;
         bool red;
     };
-    for (const Case c : {Case{true, true}, Case{false, false}}) {
+    for (const Case c : {Case{Quality::Low, false}, Case{Quality::Medium, true}, Case{Quality::High, true}}) {
+        const std::string name = "mirrors-quality-" + std::to_string(static_cast<int>(c.quality));
         SmallWorld world;
         world.services.render().setAmbientColor({1, 1, 1, 1});
         // A camera far off looking at a red wall paints "TestMirror"; a pane in view shows it.
@@ -210,15 +214,12 @@ TEST(SceneRendererFrame, MirrorsOffDrawNoTextureCamera) {
         pane.sharedMaterial()->setMainTextureName("TestMirror");
         world.camera->transform().setPosition({0, 1.5f, -4});
         world.camera->transform().lookAt({0, 1.5f, 0});
-        GraphicsOptions options = medium();
-        options.mirrors = c.mirrors;
-        const test::Shot shot = world.draw(c.mirrors ? "mirrors-on" : "mirrors-off", options);
+        const test::Shot shot = world.draw(name, GraphicsOptions::forQuality(c.quality));
         BUSRIDE_NEEDS_VIDEO(shot.code == DesktopRunner::kNoVideo);
         ASSERT_EQ(shot.code, 0);
         const Color middle = shot.image.get(kWidth / 2, kHeight / 2);
         const bool red = middle.r > 0.4f && middle.r > middle.g + 0.25f;
-        EXPECT_EQ(red, c.red) << (c.mirrors ? "mirrors on" : "mirrors off") << ": " << middle.r << ","
-                              << middle.g << "," << middle.b;
+        EXPECT_EQ(red, c.red) << name << ": " << middle.r << "," << middle.g << "," << middle.b;
     }
 }
 
