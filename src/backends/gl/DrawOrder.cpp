@@ -6,8 +6,9 @@ namespace br::DrawOrder {
 
 namespace {
 
-// Band edges in metres: a bus and the kerb beside it, the next block, the street beyond.
-constexpr std::array<float, 3> kBandEdges{25.0f, 60.0f, 140.0f};
+// Band edges in metres: the street round the bus, and everything beyond it. Each band more
+// costs a draw call per mesh, which on a software GPU outweighs the hidden pixels it saves.
+constexpr std::array<float, 1> kBandEdges{40.0f};
 
 bool same(const Key& a, const Key& b) {
     return a.mesh == b.mesh && a.texture == b.texture && a.worldUv == b.worldUv;

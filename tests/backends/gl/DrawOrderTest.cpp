@@ -32,7 +32,7 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, DrawOrderGroups,
     ::testing::Values(
         // A row of trees from 5 m to 300 m with a house at 8 m: the near trees go with each
-        // other, the far ones in later calls, after the house that hides them.
+        // other, the far ones in a later call, after the house that hides them.
         GroupCase{"RowOfTreesSplitsByDistance",
                   {{&kTree, &kBark, false, 5},
                    {&kHouse, nullptr, false, 8},
@@ -42,7 +42,7 @@ INSTANTIATE_TEST_SUITE_P(
                    {&kHouse, nullptr, false, 90},
                    {&kTree, &kBark, false, 300}},
                   false,
-                  {0, 1, 0, 2, 2, 3, 4}},
+                  {0, 1, 0, 2, 2, 3, 2}},
         // Within one band copies join whatever lies between them.
         GroupCase{"OneBandJoinsAcrossOthers",
                   {{&kTree, &kBark, false, 2}, {&kHouse, nullptr, false, 3}, {&kTree, &kBark, false, 4}},
@@ -72,7 +72,7 @@ TEST(DrawOrder, BandsGrowWithDistance) {
         EXPECT_GE(b, last) << d << " m";
         last = b;
     }
-    EXPECT_GT(last, 1) << "far copies must be split from near ones";
+    EXPECT_GT(last, 0) << "far copies must be split from near ones";
 }
 
 TEST(DrawOrder, APartIsCulledOnlyWhenWhollyBeyondTheDrawDistance) {
