@@ -6,12 +6,20 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "content/ContentError.h"
 #include "gameplay/LevelRules.h"
 
 namespace br {
 namespace {
+
+// The names of the graphics qualities on the command line.
+constexpr std::array<std::pair<std::string_view, GraphicsOptions::Quality>, 3> kGraphicsNames{{
+    {"low", GraphicsOptions::Quality::Low},
+    {"medium", GraphicsOptions::Quality::Medium},
+    {"high", GraphicsOptions::Quality::High},
+}};
 
 // Longest refused value quoted back, in bytes: as long as a data file's error shows a field.
 constexpr std::size_t kMaxShownValue = 160;
@@ -146,6 +154,17 @@ const Option kOptions[] = {
      "print frame times, frames per second and peak memory at the end"},
     {"--demo", "", nullptr, setFlag<&CommandLine::demo>,
      "show the renderer's demo street instead of the game"},
+    {"--graphics", "", "Q",
+     [](CommandLine& cl, std::string_view v, std::string& error) {
+         for (const auto& [name, quality] : kGraphicsNames)
+             if (v == name) {
+                 cl.graphics = quality;
+                 return true;
+             }
+         error = "--graphics expects low, medium or high, not \"" + shown(v) + "\"";
+         return false;
+     },
+     "draw at graphics quality Q: low, medium or high (saved as the settings screen does)"},
     {"--gles", "", nullptr, setFlag<&CommandLine::gles>,
      "draw through OpenGL ES 3.0, as on a phone (taken by itself when\n"
      "OpenGL 3.3 core is not available)"},

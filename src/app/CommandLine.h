@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/render/RenderSettings.h"
+
 namespace br {
 
 /// What the player or a test asked for on the command line.
@@ -43,6 +45,9 @@ struct CommandLine {
     std::array<int, 4> safeArea{0, 0, 0, 0};
     /// Draw through an OpenGL ES 3.0 context instead of desktop OpenGL 3.3 core.
     bool gles = false;
+    /// Graphics quality to draw at (written to the save as the settings screen would); none:
+    /// the player's own choice.
+    std::optional<GraphicsOptions::Quality> graphics;
     /// A timed input script to play through the on-screen controls and keys.
     std::filesystem::path input;
     /// Print a hash of the world state after the last frame.

@@ -21,6 +21,7 @@
 #include "platform/core/Scene.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/SettingsStore.h"
+#include "platform/render/RenderSettings.h"
 #include "platform/replay/InputPlayer.h"
 #include "platform/replay/Monkey.h"
 #include "platform/replay/StateHash.h"
@@ -50,6 +51,8 @@ GameRun::GameRun(const CommandLine& options, const GameContent& content, const s
     }
     registerScenes(engine, content);
 
+    // A quality asked for is saved as the settings screen saves it, and drawn at from the first frame.
+    if (options.graphics) engine.settings().setInt(SavedKeys::kGraphics, static_cast<int32_t>(*options.graphics));
     const bool autoplay = options.autoplayWanted();
     // Jumping straight into a level writes what the menus would have written.
     if (options.level || options.bus || autoplay) {
@@ -121,6 +124,10 @@ void GameRun::setScript(std::vector<InputEvent> events) {
 }
 
 void GameRun::beforeFrame() {
+    // The command line's quality holds for the whole run, whatever a scene sets.
+    if (m_options.graphics)
+        if (RenderSettings* render = RenderSettings::of(*m_engine))
+            render->setGraphics(GraphicsOptions::forQuality(*m_options.graphics));
     m_player->beforeFrame();
     if (m_monkey) m_monkey->beforeFrame();
 }

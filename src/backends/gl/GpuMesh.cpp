@@ -7,7 +7,7 @@
 namespace br {
 
 // The mesh shader reads these attributes from tightly packed floats.
-static_assert(sizeof(MeshInstance) == (16 + 9 + 4 + 4) * sizeof(float));
+static_assert(sizeof(MeshInstance) == (16 + 9 + 4 + 4 + 3) * sizeof(float));
 static_assert(offsetof(MeshInstance, color) == (16 + 9) * sizeof(float));
 
 GpuMesh::GpuMesh(const MeshData& mesh) : m_count(static_cast<int>(mesh.indices.size())) {
@@ -56,8 +56,9 @@ void GpuMesh::drawInstanced(unsigned instanceBuffer, size_t firstByte, int count
                               at(offsetof(MeshInstance, normal) + i * sizeof(Vector3)));
     glVertexAttribPointer(11, 4, GL_FLOAT, GL_FALSE, stride, at(offsetof(MeshInstance, color)));
     glVertexAttribPointer(12, 4, GL_FLOAT, GL_FALSE, stride, at(offsetof(MeshInstance, texTransform)));
+    glVertexAttribPointer(13, 3, GL_FLOAT, GL_FALSE, stride, at(offsetof(MeshInstance, emission)));
     if (!m_instanceAttributes) {
-        for (GLuint a = 4; a <= 12; ++a) {
+        for (GLuint a = 4; a <= 13; ++a) {
             glEnableVertexAttribArray(a);
             glVertexAttribDivisor(a, 1);
         }

@@ -4,13 +4,15 @@
 
 namespace br {
 
-/// What differs between copies of one mesh drawn together: placement, normal matrix, tint
-/// and texture placement (scale xy, offset zw). Laid out as the mesh shader reads it.
+/// What differs between copies of one mesh drawn together: placement, normal matrix, tint,
+/// texture placement (scale xy, offset zw) and the light the surface gives off (added to its lit
+/// colour). Laid out as the mesh shader reads it.
 struct MeshInstance {
     Matrix4 model;
     glm::mat3 normal;
     Vector4 color;
     Vector4 texTransform;
+    Vector3 emission;
 };
 
 /// A mesh's vertex and index buffers on the GPU, drawn with the mesh shader's layout.

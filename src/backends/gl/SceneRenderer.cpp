@@ -11,6 +11,7 @@
 #include "art/FigurePose.h"
 #include "art/SkyCube.h"
 #include "art/TextureFactory.h"
+#include "backends/gl/DrawOrder.h"
 #include "backends/gl/ShaderSources.h"
 #include "platform/animation/Animator.h"
 #include "platform/core/Engine.h"
@@ -19,6 +20,8 @@
 #include "platform/core/SceneObject.h"
 #include "platform/core/Transform.h"
 #include "platform/core/Workers.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/PhysicsWorld.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Light.h"
 #include "platform/render/Material.h"
@@ -91,27 +94,31 @@ SceneRenderer::~SceneRenderer() {
     m_painting.clear();
     m_gpu.clear();
     m_textures.clear();
-    for (auto& [name, target] : m_targets) {
-        glDeleteFramebuffers(1, &target.framebuffer);
-        glDeleteRenderbuffers(1, &target.depth);
-    }
+    for (auto& [name, target] : m_targets)
+        freeTarget(target);
     m_targets.clear();
+    freeTarget(m_view);
     m_white.reset();
     if (m_particleVbo) glDeleteBuffers(1, &m_particleVbo);
     if (m_instanceVbo) glDeleteBuffers(1, &m_instanceVbo);
     if (m_particleVao) glDeleteVertexArrays(1, &m_particleVao);
+    if (m_shadowVbo) glDeleteBuffers(1, &m_shadowVbo);
+    if (m_shadowVao) glDeleteVertexArrays(1, &m_shadowVao);
     if (m_emptyVao) glDeleteVertexArrays(1, &m_emptyVao);
     if (m_skyCube) glDeleteTextures(1, &m_skyCube);
 }
 
 bool SceneRenderer::init(std::string& error) {
     if (!m_meshProgram.build(ShaderSources::kMeshVertex, ShaderSources::kMeshFragment, error)) return false;
-    if (!m_cutoutProgram.build(ShaderSources::kMeshVertex,
+    if (!m_cutoutProgram.build(ShaderSources::withDefine(ShaderSources::kMeshVertex, "CUTOUT"),
                                ShaderSources::withDefine(ShaderSources::kMeshFragment, "CUTOUT"), error))
         return false;
     if (!m_skyProgram.build(ShaderSources::kSkyVertex, ShaderSources::kSkyFragment, error)) return false;
     if (!m_particleProgram.build(ShaderSources::kParticleVertex, ShaderSources::kParticleFragment, error))
         return false;
+    if (!m_upscaleProgram.build(ShaderSources::kUpscaleVertex, ShaderSources::kUpscaleFragment, error))
+        return false;
+    if (!m_shadowProgram.build(ShaderSources::kShadowVertex, ShaderSources::kShadowFragment, error)) return false;
     // OpenGL ES 3.0 always filters across the faces of a cube map; desktop GL is asked to.
 #ifdef GL_TEXTURE_CUBE_MAP_SEAMLESS
     if (glIsDesktop()) glEnable(GL_TEXTURE_CUBE_MAP_SEAMLESS);
@@ -134,6 +141,16 @@ bool SceneRenderer::init(std::string& error) {
     glEnableVertexAttribArray(2);
     glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride,
                           reinterpret_cast<void*>(offsetof(ParticleVertex, uv)));
+    glGenVertexArrays(1, &m_shadowVao);
+    glGenBuffers(1, &m_shadowVbo);
+    glBindVertexArray(m_shadowVao);
+    glBindBuffer(GL_ARRAY_BUFFER, m_shadowVbo);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(BlobVertex),
+                          reinterpret_cast<void*>(offsetof(BlobVertex, position)));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(BlobVertex),
+                          reinterpret_cast<void*>(offsetof(BlobVertex, blob)));
     glBindVertexArray(0);
     return true;
 }
@@ -150,12 +167,17 @@ void SceneRenderer::contextLost() {
     for (auto& [name, target] : m_targets)
         target.texture->abandon();
     m_targets.clear();
+    if (m_view.texture) m_view.texture->abandon();
+    m_view = {};
     if (m_white) m_white->abandon();
     m_white.reset();
     m_meshProgram.abandon();
     m_cutoutProgram.abandon();
     m_skyProgram.abandon();
     m_particleProgram.abandon();
+    m_upscaleProgram.abandon();
+    m_shadowProgram.abandon();
+    m_shadowVao = m_shadowVbo = 0;
     m_emptyVao = m_particleVao = m_particleVbo = m_instanceVbo = m_skyCube = 0;
     // The next frame paints the scene's textures again.
     m_preparedScene = nullptr;
@@ -252,6 +274,7 @@ void SceneRenderer::addPart(const MeshData& mesh, const Matrix4& model, const Ma
     // A part too far away to cover a pixel is left out: it would cost a draw and show nothing.
     const float distance = glm::length(centre - cameraPosition);
     if (distance > radius && radius * m_pixelsPerUnitAtOneMetre < 0.5f * distance) return;
+    if (DrawOrder::beyondDrawDistance(distance, radius, m_drawDistance)) return;
     DrawItem item;
     item.mesh = gpu(mesh);
     item.model = model;
@@ -267,13 +290,141 @@ void SceneRenderer::addPart(const MeshData& mesh, const Matrix4& model, const Ma
     item.texTransform = {scaleUv.x, scaleUv.y, offset.x, offset.y};
     item.worldUv = worldUv;
     item.distance = distance;
+    item.emission = material ? rgb(material->emission()) : Vector3{0, 0, 0};
     (item.color.a < 0.99f ? m_translucent : m_opaque).push_back(item);
+}
+
+namespace {
+
+// Blob shadows: the widest footprint that still gets one (half a side, metres; larger things
+// are buildings and ground), the lowest height (kerbs and markings get none), how far below its
+// base the ground may lie, and the distances over which blobs fade out.
+constexpr float kBlobMaxHalfSide = 4.0f;
+constexpr float kBlobMinHeight = 0.3f;
+constexpr float kBlobGroundBelow = 0.6f;
+constexpr float kBlobFadeStart = 40.0f, kBlobFadeEnd = 60.0f;
+// A blob sits this far above the ground so the depth test does not flicker between them.
+constexpr float kBlobLift = 0.03f;
+
+}  // namespace
+
+void SceneRenderer::pushBlob(const Vector3& centre, const Vector3& halfX, const Vector3& halfZ, float darkness,
+                             const Vector3& cameraPosition, const Frustum& frustum) {
+    const float distance = glm::length(centre - cameraPosition);
+    if (distance > kBlobFadeEnd) return;
+    const float radius = glm::length(halfX) + glm::length(halfZ);
+    if (!sphereVisible(frustum, centre, radius)) return;
+    const float dark = darkness * std::clamp((kBlobFadeEnd - distance) / (kBlobFadeEnd - kBlobFadeStart), 0.0f, 1.0f);
+    const Vector3 p = centre + Vector3{0, kBlobLift, 0};
+    const BlobVertex corners[4] = {{p - halfX - halfZ, {-1, -1, dark}},
+                                   {p + halfX - halfZ, {1, -1, dark}},
+                                   {p + halfX + halfZ, {1, 1, dark}},
+                                   {p - halfX + halfZ, {-1, 1, dark}}};
+    for (int i : {0, 1, 2, 0, 2, 3})
+        m_blobs.push_back(corners[i]);
+    ++m_stats.blobShadows;
+}
+
+void SceneRenderer::addBlob(const Engine& engine, const MeshRenderer& r, RendererState& state, const Model& model,
+                            const Matrix4& world, const Vector3& cameraPosition, const Frustum& frustum) {
+    if (state.underVehicle || model.worldUv || model.parts.empty()) return;
+    const MeshKind kind = r.meshKind();
+    if (kind == MeshKind::Plane || kind == MeshKind::Ribbon) return;
+    if (const Material* m = r.sharedMaterial().get(); m && m->color().a < 0.99f) return;
+    const Vector3 lo = model.boundsMin(), hi = model.boundsMax();
+    const Vector3 centre = Vector3(world * Vector4((lo + hi) * 0.5f, 1));
+    // Only upright things: the model's up stays the world's up.
+    const Vector3 up = Vector3(world[1]);
+    if (glm::length(up) < 1e-4f || normalized(up).y < 0.9f) return;
+    const float height = (hi.y - lo.y) * glm::length(up);
+    if (height < kBlobMinHeight) return;
+    const float baseY = Vector3(world * Vector4(0.5f * (lo.x + hi.x), lo.y, 0.5f * (lo.z + hi.z), 1)).y;
+    auto flat = [](Vector3 v) { return Vector3{v.x, 0, v.z}; };
+    const Vector3 axisX = flat(Vector3(world[0])), axisZ = flat(Vector3(world[2]));
+    const float sideX = 0.5f * (hi.x - lo.x) * glm::length(axisX);
+    const float sideZ = 0.5f * (hi.z - lo.z) * glm::length(axisZ);
+    if (sideX > kBlobMaxHalfSide || sideZ > kBlobMaxHalfSide) return;
+    if (glm::length(centre - cameraPosition) > kBlobFadeEnd + kBlobMaxHalfSide) return;
+    // The blob reaches out past the footprint, so that it shows round what stands on it;
+    // figures have their arms out, so theirs is the size of their feet and a little more.
+    const bool figure = model.figure;
+    auto reach = [figure](float side) { return figure ? 0.42f : side * 1.3f + 0.35f; };
+    const Vector3 halfX = normalized(axisX) * reach(sideX);
+    const Vector3 halfZ = normalized(axisZ) * reach(sideZ);
+    const float darkness = figure ? 0.5f : 0.55f;
+    // The ground under it, looked for again only when it moved.
+    const Vector3 at{centre.x, baseY, centre.z};
+    if (std::isnan(state.groundY) || glm::length(at - state.groundAt) > 0.2f) {
+        state.groundAt = at;
+        state.groundY = baseY;
+        if (PhysicsWorld* physics = engine.service<PhysicsWorld>()) {
+            RaycastHit hit;
+            const Vector3 from = at + Vector3{0, 0.25f, 0};
+            const bool own = [&] {
+                if (!physics->raycast(from, {0, -1, 0}, 0.25f + kBlobGroundBelow, hit)) return false;
+                const SceneObject* o = &hit.collider->object();
+                for (const SceneObject* p = &r.object(); p; p = p->parent())
+                    if (p == o) return true;
+                return false;
+            }();
+            if (!own) state.groundY = hit.collider ? hit.point.y : std::numeric_limits<float>::infinity();
+        }
+    }
+    if (std::isinf(state.groundY)) return;
+    pushBlob({centre.x, state.groundY, centre.z}, halfX, halfZ, darkness, cameraPosition, frustum);
+}
+
+void SceneRenderer::addVehicleBlob(const Vehicle& v, const Vector3& cameraPosition, const Frustum& frustum) {
+    const VehicleTuning& tuning = v.tuning();
+    const size_t n = std::min(v.wheelCount(), tuning.wheels.size());
+    if (n == 0) return;
+    // The ground is under the wheels; the blob spans the wheels and the overhangs beyond them.
+    Vector3 lo{1e9f, 0, 1e9f}, hi{-1e9f, 0, -1e9f};
+    float groundY = 0;
+    for (size_t i = 0; i < n; ++i) {
+        const Vector3 p = tuning.wheels[i].position;
+        lo = glm::min(lo, p);
+        hi = glm::max(hi, p);
+        groundY += v.wheel(i).position.y - tuning.wheels[i].radius;
+    }
+    groundY /= static_cast<float>(n);
+    const Transform& t = v.transform();
+    const Vector3 right = normalized(Vector3{t.right().x, 0, t.right().z});
+    const Vector3 forward = normalized(Vector3{t.forward().x, 0, t.forward().z});
+    const Vector3 mid = t.position() + t.right() * (0.5f * (lo.x + hi.x)) + t.forward() * (0.5f * (lo.z + hi.z));
+    const Vector3 halfX = right * (0.5f * (hi.x - lo.x) + 0.6f);
+    const Vector3 halfZ = forward * (0.5f * (hi.z - lo.z) + 1.6f);
+    pushBlob({mid.x, groundY, mid.z}, halfX, halfZ, 0.6f, cameraPosition, frustum);
+}
+
+void SceneRenderer::drawBlobs(const Matrix4& viewProj) {
+    if (m_blobs.empty()) return;
+    glBindVertexArray(m_shadowVao);
+    glBindBuffer(GL_ARRAY_BUFFER, m_shadowVbo);
+    // Fresh storage every frame (see drawParticles).
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(m_blobs.size() * sizeof(BlobVertex)), m_blobs.data(),
+                 GL_STREAM_DRAW);
+    m_shadowProgram.use();
+    glUniformMatrix4fv(m_shadowProgram.uniform("uViewProj"), 1, GL_FALSE, &viewProj[0][0]);
+    // Darkens what is under it: ground * (1 - alpha). Tested against the depth, never written, so
+    // what stands on the blob stays in front of it.
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_ZERO, GL_ONE_MINUS_SRC_ALPHA);
+    glDepthMask(GL_FALSE);
+    glDisable(GL_CULL_FACE);
+    glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(m_blobs.size()));
+    glEnable(GL_CULL_FACE);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+    ++m_stats.drawCalls;
 }
 
 void SceneRenderer::collect(const Engine& engine, const Matrix4& viewProj, const Vector3& cameraPosition,
                             float realDt) {
     m_opaque.clear();
     m_translucent.clear();
+    m_blobs.clear();
+    const bool blobs = m_blobShadows && !m_inMirror;
     const Frustum frustum = frustumOf(viewProj);
     const float gameTime = static_cast<float>(engine.time().gameTime);
     const RenderSettings* settings = RenderSettings::of(engine);
@@ -333,6 +484,7 @@ void SceneRenderer::collect(const Engine& engine, const Matrix4& viewProj, const
             }
             addPart(part.mesh, world * local, material, textureName, model.worldUv, cameraPosition, frustum);
         }
+        if (blobs) addBlob(engine, *r, state, model, world, cameraPosition, frustum);
         if (hasDoor) {
             const float target = r->openAmount();
             state.doorOpen = Mathf::moveTowards(state.doorOpen, target, realDt / 0.6f);
@@ -342,6 +494,7 @@ void SceneRenderer::collect(const Engine& engine, const Matrix4& viewProj, const
     const Model& wheel = m_library.named("wheel");
     for (Vehicle* v : settings->vehicles()) {
         if (v->object().destroyPending()) continue;
+        if (blobs) addVehicleBlob(*v, cameraPosition, frustum);
         const VehicleTuning& tuning = v->tuning();
         const Matrix4 body = v->transform().localToWorldMatrix();
         for (size_t i = 0; i < v->wheelCount() && i < tuning.wheels.size(); ++i) {
@@ -411,26 +564,18 @@ void SceneRenderer::drawSky(const Matrix4& viewProj, const Vector3& cameraPositi
 
 void SceneRenderer::batch(const std::vector<DrawItem>& items, bool keepOrder, std::vector<Batch>& batches) {
     batches.clear();
-    m_batchOf.resize(items.size());
     const size_t firstInstance = m_instances.size();
-    auto same = [](const Batch& b, const DrawItem& item) {
-        return b.mesh == item.mesh && b.texture == item.texture && b.worldUv == item.worldUv;
-    };
+    m_keys.resize(items.size());
+    for (size_t i = 0; i < items.size(); ++i)
+        m_keys[i] = {items[i].mesh, items[i].texture, items[i].worldUv, items[i].distance};
+    batches.resize(DrawOrder::group(m_keys, keepOrder, m_batchOf), Batch{nullptr, nullptr, false, 0, 0});
     for (size_t i = 0; i < items.size(); ++i) {
-        const DrawItem& item = items[i];
-        size_t b = batches.size();
-        if (keepOrder) {
-            if (!batches.empty() && same(batches.back(), item)) b = batches.size() - 1;
-        } else {
-            for (size_t k = 0; k < batches.size(); ++k)
-                if (same(batches[k], item)) {
-                    b = k;
-                    break;
-                }
+        Batch& b = batches[m_batchOf[i]];
+        if (b.count++ == 0) {
+            b.mesh = items[i].mesh;
+            b.texture = items[i].texture;
+            b.worldUv = items[i].worldUv;
         }
-        if (b == batches.size()) batches.push_back({item.mesh, item.texture, item.worldUv, 0, 0});
-        ++batches[b].count;
-        m_batchOf[i] = b;
     }
     // Each batch's copies one after the other, in the order the items came.
     size_t at = firstInstance;
@@ -448,6 +593,7 @@ void SceneRenderer::batch(const std::vector<DrawItem>& items, bool keepOrder, st
         m.normal = glm::transpose(glm::inverse(glm::mat3(item.model)));
         m.color = {item.color.r, item.color.g, item.color.b, item.color.a};
         m.texTransform = item.texTransform;
+        m.emission = item.emission;
     }
 }
 
@@ -531,14 +677,54 @@ void SceneRenderer::render(const Engine& engine, int width, int height) {
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
         return;
     }
-    // Mirrors first, into their textures, so the view on screen shows them on their glass.
+    const GraphicsOptions& graphics = settings->graphics();
+    m_drawDistance = graphics.drawDistance > 0 ? graphics.drawDistance : 1e9f;
+    m_blobShadows = graphics.blobShadows;
     GLint screen = 0;
     glGetIntegerv(GL_FRAMEBUFFER_BINDING, &screen);
+    drawMirrors(engine, *settings, graphics.mirrors);
+    const ViewSize size = viewSize(width, height, graphics.resolutionScale);
+    m_stats.viewWidth = size.width;
+    m_stats.viewHeight = size.height;
+    if (size.width == width && size.height == height) {
+        glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(screen));
+        drawView(engine, *settings, *camera, width, height, realDt, nullptr);
+        return;
+    }
+    // A smaller picture of the view, stretched over the screen: the HUD that follows is drawn
+    // at the screen's own resolution.
+    const RenderTarget& view = viewTarget(size.width, size.height);
+    glBindFramebuffer(GL_FRAMEBUFFER, view.framebuffer);
+    drawView(engine, *settings, *camera, size.width, size.height, realDt, nullptr);
+    glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(screen));
+    glViewport(0, 0, width, height);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_BLEND);
+    glDisable(GL_CULL_FACE);
+    m_upscaleProgram.use();
+    glUniform1i(m_upscaleProgram.uniform("uView"), 0);
+    view.texture->bind(0);
+    glBindVertexArray(m_emptyVao);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    glBindVertexArray(0);
+    ++m_stats.drawCalls;
+}
+
+SceneRenderer::ViewSize SceneRenderer::viewSize(int width, int height, float resolutionScale) {
+    const float scale = std::clamp(resolutionScale, 0.25f, 1.0f);
+    auto side = [scale](int pixels) {
+        return std::max(1, static_cast<int>(std::lround(static_cast<float>(pixels) * scale)));
+    };
+    return {side(width), side(height)};
+}
+
+void SceneRenderer::drawMirrors(const Engine& engine, const RenderSettings& settings, bool drawn) {
+    // Mirrors first, into their textures, so the view on screen shows them on their glass.
     // They take turns, one a frame, each painted afresh every few frames: a mirror's small
     // picture keeps up with the road at a fraction of the cost of drawing them all every frame.
     // Every picture is made before any is drawn: one mirror sees the other's glass, and a glass
     // whose picture did not exist yet would be painted as a plain texture of that name.
-    const std::vector<Camera*> mirrors = settings->textureCameras();
+    const std::vector<Camera*> mirrors = settings.textureCameras();
     std::vector<bool> fresh(mirrors.size());
     for (size_t i = 0; i < mirrors.size(); ++i) {
         fresh[i] = !m_targets.contains(mirrors[i]->targetTexture());
@@ -546,13 +732,54 @@ void SceneRenderer::render(const Engine& engine, int width, int height) {
     }
     for (size_t i = 0; i < mirrors.size(); ++i) {
         const RenderTarget& target = renderTarget(*mirrors[i]);
+        if (!drawn) {
+            // With mirrors off a new glass shows a plain dim grey; one drawn before keeps the
+            // last picture it showed.
+            if (!fresh[i]) continue;
+            glBindFramebuffer(GL_FRAMEBUFFER, target.framebuffer);
+            glViewport(0, 0, target.texture->width(), target.texture->height());
+            glClearColor(0.32f, 0.36f, 0.40f, 1);
+            glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+            continue;
+        }
         if (!fresh[i] && static_cast<size_t>(engine.time().frameCount) % mirrors.size() != i) continue;
         glBindFramebuffer(GL_FRAMEBUFFER, target.framebuffer);
-        drawView(engine, *settings, *mirrors[i], target.texture->width(), target.texture->height(), 0,
+        m_inMirror = true;
+        drawView(engine, settings, *mirrors[i], target.texture->width(), target.texture->height(), 0,
                  target.texture.get());
+        m_inMirror = false;
+        ++m_stats.mirrorViews;
     }
-    glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(screen));
-    drawView(engine, *settings, *camera, width, height, realDt, nullptr);
+}
+
+SceneRenderer::RenderTarget SceneRenderer::makeTarget(int width, int height, const std::string& name) {
+    RenderTarget t;
+    t.texture = std::make_unique<GlTexture>(width, height, nullptr, false, false);
+    glGenFramebuffers(1, &t.framebuffer);
+    glBindFramebuffer(GL_FRAMEBUFFER, t.framebuffer);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, t.texture->id(), 0);
+    glGenRenderbuffers(1, &t.depth);
+    glBindRenderbuffer(GL_RENDERBUFFER, t.depth);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, width, height);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, t.depth);
+    glBindRenderbuffer(GL_RENDERBUFFER, 0);
+    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
+        Log::warning("RENDER: the picture for \"" + name + "\" cannot be drawn on this GPU");
+    return t;
+}
+
+void SceneRenderer::freeTarget(RenderTarget& target) {
+    if (target.framebuffer) glDeleteFramebuffers(1, &target.framebuffer);
+    if (target.depth) glDeleteRenderbuffers(1, &target.depth);
+    target = {};
+}
+
+const SceneRenderer::RenderTarget& SceneRenderer::viewTarget(int width, int height) {
+    if (m_view.texture && m_view.texture->width() == width && m_view.texture->height() == height)
+        return m_view;
+    freeTarget(m_view);
+    m_view = makeTarget(width, height, "the scaled view");
+    return m_view;
 }
 
 const SceneRenderer::RenderTarget& SceneRenderer::renderTarget(const Camera& camera) {
@@ -562,31 +789,18 @@ const SceneRenderer::RenderTarget& SceneRenderer::renderTarget(const Camera& cam
         it->second.texture->height() == camera.targetHeight())
         return it->second;
     if (it != m_targets.end()) {
-        glDeleteFramebuffers(1, &it->second.framebuffer);
-        glDeleteRenderbuffers(1, &it->second.depth);
+        freeTarget(it->second);
         m_targets.erase(it);
     }
-    RenderTarget t;
-    t.texture =
-        std::make_unique<GlTexture>(camera.targetWidth(), camera.targetHeight(), nullptr, false, false);
-    glGenFramebuffers(1, &t.framebuffer);
-    glBindFramebuffer(GL_FRAMEBUFFER, t.framebuffer);
-    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, t.texture->id(), 0);
-    glGenRenderbuffers(1, &t.depth);
-    glBindRenderbuffer(GL_RENDERBUFFER, t.depth);
-    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, camera.targetWidth(), camera.targetHeight());
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, t.depth);
-    glBindRenderbuffer(GL_RENDERBUFFER, 0);
-    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
-        Log::warning("RENDER: the picture for \"" + name + "\" cannot be drawn on this GPU");
-    return m_targets.insert_or_assign(name, std::move(t)).first->second;
+    return m_targets.insert_or_assign(name, makeTarget(camera.targetWidth(), camera.targetHeight(), name))
+        .first->second;
 }
 
 void SceneRenderer::drawView(const Engine& engine, const RenderSettings& settings, const Camera& camera,
                              int width, int height, float realDt, const GlTexture* skip) {
     ViewState view = viewOf(camera, width, height);
     lightView(settings, view);
-    skyAndFog(settings, view);
+    skyAndFog(settings, camera, view);
     clearView(camera, view, width, height);
     gatherDraws(engine, view, realDt, skip);
     setMeshUniforms(view);
@@ -617,7 +831,7 @@ void SceneRenderer::lightView(const RenderSettings& settings, ViewState& v) cons
     v.ambient = rgb(settings.ambientColor());
 }
 
-void SceneRenderer::skyAndFog(const RenderSettings& settings, ViewState& v) {
+void SceneRenderer::skyAndFog(const RenderSettings& settings, const Camera& camera, ViewState& v) {
     // The sky that is on (its colour and weather), and weather effects that thicken the air.
     bool skyObject = false;
     if (const Sky* look = settings.sky()) {
@@ -644,6 +858,21 @@ void SceneRenderer::skyAndFog(const RenderSettings& settings, ViewState& v) {
             v.fogEnd = end;
         }
         if (!skyObject) v.sky = weatherSky;
+    }
+    // Nothing is drawn past the draw distance, so the air thickens to end there: far things
+    // fade into the horizon instead of popping in and out.
+    if (m_drawDistance < 1e8f) {
+        if (!v.fog) {
+            v.fog = true;
+            // Into the backdrop the camera clears to: the horizon, or its plain colour.
+            v.fogColor = camera.clearMode() == CameraClearMode::SolidColor ? rgb(camera.backgroundColor())
+                                                                            : v.sky.horizon;
+            v.fogStart = m_drawDistance * 0.6f;
+            v.fogEnd = m_drawDistance;
+        } else if (v.fogEnd > m_drawDistance) {
+            v.fogEnd = m_drawDistance;
+            v.fogStart = std::min(v.fogStart, m_drawDistance * 0.6f);
+        }
     }
     if (v.fog) v.sky.horizon = v.fogColor;
 }
@@ -718,6 +947,7 @@ void SceneRenderer::drawGathered(const Engine& engine, const Camera& camera, con
                  m_instances.data(), GL_STREAM_DRAW);
     drawBatches(m_opaqueBatches, m_meshProgram);
     drawBatches(m_cutoutBatches, m_cutoutProgram);
+    drawBlobs(v.viewProj);
     // The sky goes in after the solid meshes, at the far plane, so it shades only what they left open.
     if (v.skyClear) drawSky(v.viewProj, v.cameraPosition, v.sky, v.sunDirection, v.sunColor);
     if (!m_translucent.empty()) {

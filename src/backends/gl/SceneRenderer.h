@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <limits>
 #include <future>
 #include <map>
 #include <memory>
@@ -12,6 +13,7 @@
 #include "art/MeshLibrary.h"
 #include "art/ParticleField.h"
 #include "art/SkyLook.h"
+#include "backends/gl/DrawOrder.h"
 #include "backends/gl/GlProgram.h"
 #include "backends/gl/GlTexture.h"
 #include "backends/gl/GpuMesh.h"
@@ -24,6 +26,7 @@ class MeshRenderer;
 class Material;
 class ParticleSystem;
 class RenderSettings;
+class Vehicle;
 
 /// Draws the 3D view of the scene's state: the active camera's view with its clear mode and
 /// far plane, the sun and ambient light, fog, every active mesh renderer with its material,
@@ -53,10 +56,23 @@ class SceneRenderer {
         int drawCalls = 0;
         int triangles = 0;
         int particles = 0;
+        /// Pixels of the 3D view (smaller than the screen at a resolution scale under 1).
+        int viewWidth = 0, viewHeight = 0;
+        /// Mirror pictures drawn afresh.
+        int mirrorViews = 0;
+        /// Blob shadows drawn on the ground.
+        int blobShadows = 0;
     };
+    /// The size of the 3D view for a screen of `width` x `height` pixels at `resolutionScale`
+    /// (a share per side, kept within 0.25..1).
+    struct ViewSize {
+        int width, height;
+    };
+    static ViewSize viewSize(int width, int height, float resolutionScale);
     const Stats& stats() const { return m_stats; }
 
   private:
+    using Frustum = std::array<Vector4, 6>;
     struct DrawItem {
         GpuMesh* mesh;
         const GlTexture* texture;
@@ -65,6 +81,7 @@ class SceneRenderer {
         Vector4 texTransform;
         bool worldUv;
         float distance;
+        Vector3 emission;
     };
     struct RendererState {
         /// The renderer this state is of (addresses are reused after a renderer goes), and its
@@ -76,6 +93,10 @@ class SceneRenderer {
         bool underVehicle = false;
         /// A figure's pace over the ground, which its steps follow.
         FigureGait gait;
+        /// The ground under the renderer, found where it stood last (`groundAt`, metres);
+        /// NaN until looked for, infinity for no ground near below it.
+        Vector3 groundAt{0, 0, 0};
+        float groundY = std::numeric_limits<float>::quiet_NaN();
         /// The model the renderer draws, resolved once for each version of its shape.
         const Model* model = nullptr;
         uint64_t shapeVersion = 0;
@@ -88,6 +109,20 @@ class SceneRenderer {
         unsigned depth = 0;
     };
     const RenderTarget& renderTarget(const Camera& camera);
+    static RenderTarget makeTarget(int width, int height, const std::string& name);
+    static void freeTarget(RenderTarget& target);
+    /// The framebuffer of the 3D view drawn smaller than the screen.
+    const RenderTarget& viewTarget(int width, int height);
+    /// Paints the mirrors' pictures (`drawn` false: a new glass gets a plain grey, no view).
+    void drawMirrors(const Engine& engine, const RenderSettings& settings, bool drawn);
+    /// A soft blob under `renderer`'s model placed by `world`, if it stands on the ground.
+    void addBlob(const Engine& engine, const MeshRenderer& renderer, RendererState& state, const Model& model,
+                 const Matrix4& world, const Vector3& cameraPosition, const Frustum& frustum);
+    void addVehicleBlob(const Vehicle& vehicle, const Vector3& cameraPosition, const Frustum& frustum);
+    /// One blob: centre on the ground, its two half axes along the ground, darkness at the middle.
+    void pushBlob(const Vector3& centre, const Vector3& halfX, const Vector3& halfZ, float darkness,
+                  const Vector3& cameraPosition, const Frustum& frustum);
+    void drawBlobs(const Matrix4& viewProj);
     // Draws `camera`'s view into the bound framebuffer of `width` x `height` pixels, leaving out
     // what shows `skip` (the texture being drawn).
     void drawView(const Engine& engine, const RenderSettings& settings, const Camera& camera, int width,
@@ -107,7 +142,7 @@ class SceneRenderer {
     };
     ViewState viewOf(const Camera& camera, int width, int height);
     void lightView(const RenderSettings& settings, ViewState& view) const;
-    void skyAndFog(const RenderSettings& settings, ViewState& view);
+    void skyAndFog(const RenderSettings& settings, const Camera& camera, ViewState& view);
     void clearView(const Camera& camera, ViewState& view, int width, int height) const;
     void gatherDraws(const Engine& engine, const ViewState& view, float realDt, const GlTexture* skip);
     void setMeshUniforms(const ViewState& view);
@@ -151,6 +186,21 @@ class SceneRenderer {
     GlProgram m_cutoutProgram;
     GlProgram m_skyProgram;
     GlProgram m_particleProgram;
+    GlProgram m_upscaleProgram;
+    GlProgram m_shadowProgram;
+    /// The 3D view's own framebuffer when it is drawn smaller than the screen.
+    RenderTarget m_view;
+    /// The blob shadows of the view being drawn, two triangles each: position, then blob
+    /// coordinates and darkness.
+    struct BlobVertex {
+        Vector3 position;
+        Vector3 blob;
+    };
+    std::vector<BlobVertex> m_blobs;
+    bool m_blobShadows = true;
+    /// The view being drawn is a mirror's (no blobs there: the picture is small).
+    bool m_inMirror = false;
+    unsigned m_shadowVao = 0, m_shadowVbo = 0;
     MeshLibrary m_library;
     std::unordered_map<const MeshData*, std::unique_ptr<GpuMesh>> m_gpu;
     std::map<std::string, std::unique_ptr<GlTexture>, std::less<>> m_textures;
@@ -171,6 +221,7 @@ class SceneRenderer {
     std::vector<DrawItem> m_cutouts;
     std::vector<Batch> m_opaqueBatches, m_cutoutBatches, m_translucentBatches;
     std::vector<size_t> m_batchOf;
+    std::vector<DrawOrder::Key> m_keys;
     std::vector<MeshInstance> m_instances;
     unsigned m_instanceVbo = 0;
     std::vector<ParticleVertex> m_particleVertices;
@@ -185,6 +236,8 @@ class SceneRenderer {
     double m_lastRealTime = -1;
     /// Pixels a metre across covers at a metre from the camera, this frame (the far cull).
     float m_pixelsPerUnitAtOneMetre = 1000;
+    /// Metres beyond which nothing is drawn, this view (the graphics options' draw distance).
+    float m_drawDistance = 1e9f;
     Stats m_stats;
 };
 

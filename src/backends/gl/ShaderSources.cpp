@@ -7,8 +7,8 @@ layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec4 aColor;
 layout(location = 3) in vec2 aUv;
-// One copy of the mesh among those drawn together: its placement, normal matrix, tint and
-// texture placement.
+// One copy of the mesh among those drawn together: its placement, normal matrix, tint,
+// texture placement and the light it gives off.
 layout(location = 4) in vec4 iModel0;
 layout(location = 5) in vec4 iModel1;
 layout(location = 6) in vec4 iModel2;
@@ -18,6 +18,7 @@ layout(location = 9) in vec3 iNormal1;
 layout(location = 10) in vec3 iNormal2;
 layout(location = 11) in vec4 iColor;
 layout(location = 12) in vec4 iTexTransform;
+layout(location = 13) in vec3 iEmission;
 uniform mat4 uViewProj;
 uniform float uWorldUv;
 uniform vec3 uSunDirection;
@@ -27,9 +28,15 @@ uniform vec3 uCameraPosition;
 uniform float uEmissive;
 // The vertex colour's alpha says how much the tint and texture paint it. The lit colour is
 // plain + painted * texture: plain is the unpainted share, painted what the texture multiplies;
-// their alphas make the opacity the same way.
+// their alphas make the opacity the same way. Solid meshes are opaque whatever the alphas say,
+// so they carry colours alone: every value passed on is interpolated for every pixel.
+#ifdef CUTOUT
 out vec4 vPlain;
 out vec4 vPainted;
+#else
+out vec3 vPlain;
+out vec3 vPainted;
+#endif
 out vec2 vUv;
 out highp vec3 vEye;
 void main() {
@@ -41,8 +48,16 @@ void main() {
     float diffuse = max(dot(n, uSunDirection), 0.0);
     vec3 light = mix(uAmbient + uSunColor * diffuse, vec3(1.0), uEmissive);
     float paint = aColor.a;
-    vPlain = vec4(aColor.rgb * light * (1.0 - paint), 1.0 - paint);
-    vPainted = vec4(aColor.rgb * light * iColor.rgb * paint, iColor.a * paint);
+    // A surface's own light does not depend on its texture: it joins the unpainted share.
+    vec3 plain = aColor.rgb * light * (1.0 - paint) + iEmission;
+    vec3 painted = aColor.rgb * light * iColor.rgb * paint;
+#ifdef CUTOUT
+    vPlain = vec4(plain, 1.0 - paint);
+    vPainted = vec4(painted, iColor.a * paint);
+#else
+    vPlain = plain;
+    vPainted = painted;
+#endif
     vec2 uv = mix(aUv, world.xz * 0.25, uWorldUv);
     vUv = uv * iTexTransform.xy + iTexTransform.zw;
     gl_Position = uViewProj * world;
@@ -51,8 +66,13 @@ void main() {
 
 const char* const kMeshFragment = R"(#version 300 es
 precision mediump float;
+#ifdef CUTOUT
 in vec4 vPlain;
 in vec4 vPainted;
+#else
+in vec3 vPlain;
+in vec3 vPainted;
+#endif
 in vec2 vUv;
 // Metres from the camera, in full precision: at medium precision (16 bits on many phones)
 // distances past a few hundred metres lose their fog.
@@ -63,11 +83,13 @@ uniform highp vec3 uFog;
 uniform vec3 uFogColor;
 out vec4 fragColor;
 void main() {
-    vec4 c = vPlain + vPainted * texture(uTexture, vUv);
 #ifdef CUTOUT
+    vec4 c = vPlain + vPainted * texture(uTexture, vUv);
     // Only meshes whose texture has clear texels (and translucent ones) pay for the discard,
     // which keeps a software GPU from testing depth before it shades.
     if (c.a < 0.05) discard;
+#else
+    vec4 c = vec4(vPlain + vPainted * texture(uTexture, vUv).rgb, 1.0);
 #endif
     // Soft shoulder so sunlit faces keep their colour instead of clipping to white.
     vec3 lit = c.rgb * 1.35 / (vec3(1.0) + c.rgb * 0.5);
@@ -133,6 +155,50 @@ void main() {
 }
 )";
 
+const char* const kUpscaleVertex = R"(#version 300 es
+out vec2 vUv;
+void main() {
+    vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
+    vUv = p * 0.5 + 0.5;
+    gl_Position = vec4(p, 0.0, 1.0);
+}
+)";
+
+const char* const kUpscaleFragment = R"(#version 300 es
+precision mediump float;
+in vec2 vUv;
+// The 3D view drawn at a share of the screen's resolution, stretched over it.
+uniform sampler2D uView;
+out vec4 fragColor;
+void main() {
+    fragColor = vec4(texture(uView, vUv).rgb, 1.0);
+}
+)";
+
+const char* const kShadowVertex = R"(#version 300 es
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aBlob;
+uniform mat4 uViewProj;
+// Where in the blob the corner is (-1..1 each way) and how dark its middle is.
+out vec3 vBlob;
+void main() {
+    vBlob = aBlob;
+    gl_Position = uViewProj * vec4(aPosition, 1.0);
+}
+)";
+
+const char* const kShadowFragment = R"(#version 300 es
+precision mediump float;
+in vec3 vBlob;
+out vec4 fragColor;
+void main() {
+    // Darkest under the middle, fading smoothly to nothing at the rim; the blend multiplies the
+    // ground by 1 - alpha.
+    float r = clamp(1.0 - dot(vBlob.xy, vBlob.xy), 0.0, 1.0);
+    fragColor = vec4(0.0, 0.0, 0.0, vBlob.z * r * r);
+}
+)";
+
 const char* const kUiVertex = R"(#version 300 es
 layout(location = 0) in vec2 aPosition;
 layout(location = 1) in vec2 aUv;
@@ -142,13 +208,17 @@ layout(location = 4) in vec4 aShape;
 uniform vec2 uScreen;
 out vec2 vUv;
 out vec4 vColor;
+#ifndef PLAIN
 out vec2 vLocal;
 out vec4 vShape;
+#endif
 void main() {
     vUv = aUv;
     vColor = aColor;
+#ifndef PLAIN
     vLocal = aLocal;
     vShape = aShape;
+#endif
     gl_Position = vec4(aPosition / uScreen * 2.0 - 1.0, 0.0, 1.0);
 }
 )";
@@ -157,12 +227,19 @@ const char* const kUiFragment = R"(#version 300 es
 precision mediump float;
 in vec2 vUv;
 in vec4 vColor;
+uniform sampler2D uTexture;
+out vec4 fragColor;
+#ifdef PLAIN
+// A picture whose own texels carry its shape and soft edge (texts, painted buttons, sprites):
+// no shape to work out per pixel.
+void main() {
+    fragColor = texture(uTexture, vUv) * vColor;
+}
+#else
 // Pixels from the quad's centre and its size, in full precision: at medium precision (16 bits
 // on many phones) a large panel's edge falls between representable values.
 in highp vec2 vLocal;
 in highp vec4 vShape;
-uniform sampler2D uTexture;
-out vec4 fragColor;
 void main() {
     // vShape: half size (pixels), corner radius, outline width (0: filled).
     vec2 q = abs(vLocal) - vShape.xy + vec2(vShape.z);
@@ -172,6 +249,7 @@ void main() {
     vec4 c = texture(uTexture, vUv) * vColor;
     fragColor = vec4(c.rgb, c.a * cover);
 }
+#endif
 )";
 
 std::string withDefine(std::string_view source, std::string_view name) {

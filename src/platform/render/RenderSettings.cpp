@@ -54,7 +54,9 @@ GraphicsOptions GraphicsOptions::forQuality(Quality quality) {
     o.quality = quality;
     switch (quality) {
         case Quality::Low:
-            o.resolutionScale = 0.75f;
+            // Stretching a smaller view over the screen costs a pass of its own, so the view
+            // must shrink well below the screen to come out cheaper.
+            o.resolutionScale = 0.6f;
             o.blobShadows = true;
             o.shadowMap = false;
             o.drawDistance = 160.0f;

@@ -24,6 +24,9 @@ Canvas2D::~Canvas2D() {
 
 bool Canvas2D::init(std::string& error) {
     if (!m_program.build(ShaderSources::kUiVertex, ShaderSources::kUiFragment, error)) return false;
+    if (!m_plainProgram.build(ShaderSources::withDefine(ShaderSources::kUiVertex, "PLAIN"),
+                              ShaderSources::withDefine(ShaderSources::kUiFragment, "PLAIN"), error))
+        return false;
     glGenVertexArrays(1, &m_vao);
     glGenBuffers(1, &m_vbo);
     glBindVertexArray(m_vao);
@@ -53,6 +56,7 @@ bool Canvas2D::init(std::string& error) {
 
 void Canvas2D::contextLost() {
     m_program.abandon();
+    m_plainProgram.abandon();
     m_vao = m_vbo = m_whiteTexture = 0;
     m_vertices.clear();
 }
@@ -68,9 +72,12 @@ void Canvas2D::begin(int width, int height) {
     glDisable(GL_CULL_FACE);
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-    m_program.use();
-    glUniform2f(m_program.uniform("uScreen"), static_cast<float>(width), static_cast<float>(height));
-    glUniform1i(m_program.uniform("uTexture"), 0);
+    for (GlProgram* program : {&m_plainProgram, &m_program}) {
+        program->use();
+        glUniform2f(program->uniform("uScreen"), static_cast<float>(width), static_cast<float>(height));
+        glUniform1i(program->uniform("uTexture"), 0);
+    }
+    m_plain = false;
 }
 
 void Canvas2D::end() {
@@ -79,11 +86,15 @@ void Canvas2D::end() {
     glEnable(GL_DEPTH_TEST);
 }
 
-void Canvas2D::setTexture(const GlTexture* texture) {
+void Canvas2D::setTexture(const GlTexture* texture, bool plain) {
     const unsigned id = texture ? texture->id() : m_whiteTexture;
-    if (id == m_currentTexture) return;
+    if (id == m_currentTexture && plain == m_plain) return;
     flush();
     m_currentTexture = id;
+    if (plain != m_plain) {
+        m_plain = plain;
+        (plain ? m_plainProgram : m_program).use();
+    }
 }
 
 void Canvas2D::push(const Vector2& p, const Vector2& uv, const Color& c, const Vector2& local,
@@ -96,10 +107,12 @@ void Canvas2D::rect(const Vector2& centre, const Vector2& half, float radians, c
                     float radius, float outline, const GlTexture* texture, const Vector2& uv0,
                     const Vector2& uv1) {
     if (color.a <= 0.001f || half.x <= 0 || half.y <= 0) return;
-    setTexture(texture);
+    // A picture with square corners brings its own edge; only shapes need working out per pixel.
+    const bool plain = texture && radius <= 0 && outline <= 0;
+    setTexture(texture, plain);
     const float c = std::cos(radians), s = std::sin(radians);
     // One pixel of margin so the rounded edge is anti-aliased inside the quad.
-    const Vector2 h = half + Vector2{1, 1};
+    const Vector2 h = plain ? half : half + Vector2{1, 1};
     const Vector4 shape{half.x, half.y, std::min(radius, std::min(half.x, half.y)), outline};
     const Vector2 locals[4] = {{-h.x, -h.y}, {-h.x, h.y}, {h.x, h.y}, {h.x, -h.y}};
     Vector2 pts[4], uvs[4];
@@ -126,7 +139,7 @@ void Canvas2D::pie(const std::array<Vector2, 4>& p, float fraction, const Color&
                    const GlTexture* texture) {
     fraction = Mathf::clamp01(fraction);
     if (fraction <= 0 || color.a <= 0.001f) return;
-    setTexture(texture);
+    setTexture(texture, false);
     const Vector2 centre = (p[0] + p[2]) * 0.5f;
     const Vector2 right = (p[3] - p[0]) * 0.5f, up = (p[1] - p[0]) * 0.5f;
     const Vector4 shape{1e6f, 1e6f, 0, 0};

@@ -13,7 +13,7 @@ class GlTexture;
 
 /// Batches 2D quads in framebuffer pixels (origin bottom-left) and draws them in order: tinted,
 /// optionally textured, with rounded corners or as outlines. One draw call per run of quads
-/// sharing a texture.
+/// sharing a texture and a program (pictures with square corners need no per-pixel shape).
 class Canvas2D {
   public:
     Canvas2D() = default;
@@ -52,12 +52,16 @@ class Canvas2D {
         Vector2 local;
         Vector4 shape;
     };
-    void setTexture(const GlTexture* texture);
+    /// Draws what follows with `texture` (nullptr: white), through the plain program (a picture
+    /// with square corners: no shape worked out per pixel) or the shaped one.
+    void setTexture(const GlTexture* texture, bool plain);
     void push(const Vector2& p, const Vector2& uv, const Color& c, const Vector2& local,
               const Vector4& shape);
     void flush();
 
     GlProgram m_program;
+    GlProgram m_plainProgram;
+    bool m_plain = false;
     unsigned m_vao = 0, m_vbo = 0;
     unsigned m_whiteTexture = 0;
     unsigned m_currentTexture = 0;

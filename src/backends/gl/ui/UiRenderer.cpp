@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "backends/gl/ui/AdOverlay.h"
+#include "backends/gl/ui/ButtonFace.h"
 #include "backends/gl/ui/UiViewport.h"
 #include "platform/ads/AdsSdk.h"
 #include "platform/core/Engine.h"
@@ -42,6 +43,40 @@ float cornerRadius(const UiElement& e, float scale) {
 
 }  // namespace
 
+void UiRenderer::drawButtonFace(const Vector2& centre, const Vector2& half, const Color& c, float r, float s,
+                                bool pressed) {
+    const Vector2 drop{0, -3 * s};
+    // The same three rectangles as a turned button below, painted once into a picture; the
+    // picture sits on whole pixels, so it is kept for the button's place within its pixel.
+    const Vector2 anchor = glm::floor(centre);
+    const Vector2 at = glm::round((centre - anchor) * 4.0f) / 4.0f;
+    std::vector<ButtonFace::Layer> layers;
+    if (pressed) {
+        layers.push_back({at + drop * 0.5f, half, r, 0, scaled(c, 0.7f)});
+        layers.push_back({at + drop * 0.5f, half, r, 2 * s, {1, 1, 1, 0.35f * c.a}});
+    } else {
+        layers.push_back({at + drop, half, r, 0, {0, 0, 0, 0.3f * c.a}});
+        layers.push_back({at, half, r, 0, c});
+        layers.push_back({at + Vector2{0, half.y * 0.5f}, {half.x - r * 0.5f, half.y * 0.45f}, r, 0,
+                          {1, 1, 1, 0.12f * c.a}});
+    }
+    std::vector<float> key;
+    for (const ButtonFace::Layer& l : layers)
+        key.insert(key.end(), {l.centre.x, l.centre.y, l.half.x, l.half.y, l.radius, l.outline, l.color.r,
+                               l.color.g, l.color.b, l.color.a});
+    auto it = m_faces.find(key);
+    if (it == m_faces.end()) {
+        Face face;
+        const Pixmap picture = ButtonFace::paint(layers, face.origin);
+        face.texture = std::make_unique<GlTexture>(picture, false, false);
+        it = m_faces.emplace(std::move(key), std::move(face)).first;
+    }
+    it->second.lastUsed = m_frame;
+    const GlTexture& t = *it->second.texture;
+    const Vector2 size{static_cast<float>(t.width()), static_cast<float>(t.height())};
+    m_canvas.rect(anchor + it->second.origin + size * 0.5f, size * 0.5f, 0, {1, 1, 1, 1}, 0, 0, &t);
+}
+
 bool UiRenderer::init(std::string fontBytes, std::string& error) {
     if (!m_canvas.init(error)) return false;
     m_text.init(std::move(fontBytes));
@@ -54,6 +89,9 @@ void UiRenderer::contextLost() {
     for (auto& [shape, texture] : m_sprites)
         texture->abandon();
     m_sprites.clear();
+    for (auto& [key, face] : m_faces)
+        face.texture->abandon();
+    m_faces.clear();
 }
 
 bool UiRenderer::initCanvas(std::string& error) {
@@ -116,7 +154,9 @@ void UiRenderer::render(const Engine& engine, const UiViewport& vp, int width, i
             if (!b->interactable()) c = {c.r * 0.6f + 0.2f, c.g * 0.6f + 0.2f, c.b * 0.6f + 0.2f, c.a * 0.6f};
             const float r = cornerRadius(*e, s);
             const Vector2 drop{0, -3 * s};
-            if (b->pressed()) {
+            if (std::abs(angle) < 1e-4f) {
+                drawButtonFace(centre, half, c, r, s, b->pressed());
+            } else if (b->pressed()) {
                 // Pressed: pushed down onto its shadow, darker.
                 m_canvas.rect(centre + drop * 0.5f, half, angle, scaled(c, 0.7f), r);
                 m_canvas.rect(centre + drop * 0.5f, half, angle, {1, 1, 1, 0.35f * c.a}, r, 2 * s);
@@ -202,6 +242,8 @@ void UiRenderer::render(const Engine& engine, const UiViewport& vp, int width, i
     AdOverlay::draw(AdsSdk::find(engine), m_canvas, m_text, vp);
     m_canvas.end();
     m_text.endFrame();
+    ++m_frame;
+    std::erase_if(m_faces, [this](const auto& kv) { return m_frame - kv.second.lastUsed > kKeepFaceFrames; });
 }
 
 }  // namespace br

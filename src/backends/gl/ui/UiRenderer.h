@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <string>
@@ -41,6 +42,22 @@ class UiRenderer {
     void text(const std::string& s, int fontUnits, const Color& colour, const Vector2& centre,
               const Vector2& size, int alignment, const UiViewport& vp);
 
+    /// An unturned button's shadow, face and highlight (or pressed face and rim), drawn as one
+    /// picture painted when its look or size first shows.
+    /// `scale`: framebuffer pixels per screen unit.
+    void drawButtonFace(const Vector2& centre, const Vector2& half, const Color& color, float radius,
+                        float scale, bool pressed);
+
+    /// Button pictures by their layers, and the frame each was last drawn in; one not drawn for
+    /// a few frames (a button that slid or grew past that size) gives its texture back.
+    struct Face {
+        std::unique_ptr<GlTexture> texture;
+        Vector2 origin{0, 0};
+        int64_t lastUsed = 0;
+    };
+    static constexpr int64_t kKeepFaceFrames = 30;
+    std::map<std::vector<float>, Face> m_faces;
+    int64_t m_frame = 0;
     Canvas2D m_canvas;
     TextCache m_text;
     std::map<SpriteShape, std::unique_ptr<GlTexture>> m_sprites;

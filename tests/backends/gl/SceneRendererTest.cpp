@@ -1,0 +1,227 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "backends/desktop/DesktopRunner.h"
+#include "platform/PlatformServices.h"
+#include "platform/core/Engine.h"
+#include "platform/core/SceneObject.h"
+#include "platform/core/Transform.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Light.h"
+#include "platform/render/Material.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/RenderSettings.h"
+#include "support/OffscreenRun.h"
+#include "support/Video.h"
+
+namespace br {
+namespace {
+
+constexpr int kWidth = 640, kHeight = 360;
+
+// A small world to draw: a camera two storeys up looking down at the ground, a dim sun, and
+// whatever a test puts on the ground.
+struct SmallWorld {
+    Engine engine;
+    PlatformServices services{engine};
+    Camera* camera = nullptr;
+    Light* sun = nullptr;
+
+    SmallWorld() {
+        RenderSettings& render = services.render();
+        render.setAmbientColor({0.35f, 0.35f, 0.35f, 1});
+        SceneObject& sun = engine.createObject("Sun");
+        this->sun = &sun.addComponent<Light>();
+        this->sun->setType(LightType::Directional);
+        this->sun->setIntensity(0.6f);
+        sun.transform().setEulerAngles({90, 0, 0});
+        SceneObject& eye = engine.createObject("Eye");
+        camera = &eye.addComponent<Camera>();
+        camera->setClearMode(CameraClearMode::SolidColor);
+        camera->setBackgroundColor({0, 0, 0, 1});
+        eye.transform().setPosition({0, 6, -6});
+        eye.transform().lookAt({0, 0, 0});
+    }
+
+    // A box of `size` metres with its bottom at `base`, of colour `color` giving off `emission`.
+    MeshRenderer& box(const std::string& name, const Vector3& base, const Vector3& size, const Color& color,
+                      const Color& emission = {0, 0, 0, 1}) {
+        SceneObject& o = engine.createObject(name);
+        o.transform().setPosition(base + Vector3{0, size.y * 0.5f, 0});
+        MeshRenderer& r = o.addComponent<MeshRenderer>();
+        r.setPrimitive(MeshKind::Box, size);
+        auto material = std::make_shared<Material>(name);
+        material->setColor(color);
+        material->setEmission(emission);
+        r.setSharedMaterial(material);
+        return r;
+    }
+
+    // A wide grey ground the physics sees too (blob shadows look for it).
+    void ground() {
+        MeshRenderer& r = box("Ground", {0, -0.2f, 0}, {60, 0.2f, 60}, {0.8f, 0.8f, 0.8f, 1});
+        r.object().addComponent<BoxCollider>().setSize({60, 0.2f, 60});
+    }
+
+    // The picture pixel (from the top-left) a world point falls on.
+    Vector2 pixelOf(const Vector3& p) const {
+        const Vector4 clip = camera->projectionMatrix(static_cast<float>(kWidth) / kHeight) * camera->viewMatrix() *
+                             Vector4(p, 1);
+        const Vector2 ndc = Vector2(clip) / clip.w;
+        return {(ndc.x * 0.5f + 0.5f) * kWidth, (0.5f - ndc.y * 0.5f) * kHeight};
+    }
+
+    test::Shot draw(const std::string& name, const GraphicsOptions& graphics) {
+        services.render().setGraphics(graphics);
+        DesktopRunner runner;
+        test::setUpOffscreen(runner, 4);
+        runner.width = kWidth;
+        runner.height = kHeight;
+        runner.screenshot = test::artefact(name);
+        return test::shoot(runner, engine);
+    }
+};
+
+GraphicsOptions medium() {
+    return GraphicsOptions::forQuality(GraphicsOptions::Quality::Medium);
+}
+
+float brightness(const Pixmap& img, const Vector2& at) {
+    const Color c = img.get(static_cast<int>(at.x), static_cast<int>(at.y));
+    return (c.r + c.g + c.b) / 3;
+}
+
+TEST(SceneRendererFrame, ABlobShadowDarkensTheGroundUnderABoxAndNotBesideIt) {
+    struct Case {
+        bool blobShadows;
+        float darkerThan;  // share of the brightness beside the box, at most
+    };
+    for (const Case c : {Case{true, 0.85f}, Case{false, 1.02f}}) {
+        SmallWorld world;
+        world.ground();
+        world.box("Crate", {0, 0, 0}, {1, 1, 1}, {0.6f, 0.4f, 0.2f, 1});
+        GraphicsOptions options = medium();
+        options.blobShadows = c.blobShadows;
+        const test::Shot shot = world.draw(c.blobShadows ? "blob-shadow-on" : "blob-shadow-off", options);
+        BUSRIDE_NEEDS_VIDEO(shot.code == DesktopRunner::kNoVideo);
+        ASSERT_EQ(shot.code, 0);
+        // The ground just in front of the crate, and the same ground well to its side.
+        const float under = brightness(shot.image, world.pixelOf({0, 0, -0.6f}));
+        const float beside = brightness(shot.image, world.pixelOf({3.5f, 0, -0.6f}));
+        EXPECT_GT(beside, 0.3f) << "the ground is lit";
+        EXPECT_LT(under, beside * c.darkerThan) << (c.blobShadows ? "blob shadows on" : "blob shadows off");
+        if (!c.blobShadows) {
+            EXPECT_GT(under, beside * 0.98f) << "no shadow when blob shadows are off";
+        }
+    }
+}
+
+TEST(SceneRendererFrame, ASurfacesOwnLightShowsInTheDark) {
+    SmallWorld world;
+    world.services.render().setAmbientColor({0, 0, 0, 1});
+    world.sun->setIntensity(0);
+    world.box("Lamp", {-1.5f, 0, 0}, {1, 1, 1}, {1, 1, 1, 1}, {1, 0.1f, 0.1f, 1});
+    world.box("Crate", {1.5f, 0, 0}, {1, 1, 1}, {1, 1, 1, 1});
+    const test::Shot shot = world.draw("emission-in-the-dark", medium());
+    BUSRIDE_NEEDS_VIDEO(shot.code == DesktopRunner::kNoVideo);
+    ASSERT_EQ(shot.code, 0);
+    const Vector2 lamp = world.pixelOf({-1.5f, 1, 0}), crate = world.pixelOf({1.5f, 1, 0});
+    const Color lit = shot.image.get(static_cast<int>(lamp.x), static_cast<int>(lamp.y));
+    EXPECT_GT(lit.r, 0.6f) << "the lamp glows red";
+    EXPECT_LT(lit.g, 0.35f);
+    EXPECT_LT(brightness(shot.image, crate), 0.05f) << "an unlit box stays dark";
+}
+
+TEST(SceneRendererFrame, FarThingsGoPastTheDrawDistance) {
+    struct Case {
+        float drawDistance;
+        bool shows;
+    };
+    for (const Case c : {Case{400, true}, Case{60, false}}) {
+        SmallWorld world;
+        // A glowing board 100 m off, in the middle of the view.
+        world.camera->transform().setPosition({0, 1, -100});
+        world.camera->transform().lookAt({0, 1, 0});
+        world.box("Board", {0, 0, 0}, {20, 20, 1}, {1, 1, 1, 1}, {1, 1, 1, 1});
+        GraphicsOptions options = medium();
+        options.drawDistance = c.drawDistance;
+        const test::Shot shot = world.draw("draw-distance-" + std::to_string(int(c.drawDistance)), options);
+        BUSRIDE_NEEDS_VIDEO(shot.code == DesktopRunner::kNoVideo);
+        ASSERT_EQ(shot.code, 0);
+        const float middle = brightness(shot.image, {kWidth / 2.0f, kHeight / 2.0f});
+        if (c.shows)
+            EXPECT_GT(middle, 0.5f) << "within " << c.drawDistance << " m";
+        else
+            EXPECT_LT(middle, 0.05f) << "beyond " << c.drawDistance << " m";
+    }
+}
+
+// Pixels of the middle row that are neither the backdrop nor the glowing box: the width of the
+// box's edges, which a view drawn smaller and stretched smears over several pixels.
+int softEdgePixels(const Pixmap& img) {
+    int soft = 0;
+    for (int x = 0; x < img.width; ++x) {
+        const float b = brightness(img, {static_cast<float>(x), kHeight / 2.0f});
+        soft += b > 0.08f && b < 0.92f;
+    }
+    return soft;
+}
+
+TEST(SceneRendererFrame, TheResolutionScaleSetsThe3dViewsPixelsAndNotTheHuds) {
+    struct Case {
+        float scale;
+        int minSoft, maxSoft;
+    };
+    for (const Case c : {Case{1.0f, 0, 2}, Case{0.25f, 3, 20}}) {
+        SmallWorld world;
+        world.box("Board", {0, 0, 0}, {2, 2, 0.2f}, {1, 1, 1, 1}, {1, 1, 1, 1});
+        world.camera->transform().setPosition({0.13f, 1, -4});
+        world.camera->transform().lookAt({0.13f, 1, 0});
+        GraphicsOptions options = medium();
+        options.resolutionScale = c.scale;
+        const test::Shot shot = world.draw("resolution-scale-" + std::to_string(int(c.scale * 100)), options);
+        BUSRIDE_NEEDS_VIDEO(shot.code == DesktopRunner::kNoVideo);
+        ASSERT_EQ(shot.code, 0);
+        ASSERT_EQ(shot.image.width, kWidth) << "the picture on screen keeps the screen's size";
+        const int soft = softEdgePixels(shot.image);
+        EXPECT_GE(soft, c.minSoft) << "at scale " << c.scale;
+        EXPECT_LE(soft, c.maxSoft) << "at scale " << c.scale;
+    }
+}
+
+// Each quality's mirrors reach the frame: a texture camera paints its picture only where
+// mirrors are on; with them off the glass shows a plain grey.
+TEST(SceneRendererFrame, MirrorsOffDrawNoTextureCamera) {
+    using Quality = GraphicsOptions::Quality;
+    struct Case {
+        Quality quality;
+        bool red;
+    };
+    for (const Case c : {Case{Quality::Low, false}, Case{Quality::Medium, true}, Case{Quality::High, true}}) {
+        const std::string name = "mirrors-quality-" + std::to_string(static_cast<int>(c.quality));
+        SmallWorld world;
+        world.services.render().setAmbientColor({1, 1, 1, 1});
+        // A camera far off looking at a red wall paints "TestMirror"; a pane in view shows it.
+        SceneObject& mirror = world.engine.createObject("MirrorCamera");
+        mirror.addComponent<Camera>().setTargetTexture("TestMirror", 64, 64);
+        mirror.transform().setPosition({100, 1, 0});
+        mirror.transform().lookAt({100, 1, 5});
+        world.box("RedWall", {100, -5, 1.5f}, {20, 20, 0.5f}, {1, 0, 0, 1}, {1, 0, 0, 1});
+        MeshRenderer& pane = world.box("Pane", {0, 0, 0}, {3, 3, 0.1f}, {1, 1, 1, 1}, {0, 0, 0, 1});
+        pane.sharedMaterial()->setMainTextureName("TestMirror");
+        world.camera->transform().setPosition({0, 1.5f, -4});
+        world.camera->transform().lookAt({0, 1.5f, 0});
+        const test::Shot shot = world.draw(name, GraphicsOptions::forQuality(c.quality));
+        BUSRIDE_NEEDS_VIDEO(shot.code == DesktopRunner::kNoVideo);
+        ASSERT_EQ(shot.code, 0);
+        const Color middle = shot.image.get(kWidth / 2, kHeight / 2);
+        const bool red = middle.r > 0.4f && middle.r > middle.g + 0.25f;
+        EXPECT_EQ(red, c.red) << name << ": " << middle.r << "," << middle.g << "," << middle.b;
+    }
+}
+
+}  // namespace
+}  // namespace br
