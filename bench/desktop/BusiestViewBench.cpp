@@ -17,9 +17,10 @@
 // --view cockpit flies the same path from the driver's seat, the bus carried along it, with the
 // dashboard and both mirrors (each mirror draws the scene again into its own picture).
 //
-// --survey draws every level's road at low resolution, a view every 10 m looking along it, and
-// times each: processor time per frame, and fragments per pixel from an occlusion query over the
-// frame. It ranks each level's costliest 60 m and prints the list; the path below is its top.
+// --survey draws every level's road, a view every 10 m looking along it, and times each:
+// processor time per frame, and fragments per pixel from an occlusion query over the frame. It
+// ranks each level's costliest 60 m, in full-screen lit passes too, and prints the list; the path
+// below is its top.
 #include <epoxy/gl.h>
 
 #include <algorithm>
@@ -62,21 +63,25 @@ namespace {
 using br::Vector3;
 using Quality = br::GraphicsOptions::Quality;
 
-// The costliest place found by --survey (see the ranking printed there): level 1, from 5 m
-// along its road.
-constexpr int kLevel = 1;
-constexpr float kPathStart = 5.0f;
+// The costliest place found by --survey: level 9, from 90 m along its road, at 1.4 full-screen
+// lit passes a frame; then levels 2 and 8 (1.3), 6 (1.2), the rest at 0.8 to 1.1 (level 1's first
+// stretch, which the most objects in view picked before, at 1.0). Kept here, not picked at each
+// run, so the figures of one build can be set beside another's.
+constexpr int kLevel = 9;
+constexpr float kPathStart = 90.0f;
 constexpr float kPathLength = 60.0f;
 constexpr float kEyeHeight = 7.0f;
 constexpr float kEyePitch = 12.0f;
 
-// The survey: a view every 10 m, each held three frames (the first settles, the other two are
-// timed and the cheaper one kept, which sheds what else the machine did meanwhile), after the
-// first frames that build the scene's textures; at a quarter of the bench's pixels.
+// The survey: a view every 10 m, each held four frames (the first settles, the other three are
+// timed and the cheapest kept, which sheds what else the machine did meanwhile), after the
+// first frames that build the scene's textures; at the bench's own size, since the cost of the
+// pixels is what is looked for (at a low resolution the frame's fixed costs would rank the views).
 constexpr float kSurveyStep = 10.0f;
 constexpr int kSurveySettleFrames = 40;
-constexpr int kSurveyFramesPerView = 3;
-constexpr int kSurveyWidth = 640, kSurveyHeight = 360;
+constexpr int kSurveyFramesPerView = 4;
+constexpr int kSurveyWidth = 1280, kSurveyHeight = 720;
+constexpr int kSurveyBareFrames = 60;
 
 enum class View { Outside, Cockpit };
 
@@ -294,6 +299,10 @@ struct LevelRun {
 // One level's road, a view every kSurveyStep metres: what each view cost.
 std::vector<br::bench::ViewCost> surveyLevel(const br::GameContent& content, const br::LevelData& level,
                                              const Options& o) {
+    // The yardstick just before the level, so both are timed on the machine as busy as it is now.
+    const br::bench::BarePassFigures bare =
+        br::bench::measureBarePass({kSurveyWidth, kSurveyHeight, kSurveyBareFrames, 10, o.gles});
+    if (!bare.ok) return {};
     LevelRun run(content, level.number, o.quality);
     const br::GraphicsOptions graphics = br::GraphicsOptions::forQuality(o.quality);
     const float length = br::roadLength(level.road);
@@ -332,13 +341,14 @@ std::vector<br::bench::ViewCost> surveyLevel(const br::GameContent& content, con
             c.cpuMs = std::min(c.cpuMs, frames[first + static_cast<size_t>(k)].cpuMs);
             c.fragmentsPerPixel = frames[first + static_cast<size_t>(k)].fragmentsPerPixel;
         }
+        c.passes = br::bench::fullScreenPasses(c.cpuMs, bare.cpuMedianMs);
         costs.push_back(c);
     }
     return costs;
 }
 
 int survey(const br::GameContent& content, const Options& o) {
-    // Two rounds, the second in the reverse order of levels, keeping each view's cheaper time:
+    // Two rounds, the second in the reverse order of levels, keeping each view's fewer passes:
     // what comes first in a process (the GPU driver building its shader variants) then weighs on
     // no level more than another, and neither does a busy moment of the machine.
     const size_t levels = content.levels.size();
@@ -354,7 +364,7 @@ int survey(const br::GameContent& content, const Options& o) {
             }
             if (costs[i].empty()) costs[i] = drawn;
             for (size_t v = 0; v < drawn.size() && v < costs[i].size(); ++v)
-                costs[i][v].cpuMs = std::min(costs[i][v].cpuMs, drawn[v].cpuMs);
+                if (drawn[v].passes < costs[i][v].passes) costs[i][v] = drawn[v];
             std::fprintf(stderr, "level %d surveyed: %zu views\n", level.number, drawn.size());
         }
 
@@ -365,7 +375,7 @@ int survey(const br::GameContent& content, const Options& o) {
         const double n = static_cast<double>(std::min(viewsPerPath, costs[i].size()));
         places.push_back({content.levels[i].number,
                           static_cast<float>(s.first) * kSurveyStep,
-                          {s.cpuMs / n, s.fragmentsPerPixel / n}});
+                          {s.total.cpuMs / n, s.total.passes / n, s.total.fragmentsPerPixel / n}});
     }
     br::bench::rankByCost(places);
     std::printf("costliest %.0f m of each level's road, %dx%d, views every %.0f m looking along it:\n%s",

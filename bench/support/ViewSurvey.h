@@ -6,21 +6,22 @@
 
 namespace br::bench {
 
-/// What drawing one view cost: processor milliseconds of the frame (every thread) and the
-/// fragments that passed the depth test per pixel of the picture (how often each pixel was
-/// painted: the sky once, each wall, prop and figure in front again).
+/// What drawing one view cost: processor milliseconds of the frame (every thread), the same in
+/// bare full-screen lit passes measured beside it (which holds however busy the machine was at
+/// the time), and the fragments that passed the depth test per pixel of the picture (how often
+/// each pixel was painted: the sky once, each wall, prop and figure in front again).
 struct ViewCost {
     double cpuMs = 0;
+    double passes = 0;
     double fragmentsPerPixel = 0;
 };
 
 /// The most costly run of `length` views in a row out of `costs` (views every few metres down a
-/// road, in order): the index of its first view and its summed processor time. A whole path
-/// counts, not one costly frame of it. With fewer views than `length`, all of them.
+/// road, in order), by passes: the index of its first view and its sums. A whole path counts,
+/// not one costly frame of it. With fewer views than `length`, all of them.
 struct Stretch {
     size_t first = 0;
-    double cpuMs = 0;
-    double fragmentsPerPixel = 0;
+    ViewCost total;
 };
 Stretch costliestStretch(const std::vector<ViewCost>& costs, size_t length);
 
@@ -33,7 +34,7 @@ struct PlaceCost {
     ViewCost mean;
 };
 
-/// Costliest first by processor time; equal costs keep the order of their levels.
+/// Costliest first by passes; equal costs keep the order of their levels.
 void rankByCost(std::vector<PlaceCost>& places);
 
 /// The ranking as text, a line per place.

@@ -10,17 +10,18 @@
 namespace br::bench {
 namespace {
 
-std::vector<ViewCost> costsOf(const std::vector<double>& ms) {
+// Views whose passes are `passes`, their processor time and fragments following from them.
+std::vector<ViewCost> costsOf(const std::vector<double>& passes) {
     std::vector<ViewCost> out;
-    for (double m : ms)
-        out.push_back({m, m / 10});
+    for (double p : passes)
+        out.push_back({p * 20, p, p / 10});
     return out;
 }
 
 TEST(ViewSurvey, CostliestStretchIsTheDearestRunOfViews) {
     struct Case {
         const char* what;
-        std::vector<double> ms;
+        std::vector<double> passes;
         size_t length;
         size_t first;
         double total;
@@ -35,17 +36,20 @@ TEST(ViewSurvey, CostliestStretchIsTheDearestRunOfViews) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        const Stretch s = costliestStretch(costsOf(c.ms), c.length);
+        const Stretch s = costliestStretch(costsOf(c.passes), c.length);
         EXPECT_EQ(s.first, c.first);
-        EXPECT_DOUBLE_EQ(s.cpuMs, c.total);
-        // The fragments are those of the same views, not of another stretch.
-        EXPECT_NEAR(s.fragmentsPerPixel, c.total / 10, 1e-9);
+        EXPECT_DOUBLE_EQ(s.total.passes, c.total);
+        // The time and fragments are those of the same views, not of another stretch.
+        EXPECT_NEAR(s.total.cpuMs, c.total * 20, 1e-9);
+        EXPECT_NEAR(s.total.fragmentsPerPixel, c.total / 10, 1e-9);
     }
 }
 
-TEST(ViewSurvey, RankingPutsTheCostliestFirstAndKeepsLevelOrderOnTies) {
+TEST(ViewSurvey, RankingPutsTheMostPassesFirstAndKeepsLevelOrderOnTies) {
     std::vector<PlaceCost> places = {
-        {1, 0, {5, 1}}, {2, 10, {9, 1}}, {3, 20, {5, 2}}, {9, 30, {12, 1}}, {4, 0, {5, 3}},
+        // Level 9 takes less time but more passes than level 2: it was timed on a busier machine.
+        {1, 0, {20, 0.5, 1}},  {2, 10, {60, 0.9, 1}}, {3, 20, {10, 0.5, 2}},
+        {9, 30, {40, 1.2, 1}}, {4, 0, {20, 0.5, 3}},
     };
     rankByCost(places);
     std::vector<int> order;
