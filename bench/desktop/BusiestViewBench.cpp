@@ -17,10 +17,10 @@
 // --view cockpit flies the same path from the driver's seat, the bus carried along it, with the
 // dashboard and both mirrors (each mirror draws the scene again into its own picture).
 //
-// --survey draws every level's road, a view every 10 m looking along it, and times each:
-// processor time per frame, and fragments per pixel from an occlusion query over the frame. It
-// ranks each level's costliest 60 m, in full-screen lit passes too, and prints the list; the path
-// below is its top.
+// --survey draws every level's road, a view every 10 m looking along it, and measures each: the
+// fragments per pixel an occlusion query counts over the frame (what a GPU that spends its frame
+// shading pixels pays for), and the processor time per frame in full-screen lit passes. It ranks
+// each level's costliest 60 m by fragments and prints the list; the path below is its top.
 #include <epoxy/gl.h>
 
 #include <algorithm>
@@ -63,18 +63,18 @@ namespace {
 using br::Vector3;
 using Quality = br::GraphicsOptions::Quality;
 
-// The costliest place found by --survey: level 9, from 90 m along its road, at 1.4 full-screen
-// lit passes a frame; then levels 2 and 8 (1.3), 6 (1.2), the rest at 0.8 to 1.1 (level 1's first
-// stretch, which the most objects in view picked before, at 1.0). Kept here, not picked at each
-// run, so the figures of one build can be set beside another's.
-constexpr int kLevel = 9;
-constexpr float kPathStart = 90.0f;
+// The costliest place found by --survey: level 6 from the start of its road, 2.06 fragments a
+// pixel, well ahead of level 9 (1.62), 1 (1.59), 7 (1.57) and 3 (1.56), all from their starts,
+// where the bus and the first stop fill the view; the truck levels 10 and 4 paint least (1.19).
+// Kept here, not picked at each run, so the figures of one build can be set beside another's.
+constexpr int kLevel = 6;
+constexpr float kPathStart = 0.0f;
 constexpr float kPathLength = 60.0f;
 constexpr float kEyeHeight = 7.0f;
 constexpr float kEyePitch = 12.0f;
 
 // The survey: a view every 10 m, each held four frames (the first settles, the other three are
-// timed and the cheapest kept, which sheds what else the machine did meanwhile), after the
+// timed and counted), after the
 // first frames that build the scene's textures; at the bench's own size, since the cost of the
 // pixels is what is looked for (at a low resolution the frame's fixed costs would rank the views).
 constexpr float kSurveyStep = 10.0f;
@@ -323,7 +323,7 @@ std::vector<br::bench::ViewCost> surveyLevel(const br::GameContent& content, con
     runner.beforeFrame = [&](br::Engine& e, int64_t n) {
         const double ms = cpu.tick();
         const double painted = fragments.tick();
-        if (n > 0) frames[static_cast<size_t>(n - 1)] = {ms, painted / pixels};
+        if (n > 0) frames[static_cast<size_t>(n - 1)] = {ms, 0, painted / pixels};
         commonFrame(e, n, graphics);
         if (n == 2) camera = &benchCamera(e);
         if (!camera) return;
@@ -336,11 +336,12 @@ std::vector<br::bench::ViewCost> surveyLevel(const br::GameContent& content, con
     std::vector<br::bench::ViewCost> costs;
     for (int v = 0; v < views; ++v) {
         const size_t first = static_cast<size_t>(kSurveySettleFrames + v * kSurveyFramesPerView);
-        br::bench::ViewCost c = frames[first + 1];
-        for (int k = 2; k < kSurveyFramesPerView; ++k) {
-            c.cpuMs = std::min(c.cpuMs, frames[first + static_cast<size_t>(k)].cpuMs);
-            c.fragmentsPerPixel = frames[first + static_cast<size_t>(k)].fragmentsPerPixel;
-        }
+        // The mean over the timed frames: the GPU's work of one frame partly lands in the next
+        // one's time, so a single frame can read low.
+        br::bench::ViewCost c;
+        for (int k = 1; k < kSurveyFramesPerView; ++k)
+            c.cpuMs += frames[first + static_cast<size_t>(k)].cpuMs / (kSurveyFramesPerView - 1);
+        c.fragmentsPerPixel = frames[first + kSurveyFramesPerView - 1].fragmentsPerPixel;
         c.passes = br::bench::fullScreenPasses(c.cpuMs, bare.cpuMedianMs);
         costs.push_back(c);
     }
@@ -348,9 +349,11 @@ std::vector<br::bench::ViewCost> surveyLevel(const br::GameContent& content, con
 }
 
 int survey(const br::GameContent& content, const Options& o) {
-    // Two rounds, the second in the reverse order of levels, keeping each view's fewer passes:
-    // what comes first in a process (the GPU driver building its shader variants) then weighs on
-    // no level more than another, and neither does a busy moment of the machine.
+    // The views are ranked by the fragments they paint, which are the same every run; their
+    // times, in passes, are printed beside as a check, but on a shared machine they wander by a
+    // third from run to run, more than most levels differ. Two rounds, the second in the reverse
+    // order of levels, keep each view's fewer passes: what comes first in a process (the GPU
+    // driver building its shader variants) then weighs on no level more than another.
     const size_t levels = content.levels.size();
     std::vector<std::vector<br::bench::ViewCost>> costs(levels);
     for (int round = 0; round < 2; ++round)
@@ -364,7 +367,10 @@ int survey(const br::GameContent& content, const Options& o) {
             }
             if (costs[i].empty()) costs[i] = drawn;
             for (size_t v = 0; v < drawn.size() && v < costs[i].size(); ++v)
-                if (drawn[v].passes < costs[i][v].passes) costs[i][v] = drawn[v];
+                if (drawn[v].passes < costs[i][v].passes) {
+                    costs[i][v].cpuMs = drawn[v].cpuMs;
+                    costs[i][v].passes = drawn[v].passes;
+                }
             std::fprintf(stderr, "level %d surveyed: %zu views\n", level.number, drawn.size());
         }
 

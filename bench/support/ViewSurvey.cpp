@@ -27,14 +27,15 @@ Stretch costliestStretch(const std::vector<ViewCost>& costs, size_t length) {
     // A sliding sum: add the view that comes in, drop the one that leaves.
     for (size_t first = 1; first + n <= costs.size(); ++first) {
         sum = plus(plus(sum, costs[first + n - 1], 1), costs[first - 1], -1);
-        if (sum.passes > best.total.passes) best = {first, sum};
+        if (sum.fragmentsPerPixel > best.total.fragmentsPerPixel) best = {first, sum};
     }
     return best;
 }
 
 void rankByCost(std::vector<PlaceCost>& places) {
-    std::stable_sort(places.begin(), places.end(),
-                     [](const PlaceCost& a, const PlaceCost& b) { return a.mean.passes > b.mean.passes; });
+    std::stable_sort(places.begin(), places.end(), [](const PlaceCost& a, const PlaceCost& b) {
+        return a.mean.fragmentsPerPixel > b.mean.fragmentsPerPixel;
+    });
 }
 
 std::string describe(const std::vector<PlaceCost>& ranking) {
@@ -44,10 +45,10 @@ std::string describe(const std::vector<PlaceCost>& ranking) {
         char line[200];
         std::snprintf(
             line, sizeof line,
-            "%2d. level %2d from %5.0f m: %4.2f full-screen lit passes a frame (%6.2f ms of processor), "
-            "%4.2f fragments a pixel\n",
-            ++rank, p.level, static_cast<double>(p.at), p.mean.passes, p.mean.cpuMs,
-            p.mean.fragmentsPerPixel);
+            "%2d. level %2d from %5.0f m: %4.2f fragments a pixel | %4.2f full-screen lit passes a frame "
+            "(%6.2f ms of processor)\n",
+            ++rank, p.level, static_cast<double>(p.at), p.mean.fragmentsPerPixel, p.mean.passes,
+            p.mean.cpuMs);
         out += line;
     }
     return out;

@@ -17,7 +17,7 @@ struct ViewCost {
 };
 
 /// The most costly run of `length` views in a row out of `costs` (views every few metres down a
-/// road, in order), by passes: the index of its first view and its sums. A whole path counts,
+/// road, in order), by fragments per pixel: the index of its first view and its sums. A whole path counts,
 /// not one costly frame of it. With fewer views than `length`, all of them.
 struct Stretch {
     size_t first = 0;
@@ -34,7 +34,7 @@ struct PlaceCost {
     ViewCost mean;
 };
 
-/// Costliest first by passes; equal costs keep the order of their levels.
+/// Costliest first by fragments per pixel; equal costs keep the order of their levels.
 void rankByCost(std::vector<PlaceCost>& places);
 
 /// The ranking as text, a line per place.

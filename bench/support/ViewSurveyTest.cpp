@@ -10,18 +10,18 @@
 namespace br::bench {
 namespace {
 
-// Views whose passes are `passes`, their processor time and fragments following from them.
-std::vector<ViewCost> costsOf(const std::vector<double>& passes) {
+// Views that paint `fragments` a pixel, their processor time and passes following from them.
+std::vector<ViewCost> costsOf(const std::vector<double>& fragments) {
     std::vector<ViewCost> out;
-    for (double p : passes)
-        out.push_back({p * 20, p, p / 10});
+    for (double f : fragments)
+        out.push_back({f * 20, f / 10, f});
     return out;
 }
 
 TEST(ViewSurvey, CostliestStretchIsTheDearestRunOfViews) {
     struct Case {
         const char* what;
-        std::vector<double> passes;
+        std::vector<double> fragments;
         size_t length;
         size_t first;
         double total;
@@ -36,20 +36,20 @@ TEST(ViewSurvey, CostliestStretchIsTheDearestRunOfViews) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        const Stretch s = costliestStretch(costsOf(c.passes), c.length);
+        const Stretch s = costliestStretch(costsOf(c.fragments), c.length);
         EXPECT_EQ(s.first, c.first);
-        EXPECT_DOUBLE_EQ(s.total.passes, c.total);
-        // The time and fragments are those of the same views, not of another stretch.
+        EXPECT_DOUBLE_EQ(s.total.fragmentsPerPixel, c.total);
+        // The time and passes are those of the same views, not of another stretch.
         EXPECT_NEAR(s.total.cpuMs, c.total * 20, 1e-9);
-        EXPECT_NEAR(s.total.fragmentsPerPixel, c.total / 10, 1e-9);
+        EXPECT_NEAR(s.total.passes, c.total / 10, 1e-9);
     }
 }
 
-TEST(ViewSurvey, RankingPutsTheMostPassesFirstAndKeepsLevelOrderOnTies) {
+TEST(ViewSurvey, RankingPutsTheMostFragmentsFirstAndKeepsLevelOrderOnTies) {
     std::vector<PlaceCost> places = {
-        // Level 9 takes less time but more passes than level 2: it was timed on a busier machine.
-        {1, 0, {20, 0.5, 1}},  {2, 10, {60, 0.9, 1}}, {3, 20, {10, 0.5, 2}},
-        {9, 30, {40, 1.2, 1}}, {4, 0, {20, 0.5, 3}},
+        // Level 9 paints the most though it took less time than level 2: time is not the key.
+        {1, 0, {20, 0.5, 1.2}},  {2, 10, {60, 0.9, 1.6}}, {3, 20, {10, 0.5, 1.2}},
+        {9, 30, {40, 1.2, 1.9}}, {4, 0, {20, 0.5, 1.2}},
     };
     rankByCost(places);
     std::vector<int> order;
