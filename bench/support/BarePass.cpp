@@ -2,63 +2,62 @@
 
 #include <chrono>
 #include <cstdio>
-#include <ctime>
 #include <vector>
 
 #include "backends/desktop/DesktopWindow.h"
 #include "backends/desktop/FrameStats.h"
 #include "backends/gl/GlApi.h"
 #include "backends/gl/GlProgram.h"
+#include "support/CpuClock.h"
 
 namespace br::bench {
 
 namespace {
 
-// One triangle over the whole picture. The normal swings across the screen and the eye distance
-// grows towards the top, so every pixel interpolates, normalises, lights, samples and fogs for
-// real, as a lit mesh's pixels do.
+// One triangle over the whole picture, shaded as the game's lit meshes are: the sun and ambient
+// light from the normal per vertex (the meshes are flat-shaded), then per pixel the texture, the
+// soft shoulder on bright colours and linear fog. The normal swings across the screen and the eye
+// distance grows towards the top, so every pixel interpolates, samples and fogs for real.
 const char* const kVertex = R"(#version 300 es
-out vec3 vNormal;
+uniform vec3 uSunDirection;
+uniform vec3 uSunColor;
+uniform vec3 uAmbient;
+out vec4 vPlain;
+out vec4 vPainted;
 out vec2 vUv;
 out highp vec3 vEye;
 void main() {
     vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
-    vNormal = vec3(p.x * 0.6, 1.0, p.y * 0.4);
+    vec3 n = normalize(vec3(p.x * 0.6, 1.0, p.y * 0.4));
+    float diffuse = max(dot(n, uSunDirection), 0.0);
+    vec3 light = uAmbient + uSunColor * diffuse;
+    vec3 colour = vec3(0.8, 0.75, 0.7);
+    vPlain = vec4(colour * light * 0.5, 0.5);
+    vPainted = vec4(colour * light * 0.5, 0.5);
     vUv = p * 6.0;
     vEye = vec3(p.x * 40.0, 3.0, 20.0 + (p.y + 1.0) * 120.0);
     gl_Position = vec4(p, 0.5, 1.0);
 }
 )";
 
-// What the game's lit meshes spend per pixel, and a little more: the sun and ambient light from
-// a normal per pixel, a mipmapped texture, the soft shoulder on bright colours and linear fog.
+// What the game's lit mesh spends per pixel (its shader without the cut-out test).
 const char* const kFragment = R"(#version 300 es
 precision mediump float;
-in vec3 vNormal;
+in vec4 vPlain;
+in vec4 vPainted;
 in vec2 vUv;
 in highp vec3 vEye;
 uniform sampler2D uTexture;
-uniform vec3 uSunDirection;
-uniform vec3 uSunColor;
-uniform vec3 uAmbient;
 uniform highp vec3 uFog;
 uniform vec3 uFogColor;
 out vec4 fragColor;
 void main() {
-    vec3 n = normalize(vNormal);
-    float diffuse = max(dot(n, uSunDirection), 0.0);
-    vec3 c = texture(uTexture, vUv).rgb * (uAmbient + uSunColor * diffuse);
-    vec3 lit = c * 1.35 / (vec3(1.0) + c * 0.5);
+    vec4 c = vPlain + vPainted * texture(uTexture, vUv);
+    vec3 lit = c.rgb * 1.35 / (vec3(1.0) + c.rgb * 0.5);
     float fog = clamp(length(vEye) * uFog.x + uFog.y, 0.0, uFog.z);
-    fragColor = vec4(mix(lit, uFogColor, fog), 1.0);
+    fragColor = vec4(mix(lit, uFogColor, fog), c.a);
 }
 )";
-
-double processCpuSeconds() {
-    timespec t{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
-    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
-}
 
 double wallSeconds() {
     using Clock = std::chrono::steady_clock;

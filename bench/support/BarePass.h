@@ -37,9 +37,9 @@ struct BarePassFigures {
 
 /// Opens its own offscreen window and GL context (the game's way: SDL with OpenGL 3.3 core, or
 /// ES 3.0), draws `frames` frames that each clear colour and depth and cover the picture with one
-/// triangle through a lit shader (a normal per pixel, one sun and ambient light, a texture, fog),
-/// waiting for the GPU to finish each, and closes the window again. Call it while no other SDL
-/// window is open.
+/// triangle shaded as the game's lit meshes are (sun and ambient light from the normal, a
+/// mipmapped texture, fog), waiting for the GPU to finish each, and closes the window again. Call it while no
+/// other SDL window is open.
 BarePassFigures measureBarePass(const BarePassOptions& options = {});
 
 /// One line of the figures, for the benchmarks' reports.

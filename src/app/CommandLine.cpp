@@ -151,7 +151,8 @@ const Option kOptions[] = {
      },
      "start at the wheel and drive off by itself (screenshots, benchmarks)"},
     {"--bench", "", nullptr, setFlag<&CommandLine::bench>,
-     "print frame times, frames per second and peak memory at the end"},
+     "print frame times, frames per second, processor time per frame and peak memory at the\n"
+     "end (each frame is 1/60 s of game time)"},
     {"--demo", "", nullptr, setFlag<&CommandLine::demo>,
      "show the renderer's demo street instead of the game"},
     {"--graphics", "", "Q",

@@ -195,8 +195,11 @@ bool DesktopLoop::open() {
         m_engine.loadScene(DemoScene::kName);
     }
     m_pacer.setCap(m_options.fpsCap);
+    // A picture after a set number of frames is the same every run; a measured run covers the
+    // same stretch of play however fast the machine draws, so both step 1/60 s a frame.
     const bool reproducible = !m_options.screenshot.empty() && m_options.frames > 0;
-    m_step = m_options.fixedStep > 0 ? m_options.fixedStep : (reproducible ? 1.0 / 60.0 : 0.0);
+    const bool fixed = reproducible || m_options.printStats;
+    m_step = m_options.fixedStep > 0 ? m_options.fixedStep : (fixed ? 1.0 / 60.0 : 0.0);
     m_last = nowSeconds();
     return true;
 }
@@ -347,6 +350,7 @@ void DesktopLoop::printStats() const {
     if (m_measuredFrames > 0)
         std::printf("processor time per frame (all threads): %.2f ms\n",
                     (processCpuSeconds() - m_cpuAtStart) * 1000.0 / static_cast<double>(m_measuredFrames));
+    if (m_step > 0) std::printf("game time per frame: %.2f ms, fixed\n", m_step * 1000.0);
     std::printf("draw calls per frame: median %.0f, max %.0f (scene and UI)\n", m_drawCalls.percentile(50),
                 m_drawCalls.percentile(100));
     std::printf("last frame: %d draw calls, %d triangles, %d particles, %d UI batches\n",

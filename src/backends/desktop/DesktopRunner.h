@@ -59,9 +59,10 @@ class DesktopRunner : public Backend {
     /// Loads the built-in demo street instead of the current scene.
     bool demo = false;
     /// Real seconds per frame given to the engine; 0 uses the wall clock. Screenshots taken
-    /// with `frames` use 1/60 so the picture is the same every run.
+    /// with `frames`, and runs with `printStats`, use 1/60 so every run shows the same play.
     double fixedStep = 0;
-    /// Prints frame-time figures and peak memory at the end (benchmarks).
+    /// Prints frame-time figures, processor time per frame and peak memory at the end
+    /// (benchmarks).
     bool printStats = false;
 
     /// Texts of the last frame drawn that did not fit their box on one line and were wrapped.
