@@ -353,8 +353,9 @@ SceneObject& BusBuilder::build(Scene& scene, SceneObject* parent, int busIndex, 
         fx.setActive(false);
     }
 
-    // The driver gets in at the front door.
-    SceneObject& entry = SceneKit::place(scene, &bus, "DriveIn", {size.widthM * 0.5f + 1.2f, 1.0f, entryZ});
+    // The driver gets in by the front of the bus.
+    SceneObject& entry = SceneKit::place(scene, &bus, "DriveIn",
+                                         {size.widthM * 0.5f + 1.2f, 1.0f, size.lengthM * 0.5f - 1.3f});
     entry.setTag("DriveIn");
     BoxCollider& entryZone = entry.addComponent<BoxCollider>();
     entryZone.setSize({1.6f, 2.0f, 2.0f});
