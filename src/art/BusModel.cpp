@@ -484,10 +484,10 @@ void buildMirrors(MeshBuilder& b, const Frame& f) {
 }
 
 void seatPair(MeshBuilder& b, float x, float floor, float z, float width, const Color& cloth) {
-    b.setColor(shade(cloth, 0.8f));
-    b.box({x, floor + 0.22f, z}, {width, 0.44f, 0.4f});
+    // The cushion on its frame down to the floor, and the backrest.
     b.setColor(cloth);
-    b.box({x, floor + 0.49f, z + 0.02f}, {width, 0.1f, 0.46f});
+    b.box({x, floor + 0.27f, z + 0.02f}, {width, 0.54f, 0.46f});
+    b.setColor(shade(cloth, 0.85f));
     b.box({x, floor + 0.85f, z - 0.2f}, {width, 0.7f, 0.1f});
 }
 

@@ -111,7 +111,7 @@ void chassis(MeshBuilder& b) {
     b.cylinder({0, -0.6f, 0}, 0.5f, 1.2f, 10);
     b.setTransform(saved);
     b.setColor(hex(0x2B2B2B));
-    b.box({0, 0.6f, -kHalfLength + 0.07f}, {2.2f, 0.25f, 0.14f});
+    b.box({0, 0.6f, -kHalfLength + 0.08f}, {2.2f, 0.25f, 0.14f});
     for (float s : {-1.0f, 1.0f}) {
         b.setColor(hex(0xD0201A));
         b.box({s * 0.85f, 0.62f, -kHalfLength + 0.005f}, {0.26f, 0.16f, 0.01f});
