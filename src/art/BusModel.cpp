@@ -55,8 +55,8 @@ struct Frame {
     float length, width, height, hw, front, back;
     float roofRadius, shoulder;
     float winLo, winHi;
-    // Upper deck windows (double-deckers).
-    float upLo = 0, upHi = 0;
+    // Upper deck windows (double-deckers): along the sides, and the foot of those at the front.
+    float upLo = 0, upHi = 0, upFront = 0;
     // Where the body's upper front stands: a van's cab sits behind its bonnet.
     float cabFront;
     float wheelR, archR;
@@ -76,6 +76,7 @@ struct Frame {
         if (l.doubleDeck) {
             upLo = height - 1.15f;
             upHi = std::min(height - 0.45f, shoulder - 0.05f);
+            upFront = std::min(lay.screenTop + 0.3f, upHi - 0.3f);
         }
         cabFront = l.vanFront ? front - 0.35f : front;
         wheelR = l.wheelDiameter * 0.5f;
@@ -414,11 +415,11 @@ void buildEnds(Shell& sh, const Frame& f) {
         b.box({x, screenFoot + 0.08f, front + 0.02f}, {0.8f, 0.03f, 0.02f});
     if (look.doubleDeck) {
         // Between the decks: the display; above it the upper deck's front windows.
-        sh.end(front, 1, -hw, hw, lay.screenTop, f.upLo, look.body);
-        display(b, f, front, 1, lay.screenTop + 0.05f, f.upLo - 0.05f, f.width * 0.75f);
-        sh.end(front, 1, -hw, -hw + 0.12f, f.upLo, f.upHi, look.body);
-        sh.end(front, 1, hw - 0.12f, hw, f.upLo, f.upHi, look.body);
-        sh.end(front, 1, -0.04f, 0.04f, f.upLo, f.upHi, look.body);
+        sh.end(front, 1, -hw, hw, lay.screenTop, f.upFront, look.body);
+        display(b, f, front, 1, lay.screenTop + 0.04f, f.upFront - 0.04f, f.width * 0.75f);
+        sh.end(front, 1, -hw, -hw + 0.12f, f.upFront, f.upHi, look.body);
+        sh.end(front, 1, hw - 0.12f, hw, f.upFront, f.upHi, look.body);
+        sh.end(front, 1, -0.04f, 0.04f, f.upFront, f.upHi, look.body);
         sh.end(front, 1, -hw, hw, f.upHi, f.shoulder, look.body);
     } else {
         sh.end(front, 1, -hw, hw, lay.screenTop, f.shoulder, look.body);
@@ -483,12 +484,13 @@ void buildMirrors(MeshBuilder& b, const Frame& f) {
     }
 }
 
-void seatPair(MeshBuilder& b, float x, float floor, float z, float width, const Color& cloth) {
+// A pair of seats side by side; `k` scales their height (the upper deck's are low).
+void seatPair(MeshBuilder& b, float x, float floor, float z, float width, const Color& cloth, float k = 1) {
     // The cushion on its frame down to the floor, and the backrest.
     b.setColor(cloth);
-    b.box({x, floor + 0.27f, z + 0.02f}, {width, 0.54f, 0.46f});
+    b.box({x, floor + 0.27f * k, z + 0.02f}, {width, 0.54f * k, 0.46f});
     b.setColor(shade(cloth, 0.85f));
-    b.box({x, floor + 0.85f, z - 0.2f}, {width, 0.7f, 0.1f});
+    b.box({x, floor + 0.85f * k, z - 0.2f}, {width, 0.7f * k, 0.1f});
 }
 
 void buildInterior(MeshBuilder& in, const Frame& f) {
@@ -506,7 +508,7 @@ void buildInterior(MeshBuilder& in, const Frame& f) {
     const float doorBack = f.lay.doors.front().zBack;
     const float rowsFrom = std::min(doorBack - 0.5f, f.cabFront - 2.4f);
     const float rowStep = std::max(0.75f, (rowsFrom - (f.back + 0.6f)) / static_cast<float>(f.seatRows));
-    auto rows = [&](float deck) {
+    auto rows = [&](float deck, float k) {
         for (int r = 0; r < f.seatRows; ++r) {
             const float z = rowsFrom - rowStep * static_cast<float>(r);
             for (float s : {-1.0f, 1.0f}) {
@@ -516,16 +518,18 @@ void buildInterior(MeshBuilder& in, const Frame& f) {
                     for (size_t d = 1; d < f.lay.doors.size(); ++d)
                         clear =
                             clear && (z > f.lay.doors[d].zFront + 0.2f || z < f.lay.doors[d].zBack - 0.3f);
-                if (clear) seatPair(in, s * (hw - kWall - 0.05f - seatW / 2), deck, z, seatW, cloth);
+                if (clear) seatPair(in, s * (hw - kWall - 0.05f - seatW / 2), deck, z, seatW, cloth, k);
             }
         }
     };
-    rows(floor);
+    rows(floor, 1);
     if (f.look.doubleDeck) {
-        const float deck = f.winHi + 0.08f;
+        // The upper deck floor runs over the driver, above the windscreen.
+        const float deck = f.lay.screenTop + 0.05f;
         in.setColor(hex(0x4A4F55));
         in.box({0, deck - 0.05f, 0}, {f.width - 2 * kWall, 0.1f, f.length - 2 * kWall});
-        rows(deck);
+        // Seats low enough to stay under the roof's curve.
+        rows(deck, 0.7f);
     }
     // Grab poles by the doors, in the handrail yellow.
     in.setColor(hex(0xE8C21A));
@@ -635,8 +639,8 @@ Model BusModel::glass(const VehicleLook& look) {
          {hw - 0.1f, foot, zf}, {0, 0, 1});
     if (look.doubleDeck)
         for (float s : {-1.0f, 1.0f})
-            face(b, {s * 0.04f, f.upLo, zf}, {s * 0.04f, f.upHi, zf}, {s * (hw - 0.12f), f.upHi, zf},
-                 {s * (hw - 0.12f), f.upLo, zf}, {0, 0, 1});
+            face(b, {s * 0.04f, f.upFront, zf}, {s * 0.04f, f.upHi, zf}, {s * (hw - 0.12f), f.upHi, zf},
+                 {s * (hw - 0.12f), f.upFront, zf}, {0, 0, 1});
     const float winLo = look.doubleDeck ? f.upLo : f.winLo + 0.2f;
     const float winHi = look.doubleDeck ? f.upHi : f.winHi - 0.05f;
     const float zb = f.back + 0.01f;

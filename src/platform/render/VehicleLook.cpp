@@ -10,8 +10,9 @@ VehicleLayout VehicleLayout::of(const VehicleLook& look) {
     const bool small = look.size.z < 8;
     l.floor = look.coach ? 0.9f : 0.45f;
     l.screenFoot = look.coach ? 1.3f : (look.vanFront ? 1.35f : 1.0f);
-    // A double-decker's lower windscreen ends under the upper deck.
-    l.screenTop = look.doubleDeck ? h - 1.5f : h - 0.5f;
+    // A double-decker's lower windscreen ends at the upper deck's floor, well over the driver's
+    // eye, with the display and the upper deck's front windows above it.
+    l.screenTop = look.doubleDeck ? h - 1.15f : h - 0.5f;
     // The front door stands just behind the front corner, ahead of the front wheels (a van's
     // short nose leaves no room there: its door is just behind them); the middle door halfway
     // between the axles.
