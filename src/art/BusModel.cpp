@@ -503,33 +503,20 @@ void buildInterior(MeshBuilder& in, const Frame& f) {
     const Color cloth = f.look.coach ? hex(0x7B2D3A) : hex(0x2E6DA4);
     // The driver's seat, behind where the driver's eye is.
     seatPair(in, -hw + 0.65f, floor, f.cabFront - 1.75f, 0.55f, hex(0x333840));
-    // Passenger seats in rows behind the front door, two a side with the aisle between.
-    const float seatW = (f.width - 0.75f) / 2;
-    const float doorBack = f.lay.doors.front().zBack;
-    const float rowsFrom = std::min(doorBack - 0.5f, f.cabFront - 2.4f);
-    const float rowStep = std::max(0.75f, (rowsFrom - (f.back + 0.6f)) / static_cast<float>(f.seatRows));
-    auto rows = [&](float deck, float k) {
-        for (int r = 0; r < f.seatRows; ++r) {
-            const float z = rowsFrom - rowStep * static_cast<float>(r);
-            for (float s : {-1.0f, 1.0f}) {
-                // The middle door's standing space stays clear.
-                bool clear = true;
-                if (s > 0 && deck == floor)
-                    for (size_t d = 1; d < f.lay.doors.size(); ++d)
-                        clear =
-                            clear && (z > f.lay.doors[d].zFront + 0.2f || z < f.lay.doors[d].zBack - 0.3f);
-                if (clear) seatPair(in, s * (hw - kWall - 0.05f - seatW / 2), deck, z, seatW, cloth, k);
-            }
-        }
-    };
-    rows(floor, 1);
-    if (f.look.doubleDeck) {
-        // The upper deck floor runs over the driver, above the windscreen.
+    // Passenger seats where the layout puts them.
+    const float seatW = f.lay.seatPairWidth;
+    for (const Vector2& pair : f.lay.seatPairs)
+        seatPair(in, pair.x, floor, pair.y, seatW, cloth);
+    if (f.look.doubleDeck && !f.lay.seatPairs.empty()) {
+        // The upper deck floor runs over the driver, above the windscreen; its seats, in the same
+        // rows, sit low enough to stay under the roof's curve.
         const float deck = f.lay.screenTop + 0.05f;
         in.setColor(hex(0x4A4F55));
         in.box({0, deck - 0.05f, 0}, {f.width - 2 * kWall, 0.1f, f.length - 2 * kWall});
-        // Seats low enough to stay under the roof's curve.
-        rows(deck, 0.7f);
+        const float x = std::abs(f.lay.seatPairs.front().x);
+        for (float z : f.lay.seatRows)
+            for (float s : {-1.0f, 1.0f})
+                seatPair(in, s * x, deck, z, seatW, cloth, 0.7f);
     }
     // Grab poles by the doors, in the handrail yellow.
     in.setColor(hex(0xE8C21A));

@@ -2,6 +2,7 @@
 
 #include <string>
 #include <tuple>
+#include <vector>
 
 #include "content/BusFleet.h"
 #include "content/CockpitBuilder.h"
@@ -305,17 +306,23 @@ SceneObject& BusBuilder::build(Scene& scene, SceneObject* parent, int busIndex, 
         buildDoorLeaves(scene, door, d, model, doorGlass);
     }
 
-    // Seat paths: from the front door along the aisle to a seat, one per seat.
+    // Seat paths: from the front door along the aisle to a seat, one per passenger. The window
+    // seats of the pairs fill first, front to back, then the aisle ones.
+    std::vector<Vector2> places;
+    for (int pass = 0; pass < 2; ++pass)
+        for (const Vector2& pair : layout.seatPairs) {
+            const float out = (pair.x > 0 ? 1.0f : -1.0f) * layout.seatPairWidth * 0.25f;
+            places.push_back({pair.x + (pass == 0 ? out : -out), pair.y});
+        }
     SceneObject& seats = scene.createObject("SeatPaths", &bus);
-    for (int s = 0; s < model.seats; ++s) {
+    for (int s = 0; s < model.seats && !places.empty(); ++s) {
         SceneObject& path = scene.createObject("Seat" + std::to_string(s + 1), &seats);
-        const float row = size.lengthM * 0.5f - 3.0f - static_cast<float>(s / 2) * 1.1f;
-        const float seatX = (s % 2 == 0 ? 0.6f : -0.6f);
+        const Vector2 place = places[static_cast<size_t>(s) % places.size()];
         const Vector3 points[] = {{doorX + 1.5f, 0, entryZ},
                                   {doorX - 0.3f, 0.6f, entryZ},
                                   {0, 0.6f, entryZ - 0.5f},
-                                  {0, 0.6f, row},
-                                  {seatX, 0.6f, row}};
+                                  {0, 0.6f, place.y},
+                                  {place.x, 0.6f, place.y}};
         for (size_t p = 0; p < std::size(points); ++p)
             SceneKit::place(scene, &path, "Waypoint" + std::to_string(p), points[p]);
         interactor.PassengerPaths.emplace_back(&path);

@@ -25,6 +25,24 @@ VehicleLayout VehicleLayout::of(const VehicleLook& look) {
         const float mid = (look.frontAxle + look.rearAxle) * 0.5f;
         l.doors.push_back({mid + 0.6f, mid - 0.6f, 0.32f, head});
     }
+    // Passenger seats in rows behind the front door, a pair a side with the aisle between.
+    constexpr float kWallInside = 0.1f;
+    l.seatPairWidth = (look.size.x - 0.75f) / 2;
+    const float rows = static_cast<float>(std::max(1, look.seatRows));
+    const float rowsFrom = std::min(l.doors.front().zBack - 0.5f, front - 2.4f);
+    const float rowStep = std::max(0.75f, (rowsFrom - (back + 0.6f)) / rows);
+    const float seatX = hw - kWallInside - l.seatPairWidth / 2;
+    for (int r = 0; r < std::max(1, look.seatRows); ++r) {
+        const float z = rowsFrom - rowStep * static_cast<float>(r);
+        l.seatRows.push_back(z);
+        for (float side : {-1.0f, 1.0f}) {
+            bool clear = true;
+            if (side > 0)
+                for (size_t d = 1; d < l.doors.size(); ++d)
+                    clear = clear && (z > l.doors[d].zFront + 0.2f || z < l.doors[d].zBack - 0.3f);
+            if (clear) l.seatPairs.push_back({side * seatX, z});
+        }
+    }
     const float lampZ = front;
     l.headLamp = {hw - 0.32f, 0.78f, lampZ + 0.01f};
     l.frontIndicator = {hw - 0.1f, 0.78f, lampZ + 0.01f};

@@ -52,6 +52,13 @@ struct DoorOpening {
 struct VehicleLayout {
     /// Front door first, then the middle door when the look has one.
     std::vector<DoorOpening> doors;
+    /// The middles of the passenger seat pairs on the floor, front row first, the left pair of
+    /// a row before the right one (the middle door's standing space has none), two seats each.
+    std::vector<Vector2> seatPairs;  // x, z
+    /// The z of every row of seats, front first (an upper deck has its seats in the same rows).
+    std::vector<float> seatRows;
+    /// Width of a pair of seats across the bus.
+    float seatPairWidth = 0.9f;
     /// Height of the floor inside.
     float floor = 0.45f;
     /// Foot and top of the windscreen.
