@@ -105,6 +105,19 @@ TEST(BusModel, EveryFleetBusHasItsDoorsMirrorsWheelsAndGlassWithinBudget) {
                             d.zFront < axle - look.wheelDiameter / 2)
                     << "a door opens onto the wheel at z " << axle;
 
+        // Seats inside the body, behind the driver, none in a doorway's standing space.
+        ASSERT_FALSE(lay.seatPairs.empty());
+        for (const Vector2& pair : lay.seatPairs) {
+            EXPECT_LE(std::abs(pair.x) + lay.seatPairWidth / 2, hw - 0.05f);
+            EXPECT_GT(pair.y, -front + 0.3f);
+            EXPECT_LT(pair.y, front - 2.0f);
+            if (pair.x <= 0) continue;
+            for (const DoorOpening& d : lay.doors) {
+                EXPECT_FALSE(pair.y > d.zBack - 0.3f && pair.y < d.zFront + 0.2f)
+                    << "a seat stands in the doorway at z " << d.zFront;
+            }
+        }
+
         // Mirrors stand out of both sides at the front.
         for (float side : {-1.0f, 1.0f}) {
             bool mirror = false;

@@ -52,6 +52,18 @@ TEST(BusParts, EveryBusHangsItsDoorsInItsBodysOpeningsAndWiresItsLamps) {
             EXPECT_EQ(leaves->leaves.size(), 2u);
         }
 
+        // Every passenger's path ends on a seat of the body.
+        EXPECT_FALSE(interactor->PassengerPaths.empty());
+        for (const Ref<SceneObject>& path : interactor->PassengerPaths) {
+            ASSERT_TRUE(path && path->childCount() > 0);
+            const Vector3 end = path->child(path->childCount() - 1)->transform().localPosition();
+            bool seated = false;
+            for (const Vector2& pair : lay.seatPairs)
+                seated |=
+                    std::abs(end.x - pair.x) < lay.seatPairWidth / 2 && std::abs(end.z - pair.y) < 0.01f;
+            EXPECT_TRUE(seated) << path->name() << " ends off every seat";
+        }
+
         const BusLights* lights = bus.getComponent<BusLights>();
         ASSERT_NE(lights, nullptr);
         EXPECT_EQ(lights->brakeLamps.size(), 2u);
