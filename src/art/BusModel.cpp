@@ -32,7 +32,7 @@ const Color kCeiling = hex(0xD5D8DC);
 const Color kTrim = hex(0x26292D);
 const Color kRubber = hex(0x1C1D20);
 
-// A quad wound to face `out` (the test culling does: the cross of its first two edges).
+// A quad wound to face `out`: the side its first two edges' cross product points to is the one drawn.
 void face(MeshBuilder& b, const Vector3& p0, const Vector3& p1, const Vector3& p2, const Vector3& p3,
           const Vector3& out) {
     if (glm::dot(glm::cross(p1 - p0, p2 - p0), out) >= 0)
@@ -308,7 +308,6 @@ void buildSides(Shell& sh, const Frame& f) {
         for (const Span& sp : lowerSpans(f, kerb)) {
             switch (sp.kind) {
                 case SpanKind::Solid: {
-                    // A van's bonnet sides stop at the bonnet.
                     sh.side(s, sp.z0, sp.z1, kSkirt, kSkirt, f.winLo, look.body);
                     sh.band(s, sp.z0, sp.z1, stripeLo, stripeHi, look.stripe);
                     break;

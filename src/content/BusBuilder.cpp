@@ -91,7 +91,7 @@ void buildDoorLeaves(Scene& scene, SceneObject& door, const DoorOpening& d, cons
     }
 }
 
-// The lamps the driving lights: head lamps lit, tail lamps that brighten with the brake, and an
+// The lamps: head lamps lit, tail lamps that brighten with the brake, and an
 // indicator at each corner, each a lens just proud of its housing on the body.
 void buildLamps(Scene& scene, SceneObject& bus, const VehicleLayout& lay) {
     SceneObject& group = scene.createObject("Lamps", &bus);
