@@ -118,6 +118,14 @@ TEST(BusModel, EveryFleetBusHasItsDoorsMirrorsWheelsAndGlassWithinBudget) {
             }
         }
 
+        // Nothing inside pokes through the roof (the cooling unit on top stands in its middle).
+        for (const Tri& t : shell) {
+            for (const Vector3& v : {t.a, t.b, t.c}) {
+                if (std::abs(v.x) <= 0.8f) continue;
+                EXPECT_LE(v.y, look.size.y + 0.001f) << "through the roof at x " << v.x;
+            }
+        }
+
         // Mirrors stand out of both sides at the front.
         for (float side : {-1.0f, 1.0f}) {
             bool mirror = false;
