@@ -8,7 +8,9 @@
 #include <functional>
 
 #include "art/BusModel.h"
+#include "art/FigureModel.h"
 #include "art/MeshBuilder.h"
+#include "art/StreetModels.h"
 #include "art/TruckModel.h"
 #include "platform/core/Log.h"
 #include "platform/render/MeshNames.h"
@@ -91,59 +93,6 @@ void wheel(MeshBuilder& b, const Vector3& c, float diameter, float width) {
 }
 
 // --- Figures ----------------------------------------------------------------------------
-
-Model buildFigure(int variant, bool driver) {
-    static const std::array<uint32_t, 8> shirts{0xE74C3C, 0x3498DB, 0x27AE60, 0x8E44AD,
-                                                0xF39C12, 0x16A085, 0xD35400, 0x2C3E50};
-    static const std::array<uint32_t, 4> trousers{0x2C3E50, 0x34495E, 0x5D4037, 0x212121};
-    static const std::array<uint32_t, 4> skins{0xF1C27D, 0xE0AC69, 0xC68642, 0x8D5524};
-    static const std::array<uint32_t, 4> hairs{0x2B1B0E, 0x5A3825, 0x111111, 0xB08850};
-    const size_t v = static_cast<size_t>(variant);
-    const Color shirt = driver ? hex(0x1F3A93) : hex(shirts[v % shirts.size()]);
-    const Color legs = driver ? hex(0x1B2631) : hex(trousers[(v / 2) % trousers.size()]);
-    const Color skin = hex(skins[(v / 3) % skins.size()]);
-    const Color hair = hex(hairs[(v / 5) % hairs.size()]);
-    Model m;
-    m.figure = true;
-    PartMaker parts{m};
-    ModelPart& body = parts.add();
-    MeshBuilder b(body.mesh);
-    b.setColor(shirt, true);
-    b.box({0, 1.2f, 0}, {0.42f, 0.62f, 0.24f});
-    b.setColor(legs, true);
-    b.box({0, 0.92f, 0}, {0.4f, 0.1f, 0.22f});
-    b.setColor(skin);
-    b.box({0, 1.55f, 0}, {0.1f, 0.08f, 0.1f});
-    b.box({0, 1.69f, 0.01f}, {0.22f, 0.25f, 0.22f});
-    b.setColor(hair);
-    b.box({0, 1.83f, -0.01f}, {0.24f, 0.06f, 0.24f});
-    b.box({0, 1.72f, -0.1f}, {0.24f, 0.2f, 0.04f});
-    b.setColor(hex(0x1A1A1A));
-    for (float side : {-1.0f, 1.0f})
-        b.box({side * 0.05f, 1.71f, 0.12f}, {0.03f, 0.03f, 0.01f});
-    if (driver) {
-        b.setColor(hex(0x1F3A93));
-        b.box({0, 1.87f, 0.03f}, {0.26f, 0.06f, 0.3f});
-    }
-    for (float side : {-1.0f, 1.0f}) {
-        const Vector3 shoulder{side * 0.27f, 1.48f, 0};
-        ModelPart& arm = parts.add(side < 0 ? PartRole::LeftArm : PartRole::RightArm, shoulder, {1, 0, 0});
-        MeshBuilder ab(arm.mesh);
-        ab.setColor(shirt, true);
-        ab.box({side * 0.27f, 1.3f, 0}, {0.12f, 0.38f, 0.13f});
-        ab.setColor(skin);
-        ab.box({side * 0.27f, 0.98f, 0}, {0.1f, 0.26f, 0.11f});
-        const Vector3 hip{side * 0.1f, 0.9f, 0};
-        ModelPart& leg = parts.add(side < 0 ? PartRole::LeftLeg : PartRole::RightLeg, hip, {1, 0, 0});
-        MeshBuilder lb(leg.mesh);
-        lb.setColor(legs, true);
-        lb.box({side * 0.1f, 0.5f, 0}, {0.17f, 0.8f, 0.19f});
-        lb.setColor(hex(0x1B1B1B));
-        lb.box({side * 0.1f, 0.05f, 0.04f}, {0.18f, 0.1f, 0.28f});
-    }
-    finish(m);
-    return m;
-}
 
 Model buildAnimal(int variant) {
     struct Look {
@@ -670,19 +619,22 @@ using Builder = Model (*)(const BuildArgs&);
 constexpr std::array<std::pair<std::string_view, Builder>, MeshNames::kWords.size()> kBuilders{{
     {"sky", [](const BuildArgs&) { return skyModel(); }},
     {"skybox", [](const BuildArgs&) { return skyModel(); }},
-    {"bus", [](const BuildArgs& a) { return a.suffix == "glass" ? BusModel::glass(a.look) : BusModel::body(a.look); }},
+    {"bus",
+     [](const BuildArgs& a) {
+         return a.suffix == "glass" ? BusModel::glass(a.look) : BusModel::body(a.look);
+     }},
     {"truck", [](const BuildArgs&) { return TruckModel::build(); }},
     {"animaltruck", [](const BuildArgs&) { return TruckModel::build(); }},
-    {"driver", [](const BuildArgs& a) { return buildFigure(a.variant, true); }},
-    {"passenger", [](const BuildArgs& a) { return buildFigure(a.variant, false); }},
-    {"pedestrian", [](const BuildArgs& a) { return buildFigure(a.variant, false); }},
-    {"character", [](const BuildArgs& a) { return buildFigure(a.variant, false); }},
-    {"person", [](const BuildArgs& a) { return buildFigure(a.variant, false); }},
-    {"figure", [](const BuildArgs& a) { return buildFigure(a.variant, false); }},
-    {"civilian", [](const BuildArgs& a) { return buildFigure(a.variant, false); }},
-    {"man", [](const BuildArgs& a) { return buildFigure(a.variant, false); }},
-    {"woman", [](const BuildArgs& a) { return buildFigure(a.variant, false); }},
-    {"player", [](const BuildArgs& a) { return buildFigure(a.variant, false); }},
+    {"driver", [](const BuildArgs& a) { return FigureModel::build(a.variant, true); }},
+    {"passenger", [](const BuildArgs& a) { return FigureModel::build(a.variant, false); }},
+    {"pedestrian", [](const BuildArgs& a) { return FigureModel::build(a.variant, false); }},
+    {"character", [](const BuildArgs& a) { return FigureModel::build(a.variant, false); }},
+    {"person", [](const BuildArgs& a) { return FigureModel::build(a.variant, false); }},
+    {"figure", [](const BuildArgs& a) { return FigureModel::build(a.variant, false); }},
+    {"civilian", [](const BuildArgs& a) { return FigureModel::build(a.variant, false); }},
+    {"man", [](const BuildArgs& a) { return FigureModel::build(a.variant, false); }},
+    {"woman", [](const BuildArgs& a) { return FigureModel::build(a.variant, false); }},
+    {"player", [](const BuildArgs& a) { return FigureModel::build(a.variant, false); }},
     {"animal", [](const BuildArgs& a) { return buildAnimal(a.variant); }},
     {"cow", [](const BuildArgs&) { return buildAnimal(0); }},
     {"sheep", [](const BuildArgs&) { return buildAnimal(1); }},
@@ -726,6 +678,13 @@ constexpr std::array<std::pair<std::string_view, Builder>, MeshNames::kWords.siz
     {"pen", [](const BuildArgs&) { return buildPen(); }},
     {"steeringwheel", [](const BuildArgs&) { return buildSteeringWheel(); }},
     {"wheel", [](const BuildArgs&) { return buildWheel(); }},
+    {"kerb", [](const BuildArgs&) { return withTexture(StreetModels::kerb(), "pavement", true); }},
+    {"verge", [](const BuildArgs&) { return withTexture(StreetModels::verge(), "dirt", true); }},
+    {"marking", [](const BuildArgs&) { return StreetModels::marking(); }},
+    {"zebra", [](const BuildArgs&) { return StreetModels::crossing(); }},
+    {"car", [](const BuildArgs& a) { return StreetModels::car(a.variant); }},
+    {"roadsign", [](const BuildArgs& a) { return StreetModels::roadSign(a.variant); }},
+    {"stopsign", [](const BuildArgs& a) { return StreetModels::stopSign(a.variant); }},
 }};
 
 // The builders cover the shared list of mesh names exactly, in its order.
@@ -828,7 +787,8 @@ const Model& MeshLibrary::named(std::string_view name, int variantHint, const Ve
         Log::warning("RENDER: no mesh is made for the name \"" + std::string(name) + "\"; drawing a box");
     const Builder build = builderFor(n.word);
     const VehicleLook plain;
-    auto model = std::make_unique<Model>(build ? build({variant, look ? *look : plain, n.suffix}) : buildBoxModel());
+    auto model =
+        std::make_unique<Model>(build ? build({variant, look ? *look : plain, n.suffix}) : buildBoxModel());
     const Model& ref = *model;
     m_models.emplace(key, std::move(model));
     return ref;

@@ -10,6 +10,7 @@
 #include "content/LevelBuilder.h"
 #include "content/ObjectivePanelBuilder.h"
 #include "content/SceneKit.h"
+#include "content/SettingsPanelBuilder.h"
 #include "content/UiFactory.h"
 #include "content/WorldBuilder.h"
 #include "driving/CameraBlend.h"
@@ -28,10 +29,13 @@
 #include "gameplay/CheckPointController.h"
 #include "gameplay/FuelPump.h"
 #include "gameplay/GameManager.h"
+#include "menus/KeyHint.h"
+#include "menus/SettingsPanelController.h"
 #include "platform/animation/Animator.h"
 #include "platform/animation/TimelinePlayer.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Bind.h"
+#include "platform/core/KeyMap.h"
 #include "platform/core/Scene.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/CapsuleCollider.h"
@@ -47,6 +51,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/OnScreenJoystick.h"
 #include "platform/ui/Slider.h"
+#include "platform/ui/Toggle.h"
 #include "platform/ui/TouchPad.h"
 #include "platform/ui/UiLayout.h"
 #include "platform/ui/UiText.h"
@@ -438,25 +443,39 @@ Button& homeButton(UiFactory& ui, Build& b, SceneObject* parent, Vector2 at, Vec
     return button;
 }
 
+// The key working a button on a keyboard, small in its top-right corner (empty on a phone).
+void keyHint(UiFactory& ui, Button& button, Vector2 at, Vector2 size, KeyMap::Action action) {
+    UiText& hint =
+        ui.text(&button.object(), "KeyHint", "", {at.x + size.x * 0.5f - 14, at.y + size.y * 0.5f - 13},
+                {24, 22}, 16, rgb(255, 220, 80));
+    hint.setRaycastTarget(false);
+    hint.object().addComponent<KeyHint>().action = action;
+}
+
 void buildDrivingHud(Build& b, UiFactory& ui) {
     GameManager& gm = *b.gm;
     GameControl* control = b.control;
     SceneObject& driving = ui.group(b.canvas, "DrivingControls");
     Button& race = ui.button(&driving, GamePlayScene::kRaceButton, "GO", {1180, 120}, {150, 150}, kGood);
+    keyHint(ui, race, {1180, 120}, {150, 150}, KeyMap::Action::Accelerate);
     bindHold(race, bind(control, &GameControl::RaceButtonPressed),
              bind(control, &GameControl::RaceButtonReleased));
     Button& brake = ui.button(&driving, GamePlayScene::kBrakeButton, "BRAKE", {1020, 90}, {130, 110}, kWarn);
+    keyHint(ui, brake, {1020, 90}, {130, 110}, KeyMap::Action::Brake);
     bindHold(brake, bind(control, &GameControl::BreakButtonPressed),
              bind(control, &GameControl::BreakButtonReleased));
     Button& back = ui.button(&driving, GamePlayScene::kReverseButton, "R", {1020, 220}, {90, 80});
+    keyHint(ui, back, {1020, 220}, {90, 80}, KeyMap::Action::Reverse);
     bindHold(back, bind(control, &GameControl::ReverseButtonPressed),
              bind(control, &GameControl::ReverseButtonReleased));
 
     SceneObject& buttons = ui.group(&driving, "SteerButtons");
     Button& left = ui.button(&buttons, GamePlayScene::kLeftButton, "<", {100, 110}, {140, 140});
+    keyHint(ui, left, {100, 110}, {140, 140}, KeyMap::Action::SteerLeft);
     bindHold(left, bind(control, &GameControl::LeftButtonPressed),
              bind(control, &GameControl::LeftButtonReleased));
     Button& right = ui.button(&buttons, GamePlayScene::kRightButton, ">", {270, 110}, {140, 140});
+    keyHint(ui, right, {270, 110}, {140, 140}, KeyMap::Action::SteerRight);
     bindHold(right, bind(control, &GameControl::RightButtonPressed),
              bind(control, &GameControl::RightButtonReleased));
     control->steercontrols = &buttons;
@@ -492,9 +511,11 @@ void buildTopHud(Build& b, UiFactory& ui) {
     for (auto& bus : gm.PlayerBusses)
         if (auto* seat = bus->getComponent<CockpitView>()) seat->lookPad = &lookPad;
     Button& pause = ui.button(&top, GamePlayScene::kPauseButton, "II", {50, 670}, {70, 70});
+    keyHint(ui, pause, {50, 670}, {70, 70}, KeyMap::Action::Pause);
     gm.pauseButton = &pause.object();
     pause.onClick.add(bind(b.gm, &GameManager::BUttonAction, std::string("pause")));
     Button& cam = ui.button(&drive, GamePlayScene::kCameraButton, "CAM", {140, 670}, {90, 70});
+    keyHint(ui, cam, {140, 670}, {90, 70}, KeyMap::Action::Camera);
     Ref<CameraController> cams(b.cameras);
     Ref<SceneObject> camObject(&cam.object());
     cam.onClick.add(bind(cams, &CameraController::CamBtnClick));
@@ -504,8 +525,10 @@ void buildTopHud(Build& b, UiFactory& ui) {
     cam.onRelease.add([cams, camObject] {
         if (cams) cams->cambtnUnpressed(camObject.get());
     });
-    bindHold(ui.button(&drive, GamePlayScene::kHornButton, "HORN", {240, 670}, {90, 70}),
-             bind(b.gm, &GameManager::HornPlayEnter, true), bind(b.gm, &GameManager::HornPlayEnter, false));
+    Button& horn = ui.button(&drive, GamePlayScene::kHornButton, "HORN", {240, 670}, {90, 70});
+    keyHint(ui, horn, {240, 670}, {90, 70}, KeyMap::Action::Horn);
+    bindHold(horn, bind(b.gm, &GameManager::HornPlayEnter, true),
+             bind(b.gm, &GameManager::HornPlayEnter, false));
     ui.button(&drive, "RadioBtn", "RADIO", {340, 670}, {90, 70})
         .onClick.add(bind(b.gm, &GameManager::RadioButton));
     SceneObject& musicOff = ui.panel(&drive, "MusicOff", {340, 632}, {90, 6}, kWarn);
@@ -576,6 +599,7 @@ void buildTopHud(Build& b, UiFactory& ui) {
     Button& closeBtn = ui.button(&top, "DoorCloseBtn", "CLOSE", {640, 120}, {160, 80}, kWarn);
     closeBtn.onClick.add(bind(b.gm, &GameManager::closeDoorsNow));
     Button& fastBtn = ui.button(&top, GamePlayScene::kFastForwardButton, ">>", {640, 215}, {110, 70});
+    keyHint(ui, fastBtn, {640, 215}, {110, 70}, KeyMap::Action::FastForward);
     bindHold(fastBtn, bind(b.gm, &GameManager::FastForwardTrigger, true),
              bind(b.gm, &GameManager::FastForwardTrigger, false));
     SceneObject& doorOpen = openBtn.object();
@@ -639,10 +663,21 @@ void buildPanels(Build& b, UiFactory& ui) {
         return p;
     };
     SceneObject& pause = panel("PausePanel", "PAUSED");
-    actionButton(ui, b, &pause, "resume", "RESUME", {730, 400}, {260, 70}, kGood);
-    actionButton(ui, b, &pause, "restart", "RESTART", {730, 310}, {260, 70});
-    homeButton(ui, b, &pause, {730, 220}, {260, 70});
+    actionButton(ui, b, &pause, "resume", "RESUME", {730, 445}, {260, 60}, kGood);
+    actionButton(ui, b, &pause, "settings", "SETTINGS", {730, 370}, {260, 60});
+    actionButton(ui, b, &pause, "restart", "RESTART", {730, 295}, {260, 60});
+    homeButton(ui, b, &pause, {730, 220}, {260, 60});
     gm.PausePanel = &pause;
+
+    // The same settings as the main menu's, over the frozen play; BACK returns to the pause panel.
+    SettingsPanelBuilder::Built settings = SettingsPanelBuilder::build(b.scene, ui, b.canvas, 10);
+    Ref<SettingsPanelController> settingsPanel(&settings.controller);
+    settings.sound.onValueChanged.add(bind(settingsPanel, &SettingsPanelController::SoundToggler));
+    settings.music.onValueChanged.add(bind(settingsPanel, &SettingsPanelController::MusicToggler));
+    settings.vibration.onValueChanged.add(bind(settingsPanel, &SettingsPanelController::VibrationToggler));
+    settings.back.onClick.add(bind(b.gm, &GameManager::BUttonAction, std::string("settingsBack")));
+    gm.SettingsPanel = &settings.root;
+    ui.setDrawOrder(10);
 
     SceneObject& complete = panel("MissionCompletePanel", "MISSION COMPLETE");
     ui.text(&complete, "CashCaption", "CASH EARNED", {730, 470}, {400, 30}, 22);

@@ -28,7 +28,9 @@ constexpr float kArchHeight = 5.4f;
 using SceneKit::rgb;
 
 struct Looks {
-    std::shared_ptr<Material> asphalt = SceneKit::material("Road", rgb(255, 255, 255), "road");
+    // Plain asphalt: the lines are painted on as pieces of their own, along the road's bends.
+    std::shared_ptr<Material> asphalt = SceneKit::material("Road", rgb(84, 86, 92), "asphalt");
+    std::shared_ptr<Material> stopSign = SceneKit::material("StopSign", rgb(255, 255, 255));
     std::shared_ptr<Material> zone = SceneKit::material("StopZone", rgb(250, 200, 40, 200), "zone");
     std::shared_ptr<Material> finalZone = SceneKit::material("FinalZone", rgb(60, 200, 90, 200), "zone");
     std::shared_ptr<Material> shelter = SceneKit::material("Shelter", rgb(40, 120, 200));
@@ -60,14 +62,13 @@ void buildRoad(Scene& scene, SceneObject& level, const Road& road) {
         const float length = glm::length(b - a);
         const Vector3 mid = (a + b) * 0.5f;
         const float yaw = yawAlong(a, b);
-        // Each stretch overlaps its neighbours by half the width so bends have no gaps. The road
-        // texture carries the edge lines and the dashed centre line, one dash every 12 m.
+        // Each stretch overlaps its neighbours by half the width so bends have no gaps.
         const float span = length + road.width * 0.5f;
         SceneObject& slab =
             SceneKit::place(scene, &root, "Segment" + std::to_string(i), {mid.x, 0.03f, mid.z}, yaw);
         MeshRenderer& surface =
             SceneKit::mesh(slab, MeshKind::Ribbon, {road.width, 1, span}, looks().asphalt);
-        surface.material().setTextureScale(Material::kMainTexture, {1, span / 12.0f});
+        surface.material().setTextureScale(Material::kMainTexture, {1, span / road.width});
     }
 }
 
@@ -136,13 +137,22 @@ BoxCollider& zoneTrigger(SceneObject& zone, const ParkingZone& data) {
     return trigger;
 }
 
-// The shelter stands on the kerb, to the right of a bus facing the heading; it is solid.
-void buildShelter(Scene& scene, SceneObject& stop, const ParkingZone& data) {
-    SceneObject& shelter = SceneKit::place(scene, &stop, "Shelter", {0, 0, -(data.size.x * 0.5f + 3.2f)}, 90);
+// The shelter stands on the pavement to the right of a bus facing the heading, its length along
+// the kerb and its open side to the road; it is solid. Its sign post stands at the end the bus
+// comes from, showing the stop's number (0: the final stop).
+void buildShelter(Scene& scene, SceneObject& stop, const ParkingZone& data, int number) {
+    // The stop's own +Z looks across the road from the shelter's side, its +X along the heading.
+    SceneObject& shelter = SceneKit::place(scene, &stop, "Shelter", {0, 0, -(data.size.x * 0.5f + 3.2f)}, 0);
     SceneKit::named(shelter, "shelter", looks().shelter, {4, 2.8f, 1.6f});
     BoxCollider& solid = shelter.addComponent<BoxCollider>();
     solid.setSize({4, 2.8f, 1.6f});
     solid.setCenter({0, 1.4f, 0});
+    // Turned across the kerb, so its two faces look up and down the road.
+    SceneObject& sign = SceneKit::place(scene, &shelter, "StopSign", {-2.7f, 0, 0.5f}, 90);
+    SceneKit::named(sign, "stopsign" + std::to_string(number), looks().stopSign, {0.8f, 3.2f, 0.1f});
+    BoxCollider& post = sign.addComponent<BoxCollider>();
+    post.setSize({0.3f, 3.2f, 0.3f});
+    post.setCenter({0, 1.6f, 0});
 }
 
 void buildPassenger(Scene& scene, SceneObject& parent, std::string name, const Vector3& at, float yaw) {
@@ -186,7 +196,7 @@ void buildStops(Scene& scene, SceneObject& level, const LevelData& data, CheckPo
         SceneObject& zone = scene.createObject(LevelBuilder::kZoneName, &stopObject);
         zoneTrigger(zone, zoneData);
         markZone(scene, zone, zoneData, false);
-        buildShelter(scene, stopObject, zoneData);
+        buildShelter(scene, stopObject, zoneData, static_cast<int>(i) + 1);
         PointActivityController& activity = zone.addComponent<PointActivityController>();
         activity.PassengerToPick = stop.passengersToPick;
         activity.fuellevel = stop.fuelStation;
@@ -219,7 +229,7 @@ void buildStops(Scene& scene, SceneObject& level, const LevelData& data, CheckPo
         zone.setTag(LevelBuilder::kFinalPointTag);
         zoneTrigger(zone, f);
         markZone(scene, zone, f, true);
-        buildShelter(scene, stopObject, f);
+        buildShelter(scene, stopObject, f, 0);
         finalMarker = zone.findChild(LevelBuilder::kParkingMarkerName);
         route.Parkings.emplace_back(finalMarker);
     }

@@ -130,6 +130,9 @@ struct RoadsideRow {
 struct SceneryData {
     Color ground{0.44f, 0.63f, 0.31f, 1};
     std::string groundTexture = "grass";
+    /// Town streets: kerbs with a parking lane and a pavement, parked cars along them. Elsewhere
+    /// the road keeps a flat verge.
+    bool town = false;
     std::vector<RoadsideRow> roadside;
     std::vector<PropData> props;
 };

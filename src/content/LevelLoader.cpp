@@ -408,6 +408,7 @@ class LevelParser {
         if (!item.valid()) return scenery;
         scenery.ground = item.colour("ground");
         scenery.groundTexture = readTexture(item, "groundTexture");
+        scenery.town = item.boolean("town", false);
         scenery.roadside = readList<RoadsideRow>(item, "roadside", [this](Object& row) {
             RoadsideRow r;
             r.mesh = readMesh(row, "mesh");

@@ -7,6 +7,7 @@
 #include "content/GameContent.h"
 #include "content/GarageBuilder.h"
 #include "content/MenuStyle.h"
+#include "content/SettingsPanelBuilder.h"
 #include "content/UiFactory.h"
 #include "gameplay/LevelRules.h"
 #include "menus/LevelSelectionController.h"
@@ -14,6 +15,7 @@
 #include "menus/MainMenuController.h"
 #include "menus/PanelSoundCheck.h"
 #include "menus/SceneLoader.h"
+#include "menus/SettingsPanelController.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Bind.h"
 #include "platform/core/Scene.h"
@@ -133,44 +135,24 @@ void buildMainPanel(Build& b) {
     b.menu->MainMenuPanel = &panel;
 }
 
-Toggle& settingRow(Build& b, SceneObject* parent, const char* name, const char* label, const char* sprite,
-                   float y) {
-    b.ui.image(parent, std::string(name) + "Icon", {620, y}, {52, 52}, kText, sprite).setRaycastTarget(false);
-    UiText& text = b.ui.text(parent, std::string(name) + "Label", label, {760, y}, {200, 44}, 32, kText);
-    text.setAlignment(TextAlignment::Left);
-    SceneObject& o = b.scene.createObject(name, parent);
-    Toggle& toggle = o.addComponent<Toggle>();
-    toggle.setRect({930, y}, {70, 52});
-    toggle.setIsOnWithoutNotify(true);
-    toggle.setDrawOrder(10);
-    return toggle;
-}
-
 void buildSettingsAndExit(Build& b) {
     UiFactory& ui = b.ui;
     ui.setDrawOrder(10);
-    // Cards stand right of the middle: the rectangle banner these panels may bring up sits bottom-left.
-    const Modal settingsCard =
-        modal(ui, b.canvas, MainMenuScene::kSettingPanel, "SETTINGS", {780, 370}, {520, 480});
-    SceneObject& settings = settingsCard.root;
-    Toggle& sound = settingRow(b, &settingsCard.card, MainMenuScene::kSoundToggle, "SOUND", "sound", 460);
-    Toggle& music = settingRow(b, &settingsCard.card, MainMenuScene::kMusicToggle, "MUSIC", "music", 375);
-    // Its own group, which the menu hides where the device cannot vibrate.
-    SceneObject& vibrationRow = b.scene.createObject(MainMenuScene::kVibrationRow, &settingsCard.card);
-    Toggle& vibration =
-        settingRow(b, &vibrationRow, MainMenuScene::kVibrationToggle, "VIBRATION", "vibrate", 290);
+    // The menu's own controller keeps the three switches (it starts and stops the menu music).
+    SettingsPanelBuilder::Built settings = SettingsPanelBuilder::build(b.scene, ui, b.canvas, 10);
+    settings.controller.storesSwitches = false;
     Ref<MainMenuController> menu(b.menu);
-    sound.onValueChanged.add(bind(menu, &MainMenuController::SoundToggler));
-    music.onValueChanged.add(bind(menu, &MainMenuController::MusicToggler));
-    vibration.onValueChanged.add(bind(menu, &MainMenuController::VibrationToggler));
-    menuButton(b, &settingsCard.card, "back", "BACK", {780, 195}, {200, 66}, kGrey);
-    settings.setActive(false);
-    b.menu->SettingPanel = &settings;
-    b.menu->SoundToggle = &sound;
-    b.menu->MusicToggle = &music;
-    b.menu->VibrationToggle = &vibration;
-    b.menu->VibrationRow = &vibrationRow;
+    settings.sound.onValueChanged.add(bind(menu, &MainMenuController::SoundToggler));
+    settings.music.onValueChanged.add(bind(menu, &MainMenuController::MusicToggler));
+    settings.vibration.onValueChanged.add(bind(menu, &MainMenuController::VibrationToggler));
+    settings.back.onClick.add(bind(menu, &MainMenuController::BtnAction, "back"));
+    b.menu->SettingPanel = &settings.root;
+    b.menu->SoundToggle = &settings.sound;
+    b.menu->MusicToggle = &settings.music;
+    b.menu->VibrationToggle = &settings.vibration;
+    b.menu->VibrationRow = &settings.vibrationRow;
 
+    // Cards stand right of the middle: the rectangle banner these panels may bring up sits bottom-left.
     const Modal exitCard =
         modal(ui, b.canvas, MainMenuScene::kExitPanel, "QUIT THE GAME?", {780, 380}, {520, 300});
     SceneObject& exit = exitCard.root;

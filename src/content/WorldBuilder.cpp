@@ -1,6 +1,7 @@
 #include "content/WorldBuilder.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <string>
@@ -10,6 +11,7 @@
 #include "content/LevelBuilder.h"
 #include "content/LevelData.h"
 #include "content/SceneKit.h"
+#include "content/StreetLayout.h"
 #include "content/UiFactory.h"
 #include "gameplay/CheckPointController.h"
 #include "gameplay/GameManager.h"
@@ -174,17 +176,123 @@ void buildRoadside(Scene& scene, SceneObject& root, const LevelData& level, cons
                     const float vary = 0.8f + 0.4f * hash01(n * 2 + side, static_cast<int>(r));
                     const Vector3 size = row.size * vary;
                     const float radius = std::max(size.x, size.z) * 0.5f;
-                    const float out =
-                        road.width * 0.5f + row.offset + radius + 2.0f * hash01(n, static_cast<int>(r) + 11);
+                    // Street lamps stand in line at the kerb; everything else strays a little.
+                    const bool lamp = row.mesh == "lamp" || row.mesh == "streetlight";
+                    const float stray = lamp ? 0.0f : 2.0f * hash01(n, static_cast<int>(r) + 11);
+                    const float out = road.width * 0.5f + row.offset + radius + stray;
                     const Vector3 at = a + dir * s + right * (static_cast<float>(side) * out);
                     if (!clearOf(level, at, radius)) continue;
-                    // Buildings face the road; everything else turns a little at random.
-                    const float turn = row.solid ? yaw + (side > 0 ? -90.0f : 90.0f) : hash01(n, 3) * 360.0f;
+                    // Buildings face the road and lamps reach over it; everything else turns a
+                    // little at random.
+                    const float turn =
+                        row.solid || lamp ? yaw + (side > 0 ? -90.0f : 90.0f) : hash01(n, 3) * 360.0f;
                     prop(scene, root, row.mesh, at, turn, size, row.colour, row.solid);
                 }
             }
             carried = std::fmod(carried + row.every - std::fmod(length, row.every), row.every);
         }
+    }
+}
+
+// --- Streets ---------------------------------------------------------------------------------
+
+// The shared look of each kind of street piece (one material each, so the copies draw together).
+std::shared_ptr<Material> streetLook(const StreetPiece& piece, const SceneryData& scenery) {
+    static const std::shared_ptr<Material> edgeLine = SceneKit::material("EdgeLine", rgb(238, 238, 232));
+    static const std::shared_ptr<Material> centreLine = SceneKit::material("CentreLine", rgb(250, 208, 52));
+    static const std::shared_ptr<Material> kerb = SceneKit::material("Pavement", rgb(200, 196, 188));
+    static const std::shared_ptr<Material> crossing = SceneKit::material("Crossing", rgb(245, 245, 240));
+    static const std::shared_ptr<Material> sign = SceneKit::material("RoadSign", rgb(255, 255, 255));
+    static const std::array<std::shared_ptr<Material>, 6> paints{
+        SceneKit::material("CarPaintRed", rgb(178, 34, 40)),
+        SceneKit::material("CarPaintBlue", rgb(40, 80, 160)),
+        SceneKit::material("CarPaintWhite", rgb(232, 232, 228)),
+        SceneKit::material("CarPaintSilver", rgb(150, 156, 162)),
+        SceneKit::material("CarPaintGreen", rgb(46, 110, 70)),
+        SceneKit::material("CarPaintYellow", rgb(226, 180, 40))};
+    switch (piece.part) {
+        case StreetPart::EdgeLine:
+            return edgeLine;
+        case StreetPart::CentreLine:
+            return centreLine;
+        case StreetPart::Kerb:
+            return kerb;
+        case StreetPart::Crossing:
+            return crossing;
+        case StreetPart::BendSign:
+        case StreetPart::StopAheadSign:
+            return sign;
+        case StreetPart::ParkedCar:
+            return paints[static_cast<size_t>(piece.paint) % paints.size()];
+        case StreetPart::Verge:
+            break;
+    }
+    // A verge is the level's own ground, worn a shade darker by the traffic.
+    const Color g = scenery.ground;
+    return SceneKit::material("Verge", {g.r * 0.95f, g.g * 0.91f, g.b * 0.84f, 1}, scenery.groundTexture);
+}
+
+const char* streetName(StreetPart part) {
+    switch (part) {
+        case StreetPart::EdgeLine:
+            return "EdgeLine";
+        case StreetPart::CentreLine:
+            return "CentreLine";
+        case StreetPart::Kerb:
+            return "Kerb";
+        case StreetPart::Verge:
+            return "Verge";
+        case StreetPart::Crossing:
+            return "Crossing";
+        case StreetPart::BendSign:
+            return "BendSign";
+        case StreetPart::StopAheadSign:
+            return "StopAheadSign";
+        case StreetPart::ParkedCar:
+            return "ParkedCar";
+    }
+    return "Street";
+}
+
+// What already stands by the road (the rows and the landmarks), for the parked cars to keep off.
+std::vector<GroundTaken> groundTaken(const SceneObject& surroundings, const SceneryData& scenery) {
+    std::vector<GroundTaken> taken;
+    for (size_t i = 0; i < surroundings.childCount(); ++i) {
+        const SceneObject& o = *surroundings.child(i);
+        const MeshRenderer* r = o.getComponent<MeshRenderer>();
+        if (!r || o.name() == "Ground") continue;
+        // A lamp stands on its pole; its arm reaches over the traffic.
+        const bool lamp = o.name() == "lamp" || o.name() == "streetlight";
+        const float yaw = Quat::eulerAngles(o.transform().rotation()).y;
+        taken.push_back(
+            {o.transform().position(), lamp ? Vector3(0.4f, 1, 0.4f) : r->size(), lamp ? 0.0f : yaw});
+    }
+    for (const PropData& p : scenery.props)
+        taken.push_back({p.position, p.size, p.yawDegrees});
+    return taken;
+}
+
+// The level's streets; `surroundings` (none on a level without scenery of its own) holds what
+// already stands by the road.
+void buildStreets(Scene& scene, SceneObject& level, const LevelData& data, const SceneObject* surroundings) {
+    const SceneryData scenery = data.scenery.value_or(SceneryData{});
+    SceneObject& root = scene.createObject("Streets", &level);
+    std::vector<StreetPiece> pieces = StreetLayout::markings(data.road);
+    for (auto more : {StreetLayout::edges(data), StreetLayout::crossings(data), StreetLayout::signs(data),
+                      StreetLayout::parkedCars(data, surroundings ? groundTaken(*surroundings, scenery)
+                                                                  : std::vector<GroundTaken>{})})
+        pieces.insert(pieces.end(), more.begin(), more.end());
+    int n = 0;
+    for (const StreetPiece& piece : pieces) {
+        SceneObject& o = SceneKit::place(scene, &root, streetName(piece.part) + std::to_string(++n),
+                                         piece.position, piece.yawDegrees);
+        SceneKit::named(o, piece.mesh, streetLook(piece, scenery), piece.size);
+        const bool solid = piece.part == StreetPart::ParkedCar || piece.part == StreetPart::BendSign ||
+                           piece.part == StreetPart::StopAheadSign;
+        if (!solid) continue;
+        BoxCollider& box = o.addComponent<BoxCollider>();
+        box.setSize(piece.size);
+        box.setCenter({0, piece.size.y * 0.5f, 0});
     }
 }
 
@@ -584,6 +692,8 @@ void WorldBuilder::build(Scene& scene, GameManager& gm, const GameContent& conte
         SceneObject& level = *levels->child(i);
         SceneObject* cut = i < gm.allCutScenes.size() ? gm.allCutScenes[i].get() : nullptr;
         buildScenery(scene, level, data, cut);
+        // Laid after the scenery, so the parked cars keep off what it put by the road.
+        buildStreets(scene, level, data, level.findChild("Surroundings"));
         ownGround = ownGround || data.scenery.has_value();
         dressPedestrians(level, hey, step);
         dressRoute(level);

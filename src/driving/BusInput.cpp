@@ -5,14 +5,21 @@
 
 #include "driving/Constants.h"
 #include "driving/SteeringWheel.h"
+#include "gameplay/SavedKeys.h"
 #include "platform/core/AppServices.h"
 #include "platform/core/Engine.h"
 #include "platform/core/InputState.h"
 #include "platform/core/SceneObject.h"
+#include "platform/core/SettingsStore.h"
 
 namespace br {
 
+float BusInput::steeringSensitivity(int32_t percent) {
+    return static_cast<float>(std::clamp(percent, kSteeringMin, kSteeringMax)) / 100.0f;
+}
+
 void BusInput::frameInput() {
+    m_sensitivity = steeringSensitivity(engine().settings().getInt(SavedKeys::kSteering, kSteeringDefault));
     if (!vehicle()) return;
     if (!Constants::tiltcontrol && Constants::steercontrol && steerWheel) {
         if (SteeringWheel* wheel = steerWheel->getComponentInChildren<SteeringWheel>(true))
@@ -49,7 +56,7 @@ VehicleDemands BusInput::computeDemands() {
         const float seconds = std::max(steerSecondsSlow + (steerSecondsFast - steerSecondsSlow) * t, 0.05f);
         const bool turningIn = d.steer != 0 && (m_steer == 0 || (d.steer > 0) == (m_steer > 0)) &&
                                std::fabs(d.steer) > std::fabs(m_steer);
-        const float step = dt / seconds * (turningIn ? 1.0f : 2.0f);
+        const float step = dt / seconds * (turningIn ? 1.0f : 2.0f) * m_sensitivity;
         m_steer += std::clamp(d.steer - m_steer, -step, step);
     }
     d.steer = m_steer;

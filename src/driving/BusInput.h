@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "platform/vehicle/VehicleInput.h"
@@ -14,7 +15,8 @@ namespace br {
 ///   - Steering buttons (and keys) are on or off, so the wheels ease towards the demand: a held
 ///     button turns them to full lock in `steerSecondsSlow` at walking pace, gently slowing to
 ///     `steerSecondsFast` at 50 km/h, and a released one lets them run back to straight twice as
-///     fast. A bend is one press held. The on-screen wheel steers directly.
+///     fast. A bend is one press held. The player's steering sensitivity ("Steering", 50 to 150
+///     percent) scales both rates; at 100 they are as given. The on-screen wheel steers directly.
 ///   - The brake button is the service brake: it bites at once but builds to its full force over
 ///     `brakeRampSeconds`, and only once the bus is all but standing does the handbrake take
 ///     hold, so it stays put. Braking by the reverse button while rolling forwards builds up alike.
@@ -34,6 +36,12 @@ class BusInput : public VehicleInput {
     /// Below this speed the brake button also holds the handbrake, m/s.
     static constexpr float kHoldSpeed = 0.8f;
 
+    /// Steering sensitivity limits, percent.
+    static constexpr int32_t kSteeringMin = 50;
+    static constexpr int32_t kSteeringMax = 150;
+    /// The factor on the button steering rates for a stored sensitivity (clamped to the limits).
+    static float steeringSensitivity(int32_t percent);
+
     /// The steering demand handed to the vehicle at the last step (eased, with the buttons).
     float steerDemand() const { return m_steer; }
 
@@ -47,6 +55,8 @@ class BusInput : public VehicleInput {
     /// The device axis steered during the last step; when it lets go, steering returns to 0 once.
     bool m_axisSteering = false;
     float m_steer = 0;
+    /// The player's steering sensitivity, read each frame (1 = the rates as given).
+    float m_sensitivity = 1;
     /// Seconds the brake has been held.
     float m_braking = 0;
 };

@@ -1,12 +1,16 @@
 #include "driving/CameraController.h"
 
+#include <algorithm>
+
 #include "driving/SmoothFollow1.h"
+#include "gameplay/GameManager.h"
 #include "gameplay/LevelRules.h"
 #include "gameplay/SavedKeys.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/SettingsStore.h"
+#include "platform/render/Camera.h"
 
 namespace br {
 
@@ -18,12 +22,36 @@ SceneObject* CameraController::anchor(size_t index) const {
     return a;
 }
 
-void CameraController::follow(SceneObject* target, float distance, float height) {
+namespace {
+// The slider's range, percent of the usual chase distance.
+constexpr int32_t kMinCameraDistance = 80, kMaxCameraDistance = 130;
+}  // namespace
+
+void CameraController::applySettings() {
+    const int32_t percent = engine().settings().getInt(SavedKeys::kCameraDistance, kCameraDistanceDefault);
+    // A value from outside the slider's range (an old or edited file) takes the nearest end.
+    m_distanceScale =
+        static_cast<float>(std::clamp(percent, kMinCameraDistance, kMaxCameraDistance)) / 100.0f;
+    if (smooth) smooth->distanceScale = m_chasing ? m_distanceScale : 1.0f;
+    // The truck's chase camera is its own; it only ever shows the chase view.
+    if (const GameManager* gm = GameManager::instance.get(); gm && gm->vehicleCamObj)
+        if (auto* truck = gm->vehicleCamObj->object().getComponent<SmoothFollow1>();
+            truck && truck != smooth.get())
+            truck->distanceScale = m_distanceScale;
+}
+
+void CameraController::follow(SceneObject* target, float distance, float height, bool chase) {
+    const bool fromAnotherView = chase && !m_chasing;
+    m_chasing = chase;
+    if (chase) applySettings();
     if (!smooth) return;
+    // Back from the door view or the inside view the chase view cuts in behind the bus.
+    if (fromAnotherView) smooth->cut();
     // A missing anchor keeps the old target but still takes the new lens values.
     if (target) smooth->target = target;
     smooth->distance = distance;
     smooth->height = height;
+    smooth->distanceScale = chase ? m_distanceScale : 1.0f;
 }
 
 void CameraController::setFollowCameraOn(bool on) {
@@ -37,32 +65,34 @@ void CameraController::setInsideCameraOn(bool on) {
 void CameraController::SetDefaultCam(SceneObject* obj) {
     m_orbiting = false;
     campositions = obj ? obj->findChild("campos") : nullptr;
-    follow(anchor(0), kFollowDistance, kFollowHeight);
+    follow(anchor(0), kFollowDistance, kFollowHeight, true);
 }
 
 void CameraController::SetDoorCam() {
     m_orbiting = false;
     setFollowCameraOn(true);
     setInsideCameraOn(false);
-    follow(anchor(5), kDoorDistance, kDoorHeight);
+    follow(anchor(5), kDoorDistance, kDoorHeight, false);
 }
 
 void CameraController::ResetCamPosition() {
     m_orbiting = false;
     if (camnum == 1) {
+        m_chasing = false;
         setFollowCameraOn(false);
         setInsideCameraOn(true);
         return;
     }
     setFollowCameraOn(true);
     setInsideCameraOn(false);
-    follow(anchor(static_cast<size_t>(camnum)), kFollowDistance, kFollowHeight);
+    follow(anchor(static_cast<size_t>(camnum)), kFollowDistance, kFollowHeight, true);
 }
 
 void CameraController::CamBtnClick() {
     m_orbiting = false;
     camnum = camnum >= 1 ? 0 : camnum + 1;
     if (camnum == 1) {
+        m_chasing = false;
         setFollowCameraOn(false);
         setInsideCameraOn(true);
         SettingsStore& store = engine().settings();
@@ -77,7 +107,7 @@ void CameraController::CamBtnClick() {
     }
     setFollowCameraOn(true);
     setInsideCameraOn(false);
-    follow(anchor(0), kFollowDistance, kFollowHeight);
+    follow(anchor(0), kFollowDistance, kFollowHeight, true);
 }
 
 void CameraController::cambtnpressed(SceneObject* obj) {
@@ -96,7 +126,7 @@ void CameraController::RotateCam(SceneObject* obj) {
     setFollowCameraOn(true);
     if (campositions) setInsideCameraOn(false);
     campositions = obj ? obj->findChild("campos") : nullptr;
-    follow(anchor(4), kFollowDistance, kFollowHeight);
+    follow(anchor(4), kShowcaseDistance, kShowcaseHeight, false);
     rotatecam = true;
     invoke("RotateCamAround", 0);
 }

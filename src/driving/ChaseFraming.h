@@ -4,8 +4,8 @@
 
 namespace br {
 
-/// How a follow-camera anchor frames its own vehicle: the camera keeps 5 m behind its rear bumper
-/// and stands high enough that the road ahead shows over the roof, whatever the vehicle.
+/// How a follow-camera anchor frames its own vehicle: the camera keeps `kGap` behind its rear
+/// bumper and stands high enough that the road ahead shows over the roof, whatever the vehicle.
 /// Added to the follow and showcase anchors from the vehicle's size; the follow camera adds these
 /// to its own distance and height while it trails that anchor.
 class ChaseFraming : public Component {
@@ -20,11 +20,17 @@ class ChaseFraming : public Component {
     float lookAhead = 0;
 
     /// Sets the framing for a vehicle of this length and roof height (above its origin), metres,
-    /// trailed from an anchor 1.2 m above its origin at the follow view's 9.2 m and 2.36 m.
+    /// trailed from an anchor `kAnchorHeight` above its middle at the chase view's distance and
+    /// height (CameraController::kFollowDistance, kFollowHeight).
     void fitVehicle(float lengthM, float roofM);
 
+    /// Metres behind the rear bumper the chase camera keeps, for any vehicle: far enough that the
+    /// vehicle takes about a fifth of the picture's height.
+    static constexpr float kGap = 18.0f;
     /// Metres ahead of the front bumper from where the road shows over the roof, for any vehicle.
-    static constexpr float kRoadShownFrom = 30.0f;
+    static constexpr float kRoadShownFrom = 15.0f;
+    /// Height of the follow anchor above the vehicle's origin, metres.
+    static constexpr float kAnchorHeight = 1.2f;
     /// The chase view's look ahead, metres.
     static constexpr float kChaseLookAhead = 6.0f;
 };

@@ -20,11 +20,16 @@ bool GameControl::onTruckLevel() const {
     return isTruckLevel(engine().settings().getInt(SavedKeys::kLevelNo, kLevelNoDefaultForOthers));
 }
 
+// Play starts in the scheme the player chose in the settings (buttons unless they chose the wheel).
 void GameControl::onFirstFrame() {
-    if (onTruckLevel()) return;
-    Constants::starttime = true;
-    Constants::tiltcontrol = false;
-    Constants::steercontrol = false;
+    const bool wheel =
+        engine().settings().getInt(SavedKeys::kControlScheme, kControlSchemeDefault) == kControlSchemeWheel;
+    if (!onTruckLevel()) {
+        Constants::starttime = true;
+        Constants::tiltcontrol = false;
+        Constants::steercontrol = false;
+    }
+    if (wheel) SteeringControl();
 }
 
 void GameControl::SteeringControl() {

@@ -42,7 +42,10 @@ void LeftJoystickPlayerController::onPhysicsStep() {
     const Vector2 j = stick();
     leftJoystickInput = {j.x, j.y, 0};
     if (j.x == 0 && j.y == 0) {
-        if (animator) animator->setBool("isRunning", false);
+        if (animator) {
+            animator->setBool("isRunning", false);
+            animator->setState("standing");
+        }
         return;
     }
 
@@ -63,6 +66,9 @@ void LeftJoystickPlayerController::onPhysicsStep() {
     if (animator) {
         animator->setBool("isRunning", true);
         animator->setFloat("Speed", glm::length(leftJoystickInput) / moveSpeed);
+        // The driver's animator has no rules of its own, so its state is what shows it walking;
+        // the steps themselves follow the ground the body covers.
+        animator->setState("walking");
     }
     rigidBody->movePosition(transform().position() + leftJoystickInput * dt);
 }

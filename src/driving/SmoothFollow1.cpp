@@ -30,8 +30,8 @@ void SmoothFollow1::onFrame() {
 
     // A bus longer or taller than the usual one moves the camera back and up by its framing.
     const ChaseFraming* framing = target->getComponent<ChaseFraming>();
-    const float back = distance + (framing ? framing->extraDistance : 0);
-    const float up = height + (framing ? framing->extraHeight : 0);
+    const float back = (distance + (framing ? framing->extraDistance : 0)) * distanceScale;
+    const float up = (height + (framing ? framing->extraHeight : 0)) * distanceScale;
 
     float wantedHeading = aim.eulerAngles().y;
     float wantedHeight = aimPos.y + up;
@@ -41,6 +41,14 @@ void SmoothFollow1::onFrame() {
 
     heading = Mathf::lerpAngle(heading, wantedHeading, rotationDamping * dt);
     currentHeight = Mathf::lerp(currentHeight, wantedHeight, heightDamping * dt);
+    if (m_cut) {
+        // Swinging round from another view's heading would sweep the camera far round the
+        // target, through whatever stands beside it.
+        m_cut = false;
+        heading = wantedHeading;
+        currentHeight = wantedHeight;
+        pullIn.reset();
+    }
 
     Vector3 f = Quat::euler(0, heading, 0) * Vec3::forward;
     Vector3 at{aimPos.x - f.x * back, currentHeight, aimPos.z - f.z * back};

@@ -19,6 +19,9 @@ class SmoothFollow1 : public Component {
     float distance = 15;
     /// Height above the target, metres.
     float height = 5;
+    /// Scales the distance and height together, framing included (the player's camera distance:
+    /// 0.8 to 1.3, 1 the usual view).
+    float distanceScale = 1;
     /// Height smoothing, per second.
     float heightDamping = 3;
     /// Heading smoothing, per second.
@@ -39,6 +42,9 @@ class SmoothFollow1 : public Component {
 
     /// Asks for the next alternative target (bound to a button).
     void CamBtn() { cameraSwitch = true; }
+    /// Takes the next frame's place at once, behind the target at its height, instead of easing
+    /// there from wherever the camera was (a cut from another view).
+    void cut() { m_cut = true; }
 
     void onFrame() override;
 
@@ -51,6 +57,7 @@ class SmoothFollow1 : public Component {
     // The damped heading: a camera that looks ahead of its target no longer faces along it.
     float m_heading = 0;
     bool m_placedByMe = false;
+    bool m_cut = false;
 };
 
 }  // namespace br

@@ -250,7 +250,8 @@ bool GameManager::soundOn() {
 }
 
 bool GameManager::playFrozen() const {
-    return adShow || (PausePanel && PausePanel->activeSelf());
+    return adShow || (PausePanel && PausePanel->activeSelf()) ||
+           (SettingsPanel && SettingsPanel->activeSelf());
 }
 
 // While a panel has frozen play nothing but freezing goes through: a fast-forward let go or a
@@ -403,9 +404,11 @@ void GameManager::CompleteMethod(bool completed, const std::string& advertiser) 
 
 void GameManager::BUttonAction(std::string_view name) {
     using Action = void (GameManager::*)();
-    static constexpr std::array<std::pair<std::string_view, Action>, 6> kActions{{
+    static constexpr std::array<std::pair<std::string_view, Action>, 8> kActions{{
         {"pause", &GameManager::pause},
         {"resume", &GameManager::resume},
+        {"settings", &GameManager::openSettings},
+        {"settingsBack", &GameManager::closeSettings},
         {"next", &GameManager::next},
         {"restart", &GameManager::restart},
         {"rateNow", &GameManager::rateNow},
@@ -418,7 +421,7 @@ void GameManager::BUttonAction(std::string_view name) {
 void GameManager::pause() {
     // Once the level has ended, or while paused, there is nothing to pause: a resume from there
     // would unfreeze a result panel.
-    if (adShow || (PausePanel && PausePanel->activeSelf())) return;
+    if (playFrozen()) return;
     PlayClick();
     if (SceneObject* group = soundGroup()) group->setActive(false);
     enableSource(gp, false);
@@ -443,6 +446,22 @@ void GameManager::resume() {
     // A radio the player switched off stays off.
     if (indexMusic != 2) enableSource(gp, true);
     hideMrec();
+}
+
+// The settings take the pause panel's place; play stays frozen behind them and nothing the pause
+// covered comes back until the player resumes.
+void GameManager::openSettings() {
+    if (adShow || !PausePanel || !PausePanel->activeSelf() || !SettingsPanel) return;
+    PlayClick();
+    SettingsPanel->setActive(true);
+    PausePanel->setActive(false);
+}
+
+void GameManager::closeSettings() {
+    if (!SettingsPanel || !SettingsPanel->activeSelf()) return;
+    PlayClick();
+    if (PausePanel) PausePanel->setActive(true);
+    SettingsPanel->setActive(false);
 }
 
 void GameManager::leaveScene(std::string_view scene) {

@@ -28,6 +28,8 @@ class GameManager : public Component {
   public:
     // --- Scene references, in the scene's declaration order ---------------------------------
     Ref<SceneObject> PausePanel;
+    /// The settings panel the pause panel's SETTINGS opens; play stays frozen while it shows.
+    Ref<SceneObject> SettingsPanel;
     Ref<SceneObject> MissioncompletePanel;
     Ref<SceneObject> MissionFailPanel;
     Ref<SceneObject> RateUsPanel;
@@ -286,6 +288,9 @@ class GameManager : public Component {
     void leaveScene(std::string_view scene);
     void pause();
     void resume();
+    /// From the pause panel to the settings panel and back (BACK there).
+    void openSettings();
+    void closeSettings();
     void next();
     void restart();
     void rateNow();

@@ -43,6 +43,9 @@ struct SavedKeys {
     /// Sound-effect and music volumes in percent, 0 to 100; "Sound" and "Music" stay the on/off switches.
     static constexpr std::string_view kSoundVolume = "SoundVolume";
     static constexpr std::string_view kMusicVolume = "MusicVolume";
+    // The keyboard's rebindable keys are kept as "Key_<action>" (see KeyMap in platform/core).
+    /// The steering scheme play starts in: kControlSchemeButtons or kControlSchemeWheel.
+    static constexpr std::string_view kControlScheme = "ControlScheme";
     /// 1 once the player chose to rate the game.
     static constexpr std::string_view kRated = "Rated";
     /// Kind of unlock video last asked for (kWatchVideoForLevel or kWatchVideoForBus); never read.
@@ -80,6 +83,10 @@ inline constexpr int32_t kSteeringDefault = 100;
 inline constexpr int32_t kCameraDistanceDefault = 100;
 inline constexpr int32_t kSoundVolumeDefault = 100;
 inline constexpr int32_t kMusicVolumeDefault = 100;
+/// "ControlScheme" values, and the scheme while absent: the steering buttons.
+inline constexpr int32_t kControlSchemeButtons = 0;
+inline constexpr int32_t kControlSchemeWheel = 1;
+inline constexpr int32_t kControlSchemeDefault = kControlSchemeButtons;
 /// "Rated" while absent: not rated.
 inline constexpr int32_t kRatedDefault = 0;
 /// "watch_video" values: the unlock video was for a locked level / a locked bus.

@@ -1,5 +1,6 @@
 #include "platform/PlatformServices.h"
 
+#include "platform/audio/AudioMix.h"
 #include "platform/core/Engine.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/render/RenderSettings.h"
@@ -11,7 +12,8 @@ PlatformServices::PlatformServices(Engine& engine)
     : m_engine(engine),
       m_physics(std::make_unique<PhysicsWorld>(engine)),
       m_render(std::make_unique<RenderSettings>(engine)),
-      m_ui(std::make_unique<UiSystem>(engine)) {}
+      m_ui(std::make_unique<UiSystem>(engine)),
+      m_audio(std::make_unique<AudioMix>(engine)) {}
 
 PlatformServices::~PlatformServices() {
     m_engine.destroyAllObjects();

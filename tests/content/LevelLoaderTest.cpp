@@ -212,6 +212,8 @@ const BrokenLevel kBrokenLevels[] = {
      "scenery.roadside[0].every", "from 2 to 500"},
     {"ground without a colour", false, "/scenery", R"({"groundTexture": "grass"})", "scenery.ground",
      "missing"},
+    {"town as a word", false, "/scenery", R"({"ground": "#808080", "groundTexture": "grass", "town": "yes"})",
+     "scenery.town", "true or false"},
     // A name the art library does not build would only show as a plain box.
     {"prop mesh the game does not build", false, "/scenery",
      R"({"ground": "#808080", "groundTexture": "grass",

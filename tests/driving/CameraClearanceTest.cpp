@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "driving/ChaseFraming.h"
 #include "driving/GameControl.h"
 #include "driving/MouseOrbitImproved.h"
 #include "driving/SmoothFollow1.h"
@@ -56,8 +57,8 @@ struct CameraClearance : test::SceneFixture, ::testing::Test {
 };
 
 // Every bus of the garage drives through level 1's first checkpoint arch: the follow camera, at
-// the height each bus needs, never ends inside the arch (or anything else), and the tallest bus's
-// camera meets the beam and comes in under it, then goes back out once clear.
+// the height each bus needs, never ends inside the arch (or anything else), and looks over it from
+// behind, so it never has to come in on the way (no sudden jump of the view).
 TEST_F(CameraClearance, TheFollowCameraPassesAGateWithoutEnteringIt) {
     engine.keepAlive(engine.createObject("StartAtTheWheel"));
     find("StartAtTheWheel")->addComponent<StartAtTheWheel>();
@@ -74,24 +75,23 @@ TEST_F(CameraClearance, TheFollowCameraPassesAGateWithoutEnteringIt) {
         ASSERT_TRUE(follow);
         GameControl::instance->RaceButtonPressed();
         const float gateZ = gate->transform().position().z;
-        bool cameraPassed = false, pulledIn = false;
+        bool cameraPassed = false;
+        int pulledIn = 0;
         for (int frame = 0; frame < 60 * 20 && !cameraPassed; ++frame) {
             advanceFrames(1);
             expectCameraClear("frame " + std::to_string(frame));
-            pulledIn = pulledIn || follow->pullIn.pulledIn();
+            pulledIn += follow->pullIn.pulledIn() ? 1 : 0;
             cameraPassed = viewing()->transform().position().z > gateZ + 2;
         }
         EXPECT_TRUE(cameraPassed) << "the bus did not take the camera through the gate";
-        if (bus != buses - 1) continue;
-        EXPECT_TRUE(pulledIn) << "the camera never had to come in, so the gate was not in its way";
-        // Clear of the gate it eases back out to its full distance.
-        advance(3);
-        EXPECT_FALSE(follow->pullIn.pulledIn());
+        EXPECT_EQ(pulledIn, 0) << "frames the camera was pulled in on the way through the gate";
     }
 }
 
-// The tallest bus drives through level 7's boom barrier: the boom is up while the bus and then
-// the follow camera pass it, and the camera never ends inside anything on the way.
+// The tallest bus drives through level 7's boom barrier: while the follow camera passes it the
+// boom is up, or the camera stands beyond the boom's reach (it swings about its hinge by the post
+// and could strike a camera within its length of it), and the camera never ends inside anything
+// on the way.
 TEST_F(CameraClearance, TheBarrierIsUpWhileTheFollowCameraPassesIt) {
     engine.keepAlive(engine.createObject("StartAtTheWheel"));
     find("StartAtTheWheel")->addComponent<StartAtTheWheel>();
@@ -119,10 +119,16 @@ TEST_F(CameraClearance, TheBarrierIsUpWhileTheFollowCameraPassesIt) {
         advanceFrames(1);
         expectCameraClear("frame " + std::to_string(frame));
         const float camera = ahead(viewing()->transform().position());
-        // While the camera is within 2 m of the barrier's line the boom is up.
+        // While the camera is within 2 m of the barrier's line the boom is up or cannot reach it.
         if (std::abs(camera) < 2.0f) {
             ++nearFrames;
-            EXPECT_EQ(barrier->state(), "open") << "the boom is down " << camera << " m from the camera";
+            // The boom's hinge and length as the barrier's model is built, metres in the gate's space.
+            const Vector3 local = g.inverseTransformPoint(viewing()->transform().position());
+            const float fromHinge = std::hypot(local.x + 4.55f, local.y - 1.0f);
+            if (fromHinge < 9.05f + 0.5f) {
+                EXPECT_EQ(barrier->state(), "open") << "the boom is down " << camera << " m from the camera, "
+                                                    << fromHinge << " m from its hinge";
+            }
         }
         cameraPassed = camera > 2.0f;
     }
@@ -179,7 +185,7 @@ std::optional<float> segmentMeetsBox(const Vector3& from, const Vector3& to, con
 }
 
 // Settled behind each bus of the garage and behind the truck, the chase view shows the road ahead
-// over the roof (from a little beyond the 30 m the framing is fitted for) and the vehicle below it:
+// over the roof (from a little beyond the distance the framing is fitted for) and the vehicle below it:
 // a short bus's roof or the truck's crate does not hide the way.
 TEST_F(CameraClearance, TheChaseViewShowsTheRoadAheadOverTheRoofOfEveryVehicle) {
     engine.keepAlive(engine.createObject("StartAtTheWheel"));
@@ -208,13 +214,13 @@ TEST_F(CameraClearance, TheChaseViewShowsTheRoadAheadOverTheRoofOfEveryVehicle) 
         const Vector3 centre{0, size.y * 0.5f, 0};
         const Vector3 eye = cam->transform().position();
         const Vector3 front = b.position() + b.forward() * (size.z * 0.5f);
-        const Vector3 road = front + b.forward() * 32.0f - Vector3(0, front.y - 0.05f, 0);
+        const Vector3 road =
+            front + b.forward() * (ChaseFraming::kRoadShownFrom + 2) - Vector3(0, front.y - 0.05f, 0);
         EXPECT_FALSE(segmentMeetsBox(eye, b.position() + Vector3(0, 10, 0), b, centre, size) &&
                      !segmentMeetsBox(eye, eye + Vector3(0, 0.01f, 0), b, centre, size))
             << "the camera is inside the vehicle";
         EXPECT_FALSE(segmentMeetsBox(eye, road, b, centre, size))
-            << "the roof hides the road 32 m ahead; camera " << where(eye) << ", vehicle "
-            << where(b.position());
+            << "the roof hides the road ahead; camera " << where(eye) << ", vehicle " << where(b.position());
         // Both the road ahead and the vehicle's middle are in the picture (16:9).
         const float halfHigh = cam->fieldOfView() * 0.5f * Mathf::kDeg2Rad;
         const float halfWide = std::atan(std::tan(halfHigh) * 16.0f / 9.0f);

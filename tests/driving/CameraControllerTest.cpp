@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+
 #include "driving/CameraController.h"
 #include "driving/ChaseFraming.h"
 #include "driving/SmoothFollow1.h"
@@ -40,8 +43,8 @@ TEST_F(CameraRig, DefaultCamTakesTheBusAnchorsWithoutSwitchingCameras) {
     cams.SetDefaultCam(&bus);
     EXPECT_EQ(cams.campositions.get(), &campos);
     EXPECT_EQ(smooth.target.get(), anchor(0));
-    EXPECT_FLOAT_EQ(smooth.distance, 9.2f);
-    EXPECT_FLOAT_EQ(smooth.height, 2.36f);
+    EXPECT_FLOAT_EQ(smooth.distance, CameraController::kFollowDistance);
+    EXPECT_FLOAT_EQ(smooth.height, CameraController::kFollowHeight);
     EXPECT_TRUE(followCam.activeSelf());
     EXPECT_FALSE(anchor(1)->activeSelf());
     EXPECT_EQ(CameraController::instance.get(), &cams);
@@ -59,8 +62,8 @@ TEST_F(CameraRig, CameraButtonTogglesInsideAndBackToTheFollowLens) {
     EXPECT_TRUE(followCam.activeSelf());
     EXPECT_FALSE(anchor(1)->activeSelf());
     EXPECT_EQ(smooth.target.get(), anchor(0));
-    EXPECT_FLOAT_EQ(smooth.distance, 9.2f);
-    EXPECT_FLOAT_EQ(smooth.height, 2.36f);
+    EXPECT_FLOAT_EQ(smooth.distance, CameraController::kFollowDistance);
+    EXPECT_FLOAT_EQ(smooth.height, CameraController::kFollowHeight);
 }
 
 TEST_F(CameraRig, DoorViewFromInsideReturnsInsideOnReset) {
@@ -79,7 +82,7 @@ TEST_F(CameraRig, ResetFromTheDoorViewRestoresTheFollowView) {
     cams.SetDoorCam();
     cams.ResetCamPosition();
     EXPECT_EQ(smooth.target.get(), anchor(0));
-    EXPECT_FLOAT_EQ(smooth.distance, 9.2f);
+    EXPECT_FLOAT_EQ(smooth.distance, CameraController::kFollowDistance);
     EXPECT_TRUE(followCam.activeSelf());
 }
 
@@ -213,5 +216,155 @@ TEST(SmoothFollow, LooksIntoTheBendAheadOfItsTarget) {
         EXPECT_GT(std::abs(intoBend), 3.0f);
         EXPECT_LT(std::abs(behind), std::abs(Mathf::deltaAngle(bearing, heading)))
             << "the view lags the target's heading as much as the target's bearing does";
+    }
+}
+
+// The player's camera distance scales the chase view as soon as it is applied, out-of-range
+// values take the nearest end of the slider, and the door view keeps its own lens throughout.
+TEST_F(CameraRig, CameraDistanceScalesOnlyTheChaseView) {
+    struct Case {
+        int32_t percent;
+        float scale;
+    };
+    for (const Case c : {Case{100, 1.0f}, Case{80, 0.8f}, Case{130, 1.3f}, Case{20, 0.8f}, Case{400, 1.3f}}) {
+        SCOPED_TRACE(c.percent);
+        engine.settings().setInt(SavedKeys::kCameraDistance, 100);
+        cams.SetDefaultCam(&bus);
+        engine.settings().setInt(SavedKeys::kCameraDistance, c.percent);
+        // Moved during play: the view follows once the slider asks.
+        EXPECT_FLOAT_EQ(smooth.distanceScale, 1.0f);
+        cams.applySettings();
+        EXPECT_FLOAT_EQ(smooth.distanceScale, c.scale);
+        cams.SetDoorCam();
+        cams.applySettings();
+        EXPECT_FLOAT_EQ(smooth.distanceScale, 1.0f);
+        EXPECT_FLOAT_EQ(smooth.distance, CameraController::kDoorDistance);
+        cams.ResetCamPosition();
+        EXPECT_FLOAT_EQ(smooth.distanceScale, c.scale);
+    }
+    // Read again whenever the chase view is set up, with no call from the slider.
+    engine.settings().setInt(SavedKeys::kCameraDistance, 90);
+    cams.CamBtnClick();
+    cams.CamBtnClick();
+    EXPECT_FLOAT_EQ(smooth.distanceScale, 0.9f);
+}
+
+// The scale moves the camera along its whole offset, the vehicle's framing included, so a longer
+// view of a big bus keeps the same picture, only smaller.
+TEST(SmoothFollow, DistanceScaleStretchesTheWholeOffsetFramingIncluded) {
+    for (const float scale : {0.8f, 1.3f}) {
+        SCOPED_TRACE(scale);
+        auto settled = [](float s) {
+            Engine engine;
+            SceneObject& target = engine.createObject("target");
+            target.transform().setPosition({3, 1, 4});
+            ChaseFraming& framing = target.addComponent<ChaseFraming>();
+            framing.extraDistance = 2;
+            framing.extraHeight = 1;
+            auto& follow = engine.createObject("cam").addComponent<SmoothFollow1>();
+            follow.target = &target;
+            follow.distance = 20;
+            follow.height = 5;
+            follow.distanceScale = s;
+            advanceFrames(engine, 300, 1.0 / 60);
+            return follow.transform().position() - target.transform().position();
+        };
+        const Vector3 usual = settled(1), scaled = settled(scale);
+        EXPECT_NEAR(usual.z, -22, 1e-2f);
+        EXPECT_NEAR(usual.y, 6, 1e-2f);
+        EXPECT_NEAR(scaled.z, usual.z * scale, 1e-2f);
+        EXPECT_NEAR(scaled.y, usual.y * scale, 1e-2f);
+    }
+}
+
+// A bus driving into a steady bend, moved by 50 Hz physics steps as the real one is, shown at 60
+// and at 30 frames a second: the view swings round after it, lagging its heading by a few degrees
+// (the same lag at either rate), and turns smoothly frame after frame, without the judder of the
+// steps it is moved by.
+TEST(SmoothFollow, SwingsRoundBehindATurningBusSmoothlyAtSixtyAndThirtyFrames) {
+    struct Run {
+        float lag = 0;       // degrees the view trails the bus's heading at the end
+        float roughest = 0;  // largest change of the view's turn rate from one frame to the next, degrees
+        float stepped = 0;   // the same for the bus's own heading
+    };
+    auto drive = [](double frameStep) {
+        Engine engine;
+        SceneObject& bus = engine.createObject("bus");
+        bus.addComponent<ChaseFraming>().lookAhead = ChaseFraming::kChaseLookAhead;
+        auto& follow = engine.createObject("cam").addComponent<SmoothFollow1>();
+        follow.target = &bus;
+        follow.distance = CameraController::kFollowDistance;
+        follow.height = CameraController::kFollowHeight;
+        constexpr double kPhysicsStep = 0.02;
+        constexpr float kSpeed = 12, kYawRate = 25;  // m/s, degrees per second to the right
+        float heading = 0;
+        double time = 0;
+        long steps = 0;
+        Run run;
+        float lastView = 0, lastTurn = 0, lastHeading = 0, lastHeadingTurn = 0;
+        const int frames = static_cast<int>(6.0 / frameStep);
+        for (int frame = 0; frame < frames; ++frame) {
+            time += frameStep;
+            // The bus moves only on whole physics steps; the first second is straight.
+            for (; (steps + 1) * kPhysicsStep <= time + 1e-9; ++steps) {
+                if (steps * kPhysicsStep >= 1.0) heading += kYawRate * static_cast<float>(kPhysicsStep);
+                bus.transform().setPositionAndRotation(
+                    bus.transform().position() + Quat::euler(0, heading, 0) * Vec3::forward *
+                                                     (kSpeed * static_cast<float>(kPhysicsStep)),
+                    Quat::euler(0, heading, 0));
+            }
+            engine.frame(frameStep);
+            const Vector3 back = bus.transform().position() - follow.transform().position();
+            const float view = std::atan2(back.x, back.z) * Mathf::kRad2Deg;
+            const float turn = Mathf::deltaAngle(lastView, view), headingTurn = heading - lastHeading;
+            if (time > 2.0) {
+                run.roughest = std::max(run.roughest, std::abs(turn - lastTurn));
+                run.stepped = std::max(run.stepped, std::abs(headingTurn - lastHeadingTurn));
+            }
+            lastView = view;
+            lastTurn = turn;
+            lastHeading = heading;
+            lastHeadingTurn = headingTurn;
+            run.lag = Mathf::deltaAngle(view, heading);
+        }
+        return run;
+    };
+    const Run sixty = drive(1.0 / 60), thirty = drive(1.0 / 30);
+    for (const Run& run : {sixty, thirty}) {
+        EXPECT_GT(run.lag, 2.0f) << "the view turns with the bus, not after it";
+        EXPECT_LT(run.lag, 15.0f) << "the view falls far behind the bus in the bend";
+        EXPECT_LT(run.roughest, run.stepped * 0.25f) << "the view judders with the physics steps";
+    }
+    EXPECT_NEAR(sixty.lag, thirty.lag, 1.0f);
+}
+
+// Back from the door view or the inside view, the chase view cuts in behind the bus at once
+// instead of swinging round from the other view's heading through whatever stands beside it.
+TEST_F(CameraRig, TheChaseViewCutsInBehindTheBusFromTheDoorAndTheInsideViews) {
+    struct Case {
+        const char* from;
+        void (*leave)(CameraController&);
+        void (*back)(CameraController&);
+    };
+    const Case cases[] = {
+        {"the door view", [](CameraController& c) { c.SetDoorCam(); },
+         [](CameraController& c) { c.ResetCamPosition(); }},
+        {"the inside view", [](CameraController& c) { c.CamBtnClick(); },
+         [](CameraController& c) { c.CamBtnClick(); }},
+    };
+    anchor(5)->transform().setPositionAndRotation({8, 1.9f, 9}, Quat::euler(0, -120, 0));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.from);
+        bus.transform().setEulerAngles({0, 0, 0});
+        c.leave(cams);
+        advanceFrames(engine, 60, 1.0 / 60);
+        // The bus turns while the other view shows.
+        bus.transform().setEulerAngles({0, 90, 0});
+        c.back(cams);
+        advanceFrames(engine, 1, 1.0 / 60);
+        const Vector3 offset = followCam.transform().position() - anchor(0)->transform().position();
+        EXPECT_NEAR(offset.x, -CameraController::kFollowDistance, 0.01f);
+        EXPECT_NEAR(offset.z, 0, 0.01f);
+        EXPECT_NEAR(offset.y, CameraController::kFollowHeight, 0.01f);
     }
 }

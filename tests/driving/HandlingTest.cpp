@@ -2,14 +2,17 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <string>
 
 #include "content/BusBuilder.h"
 #include "content/BusFleet.h"
 #include "driving/BusInput.h"
 #include "driving/Constants.h"
+#include "gameplay/SavedKeys.h"
 #include "platform/core/Engine.h"
 #include "platform/core/SceneObject.h"
+#include "platform/core/SettingsStore.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/Rigidbody.h"
@@ -207,6 +210,35 @@ TEST(Handling, TheBrakeBuildsUpTheEngineBrakesGentlyAndTheHandbrakeHoldsAStandin
     yard.steps(1);
     EXPECT_EQ(yard.vehicle->demands().brake, 0);
     EXPECT_EQ(yard.vehicle->demands().handbrake, 0);
+}
+
+}  // namespace
+
+namespace {
+
+// The steering sensitivity scales how fast a held button turns the wheels: at 100 % (and with
+// nothing stored) full lock takes steerSecondsSlow as it always has; stored values out of range
+// count as the nearest limit.
+TEST(Handling, SteeringSensitivityScalesTheButtonRateAndHundredKeepsTheUsualFeel) {
+    ASSERT_TRUE(test::shippedContentLoads()) << test::shippedContentResult().errorText();
+    const BusTuning& t = firstBus();
+    struct Case {
+        std::optional<int32_t> stored;
+        float rate;  // factor on the usual rate
+    };
+    const Case cases[] = {{std::nullopt, 1}, {100, 1}, {50, 0.5f}, {150, 1.5f}, {20, 0.5f}, {900, 1.5f}};
+    // A quarter of the usual time to full lock, standing.
+    const int frames = test::framesFor(t.steerSecondsSlow * 0.25f);
+    const float usual = std::min(1.0f, static_cast<float>(frames) * 0.02f / t.steerSecondsSlow);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.stored ? std::to_string(*c.stored) : "nothing stored");
+        Yard yard(t);
+        if (c.stored) yard.engine.settings().setInt(SavedKeys::kSteering, *c.stored);
+        yard.steps(1);
+        yard.input->steerInput = 1;
+        yard.steps(frames);
+        EXPECT_NEAR(yard.input->steerDemand(), usual * c.rate, 0.02f);
+    }
 }
 
 }  // namespace

@@ -117,3 +117,14 @@ TEST_F(OnFoot, StartingAtTheWheelGetsInOnEveryGameplayStart) {
         EXPECT_EQ(gm->selectedVehicle->getComponent<Rigidbody>()->constraints(), RigidbodyConstraints::None);
     }
 }
+
+TEST_F(OnFoot, TheDriverShowsWalkingWhileTheStickMovesHimAndStandsWhenLetGo) {
+    start(2);
+    EXPECT_EQ(walker->animator->figureAction(), FigureAction::Standing);
+    push({0, 1});
+    advance(0.3);
+    EXPECT_EQ(walker->animator->figureAction(), FigureAction::Walking);
+    ui().pointerUp(0, stick->screenCenter());
+    advance(0.1);
+    EXPECT_EQ(walker->animator->figureAction(), FigureAction::Standing);
+}

@@ -8,7 +8,11 @@
 
 #include "content/GamePlayScene.h"
 #include "content/ObjectivePanelBuilder.h"
+#include "content/SettingsPanelBuilder.h"
+#include "driving/CameraController.h"
+#include "driving/Constants.h"
 #include "driving/GameControl.h"
+#include "driving/SmoothFollow1.h"
 #include "gameplay/EnvironmentInterectorController.h"
 #include "gameplay/GameManager.h"
 #include "gameplay/SavedKeys.h"
@@ -16,9 +20,12 @@
 #include "menus/ObjectivePanelController.h"
 #include "platform/animation/TimelinePlayer.h"
 #include "platform/audio/AudioSource.h"
+#include "platform/core/AppServices.h"
+#include "platform/core/InputState.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/Contact.h"
 #include "platform/physics/Rigidbody.h"
+#include "platform/ui/Slider.h"
 #include "platform/ui/UiElement.h"
 #include "platform/ui/UiText.h"
 #include "platform/vehicle/TruckMobileControls.h"
@@ -389,4 +396,87 @@ TEST_F(Panels, PauseAndResumeKeepTheRadioAsThePlayerLeftIt) {
     }
 }
 
+}  // namespace br
+
+namespace br {
+namespace {
+
+// SETTINGS on the pause panel opens the settings over the frozen play: nothing runs on meanwhile
+// (a fast-forward let go, the pause key, a held GO), what the settings change holds when play
+// resumes, and BACK returns to the pause panel, still paused.
+TEST_F(Panels, PauseToSettingsAndBackKeepsTheGamePaused) {
+    start(1);
+    gm->BUttonAction("pause");
+    ASSERT_TRUE(world.tap("PausePanel/settings"));
+    EXPECT_TRUE(on(gm->SettingsPanel));
+    EXPECT_FALSE(on(gm->PausePanel));
+    EXPECT_EQ(scale(), 0.0f);
+    gm->FastForwardTrigger(false);
+    gm->BUttonAction("pause");
+    world.advance(0.5);
+    EXPECT_EQ(scale(), 0.0f) << "nothing unfreezes play behind the settings";
+    EXPECT_FALSE(reachable(GamePlayScene::kRaceButton));
+    EXPECT_FALSE(reachable("PausePanel/resume"));
+
+    ASSERT_TRUE(world.tap(SettingsPanelBuilder::kGameTab));
+    ASSERT_TRUE(world.tap(SettingsPanelBuilder::kSchemeWheel));
+    EXPECT_TRUE(Constants::steercontrol) << "the wheel at once";
+    ASSERT_TRUE(world.tap("SettingPanel/back"));
+    EXPECT_FALSE(on(gm->SettingsPanel));
+    EXPECT_TRUE(on(gm->PausePanel));
+    EXPECT_EQ(scale(), 0.0f);
+    ASSERT_TRUE(world.tap("PausePanel/resume"));
+    EXPECT_EQ(scale(), 1.0f);
+    EXPECT_TRUE(on(gm->controls->steerWheelUI)) << "the chosen scheme's controls are back";
+    EXPECT_EQ(world.settings().getInt(SavedKeys::kControlScheme, -1), kControlSchemeWheel);
+}
+
+// The camera slider over the pause moves the chase view at once, not only at the next level.
+TEST_F(Panels, TheCameraDistanceSliderReachesTheChaseViewAtOnce) {
+    start(1);
+    gm->BUttonAction("pause");
+    ASSERT_TRUE(world.tap("PausePanel/settings"));
+    ASSERT_TRUE(world.tap(SettingsPanelBuilder::kGameTab));
+    world.find(SettingsPanelBuilder::kCameraDistance)->getComponent<Slider>()->setValue(120);
+    ASSERT_TRUE(CameraController::instance && CameraController::instance->smooth);
+    EXPECT_FLOAT_EQ(CameraController::instance->smooth->distanceScale, 1.2f);
+}
+
+// A key changed in the settings over the pause shows on its driving button once play resumes; a
+// phone shows no key at all.
+TEST_F(Panels, TheKeyHintsOnTheDrivingButtonsFollowARebind) {
+    start(1);
+    auto hint = [&] { return world.text(std::string(GamePlayScene::kRaceButton) + "/KeyHint"); };
+    EXPECT_EQ(hint(), "W");
+    gm->BUttonAction("pause");
+    ASSERT_TRUE(world.tap("PausePanel/settings"));
+    ASSERT_TRUE(world.tap(SettingsPanelBuilder::kKeysTab));
+    ASSERT_TRUE(world.tap("Key_Accelerate"));
+    world.engine.input().keyDown('I');
+    world.advanceFrames(1);
+    world.engine.input().keyUp('I');
+    world.advanceFrames(1);
+    ASSERT_TRUE(world.tap("SettingPanel/back"));
+    ASSERT_TRUE(world.tap("PausePanel/resume"));
+    EXPECT_EQ(hint(), "I");
+
+    MenuWorld phone{FillSchedule::noFill(0.1)};
+    phone.engine.app().setIsPhone(true);
+    phone.loadGameplay(1, 0);
+    EXPECT_EQ(phone.text(std::string(GamePlayScene::kRaceButton) + "/KeyHint"), "");
+}
+
+// A level starts in the stored control scheme; the in-game switch still changes it for the run.
+TEST_F(Panels, PlayStartsInTheStoredControlScheme) {
+    for (int32_t scheme : {kControlSchemeButtons, kControlSchemeWheel}) {
+        SCOPED_TRACE(scheme);
+        world.settings().setInt(SavedKeys::kControlScheme, scheme);
+        start(1);
+        EXPECT_EQ(Constants::steercontrol, scheme == kControlSchemeWheel);
+        EXPECT_EQ(on(gm->controls->steerWheelUI), scheme == kControlSchemeWheel);
+        EXPECT_EQ(on(gm->controls->steercontrols), scheme == kControlSchemeButtons);
+    }
+}
+
+}  // namespace
 }  // namespace br

@@ -5,6 +5,7 @@
 
 #include "backends/audio/AudioOutput.h"
 #include "platform/audio/AudioClip.h"
+#include "platform/audio/AudioMix.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Engine.h"
 #include "platform/core/SceneObject.h"
@@ -27,6 +28,7 @@ void AudioDirector::start(Voice& v, const SoundClip& clip, bool loop, float offs
                           AudioOutput& out) {
     v.id = m_nextVoice++;
     v.hum = clip.hum;
+    v.music = clip.music;
     v.paused = false;
     v.volume = volume;
     out.play(v.id, clip, loop, offset, volume);
@@ -59,7 +61,7 @@ void AudioDirector::syncMain(const AudioSource& src, Voice& v, bool background, 
         stopVoice(v, out);
         return;
     }
-    const float volume = src.mute() ? 0.0f : src.volume();
+    const float own = src.mute() ? 0.0f : src.volume();
     const float pos = src.playbackPosition();
     const bool otherClip = v.clip != src.clip().get();
     const bool restarted = !src.loop() && pos + 0.05f < v.lastPosition;
@@ -69,12 +71,12 @@ void AudioDirector::syncMain(const AudioSource& src, Voice& v, bool background, 
         if (const SoundClip* clip = m_clips.find(*src.clip())) {
             // Clips played once start where the source is, so one made in the background joins
             // in where it would be by now; loops start at their top.
-            start(v, *clip, src.loop(), src.loop() ? 0.0f : pos, volume, out);
+            start(v, *clip, src.loop(), src.loop() ? 0.0f : pos, own * master(clip->music), out);
             v.clip = src.clip().get();
         }
     }
     v.lastPosition = pos;
-    hold(v, volume, src.isPaused() || background, pos, out);
+    hold(v, own * master(v.music), src.isPaused() || background, pos, out);
     if (v.id < 0 || !v.hum) return;
     const Vehicle* vehicle = src.object().getComponentInParent<Vehicle>();
     const float kmh = vehicle ? vehicle->speedKmh() : 0.0f;
@@ -103,9 +105,9 @@ void AudioDirector::syncShots(const AudioSource& src, SourceVoices& sv, bool bac
             // A clip still being made is asked for again next frame.
             const SoundClip* clip = m_clips.find(*shot.clip);
             if (!clip) continue;
-            start(voice, *clip, false, 0, volume * shot.volumeScale, out);
+            start(voice, *clip, false, 0, volume * shot.volumeScale * master(clip->music), out);
         }
-        hold(voice, volume * shot.volumeScale, held, shot.position, out);
+        hold(voice, volume * shot.volumeScale * master(voice.music), held, shot.position, out);
         live.emplace(key, voice);
     }
     for (auto& [key, voice] : sv.shots)
@@ -120,6 +122,9 @@ void AudioDirector::syncSource(const AudioSource& src, SourceVoices& sv, bool ba
 
 void AudioDirector::update(const Engine& engine, AudioOutput& out) {
     m_clips.makeWaiting();
+    const AudioMix* mix = AudioMix::of(engine);
+    m_effectsVolume = mix ? mix->effectsVolume() : 1.0f;
+    m_musicVolume = mix ? mix->musicVolume() : 1.0f;
     for (auto& [src, voices] : m_sources)
         voices.seen = false;
     const bool background = engine.appInBackground();

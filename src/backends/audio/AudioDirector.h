@@ -17,10 +17,10 @@ class AudioOutput;
 
 /// Decides what the engine's audio sources sound like, for any output: each source's clip on a
 /// voice of its own (looping or once, paused and resumed where it was), its one-shots on voices
-/// beside it, each started once, their volume and mute; the engine hum's pitch and loudness from
-/// the speed and throttle of the vehicle it belongs to; and, while the app is in the background,
-/// everything held. Clips are made by name the first time they play (ClipBank); a long one starts
-/// once made.
+/// beside it, each started once, their volume and mute under the master volume of effects or music
+/// (AudioMix); the engine hum's pitch and loudness from the speed and throttle of the vehicle it
+/// belongs to; and, while the app is in the background, everything held. Clips are made by name the first
+/// time they play (ClipBank); a long one starts once made.
 class AudioDirector {
   public:
     explicit AudioDirector(ClipBank::LongClips longClips = ClipBank::kDefault);
@@ -41,6 +41,8 @@ class AudioDirector {
         /// The source's clip the voice plays (a one-shot's voice keeps none).
         const AudioClip* clip = nullptr;
         bool hum = false;
+        /// Plays under the music volume (else the effects volume).
+        bool music = false;
         bool paused = false;
         float volume = 0;
         float lastPosition = 0;
@@ -73,7 +75,12 @@ class AudioDirector {
     static void stopVoice(Voice& voice, AudioOutput& output);
     static void stopAll(SourceVoices& voices, AudioOutput& output);
 
+    /// The master volume a voice plays under this frame.
+    float master(bool music) const { return music ? m_musicVolume : m_effectsVolume; }
+
     ClipBank m_clips;
+    float m_effectsVolume = 1;
+    float m_musicVolume = 1;
     int m_nextVoice = 0;
     std::unordered_map<const AudioSource*, SourceVoices> m_sources;
 };

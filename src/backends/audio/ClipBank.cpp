@@ -10,6 +10,11 @@ ClipBank::ClipBank(LongClips longClips) : m_longClips(longClips) {}
 
 ClipBank::~ClipBank() = default;
 
+bool ClipBank::isMusic(ClipKind kind) {
+    return kind == ClipKind::MenuMusic || kind == ClipKind::RadioTrack1 || kind == ClipKind::RadioTrack2 ||
+           kind == ClipKind::Jingle;
+}
+
 const SoundClip* ClipBank::find(const AudioClip& clip) {
     auto key = std::make_pair(clip.name(), clip.length());
     auto it = m_clips.find(key);
@@ -17,6 +22,7 @@ const SoundClip* ClipBank::find(const AudioClip& clip) {
         auto entry = std::make_unique<Entry>();
         entry->clip.id = m_nextId++;
         entry->kind = ClipSynth::kindFor(clip.name());
+        entry->clip.music = isMusic(entry->kind);
         entry->seconds = clip.length() > 0 ? clip.length() : ClipSynth::defaultLength(entry->kind);
         it = m_clips.emplace(std::move(key), std::move(entry)).first;
         Entry& made = *it->second;

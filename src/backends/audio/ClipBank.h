@@ -30,6 +30,9 @@ struct SoundClip {
     int sampleRate = ClipSynth::kSampleRate;
     /// The engine's hum: it loops at a pitch that follows its vehicle (AudioOutput::setHum).
     bool hum = false;
+    /// A tune (the menu's, the radio's, a jingle): it plays under the music volume, every other
+    /// clip under the effects volume.
+    bool music = false;
     /// The hum's firing frequency as made, Hz (0 for any other clip): pitch / humHz is the rate
     /// to play the samples at.
     double humHz = 0;
@@ -82,6 +85,8 @@ class ClipBank {
     /// The entry's samples, if a worker has finished them.
     void collect(Entry& entry);
     static void finish(Entry& entry, std::vector<int16_t> samples);
+    /// Whether a kind of clip is music.
+    static bool isMusic(ClipKind kind);
 
     LongClips m_longClips;
     int m_nextId = 0;

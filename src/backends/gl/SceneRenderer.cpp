@@ -292,7 +292,9 @@ void SceneRenderer::collect(const Engine& engine, const Matrix4& viewProj, const
             // Each figure walks a little out of step with the others.
             const float phase = static_cast<float>(state.variant) * 0.137f;
             const FigureAction action = animator ? animator->figureAction() : FigureAction::Standing;
-            pose = FigurePose::evaluate(action, gameTime + phase);
+            state.gait.advance(r->transform().position(), engine.time().gameTime);
+            pose = FigurePose::evaluate(action, gameTime + phase, state.gait.speed(),
+                                        state.gait.cycle() + phase);
         }
         bool hasDoor = false;
         for (const ModelPart& part : model.parts) {

@@ -8,6 +8,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "art/FigureGait.h"
 #include "art/MeshLibrary.h"
 #include "art/ParticleField.h"
 #include "art/SkyLook.h"
@@ -73,6 +74,8 @@ class SceneRenderer {
         float doorOpen = 0;
         int variant = 0;
         bool underVehicle = false;
+        /// A figure's pace over the ground, which its steps follow.
+        FigureGait gait;
         /// The model the renderer draws, resolved once for each version of its shape.
         const Model* model = nullptr;
         uint64_t shapeVersion = 0;

@@ -1,9 +1,11 @@
 #include "backends/input/KeyBindings.h"
 
 #include <algorithm>
+#include <array>
 
 #include "platform/core/Engine.h"
 #include "platform/core/InputState.h"
+#include "platform/core/KeyMap.h"
 #include "platform/core/SceneObject.h"
 #include "platform/render/SceneWalk.h"
 #include "platform/ui/Button.h"
@@ -14,50 +16,82 @@ namespace br {
 
 namespace {
 
+using Action = KeyMap::Action;
+
+// What each rebindable action works; its key comes from the key map.
+struct ActionButtons {
+    Action action;
+    std::vector<std::string_view> buttons;
+    BindingAction kind;
+};
+
+// The first KeyMap::kActionCount entries are the rebindable actions, entry n for action n, at their
+// default keys; the rest are the fixed keys and the controller's buttons.
 const std::vector<KeyBinding>& bindings() {
-    static const std::vector<KeyBinding> kTable{
-        {Keys::Up, {"RaceBtn"}, BindingAction::Hold},
-        {'W', {"RaceBtn"}, BindingAction::Hold},
-        {Keys::Down, {"BrakeBtn"}, BindingAction::Hold},
-        {'S', {"BrakeBtn"}, BindingAction::Hold},
-        {Keys::Space, {"BrakeBtn"}, BindingAction::Hold},
-        {Keys::Left, {"LeftBtn"}, BindingAction::Hold},
-        {'A', {"LeftBtn"}, BindingAction::Hold},
-        {Keys::Right, {"RightBtn"}, BindingAction::Hold},
-        {'D', {"RightBtn"}, BindingAction::Hold},
-        {'R', {"ReverseBtn"}, BindingAction::Hold},
-        {'H', {"HornBtn"}, BindingAction::Hold},
-        {'F', {"FastForwardBtn"}, BindingAction::Hold},
-        {'C', {"CameraBtn"}, BindingAction::Click},
-        // Esc backs out of the panel on top (rate, pause, objective), else pauses; in the menus it
-        // goes back a screen, and on the main panel asks whether to quit ("no" takes it back).
-        {Keys::Escape,
-         {"later", "resume", "OkBtn", "PauseBtn", "BackBtn", "Back", "back", "close", "backmm", "no", "exit"},
-         BindingAction::Click},
-        // Enter presses the main button of the panel on top.
-        {Keys::Enter, {"rateNow", "OkBtn", "resume", "next", "restart"}, BindingAction::Click},
-        {KeyBindings::kPadRightTrigger, {"RaceBtn"}, BindingAction::Hold},
-        {KeyBindings::kPadLeftTrigger, {"ReverseBtn"}, BindingAction::Hold},
-        {KeyBindings::kPadA, {"BrakeBtn"}, BindingAction::Hold},
-        {KeyBindings::kPadB, {"HornBtn"}, BindingAction::Hold},
-        {KeyBindings::kPadX, {"ReverseBtn"}, BindingAction::Hold},
-        {KeyBindings::kPadY, {"CameraBtn"}, BindingAction::Click},
-        {KeyBindings::kPadRightShoulder, {"FastForwardBtn"}, BindingAction::Hold},
-        {KeyBindings::kPadStart, {"resume", "PauseBtn"}, BindingAction::Click},
-        {KeyBindings::kPadBack,
-         {"later", "resume", "OkBtn", "PauseBtn", "BackBtn", "Back", "back", "close", "backmm", "no", "exit"},
-         BindingAction::Click},
-        {KeyBindings::kPadStickLeft, {"LeftBtn"}, BindingAction::Hold},
-        {KeyBindings::kPadStickRight, {"RightBtn"}, BindingAction::Hold},
-        {KeyBindings::kPadDpadLeft, {"LeftBtn"}, BindingAction::Hold},
-        {KeyBindings::kPadDpadRight, {"RightBtn"}, BindingAction::Hold},
-    };
+    static const std::vector<KeyBinding> kTable = [] {
+        const std::vector<ActionButtons> actions{
+            {Action::Accelerate, {"RaceBtn"}, BindingAction::Hold},
+            {Action::Brake, {"BrakeBtn"}, BindingAction::Hold},
+            {Action::SteerLeft, {"LeftBtn"}, BindingAction::Hold},
+            {Action::SteerRight, {"RightBtn"}, BindingAction::Hold},
+            {Action::Reverse, {"ReverseBtn"}, BindingAction::Hold},
+            {Action::Horn, {"HornBtn"}, BindingAction::Hold},
+            {Action::FastForward, {"FastForwardBtn"}, BindingAction::Hold},
+            {Action::Camera, {"CameraBtn"}, BindingAction::Click},
+            {Action::Pause, {"resume", "PauseBtn"}, BindingAction::Click},
+        };
+        // Each action at its own index, whatever the order above.
+        std::vector<KeyBinding> table(KeyMap::kActionCount, KeyBinding{0, {}, BindingAction::Click});
+        for (const ActionButtons& a : actions)
+            table[static_cast<size_t>(a.action)] = {KeyMap::info(a.action).defaultKey, a.buttons, a.kind};
+        const std::vector<KeyBinding> fixed{
+            {Keys::Up, {"RaceBtn"}, BindingAction::Hold},
+            {Keys::Down, {"BrakeBtn"}, BindingAction::Hold},
+            {Keys::Space, {"BrakeBtn"}, BindingAction::Hold},
+            {Keys::Left, {"LeftBtn"}, BindingAction::Hold},
+            {Keys::Right, {"RightBtn"}, BindingAction::Hold},
+            // Esc backs out of the panel on top (rate, pause, objective), else pauses; in the menus
+            // it goes back a screen, and on the main panel asks whether to quit ("no" takes it back).
+            {Keys::Escape,
+             {"later", "resume", "OkBtn", "PauseBtn", "BackBtn", "Back", "back", "close", "backmm", "no",
+              "exit"},
+             BindingAction::Click},
+            // Enter presses the main button of the panel on top.
+            {Keys::Enter, {"rateNow", "OkBtn", "resume", "next", "restart"}, BindingAction::Click},
+            {KeyBindings::kPadRightTrigger, {"RaceBtn"}, BindingAction::Hold},
+            {KeyBindings::kPadLeftTrigger, {"ReverseBtn"}, BindingAction::Hold},
+            {KeyBindings::kPadA, {"BrakeBtn"}, BindingAction::Hold},
+            {KeyBindings::kPadB, {"HornBtn"}, BindingAction::Hold},
+            {KeyBindings::kPadX, {"ReverseBtn"}, BindingAction::Hold},
+            {KeyBindings::kPadY, {"CameraBtn"}, BindingAction::Click},
+            {KeyBindings::kPadRightShoulder, {"FastForwardBtn"}, BindingAction::Hold},
+            {KeyBindings::kPadStart, {"resume", "PauseBtn"}, BindingAction::Click},
+            {KeyBindings::kPadBack,
+             {"later", "resume", "OkBtn", "PauseBtn", "BackBtn", "Back", "back", "close", "backmm", "no",
+              "exit"},
+             BindingAction::Click},
+            {KeyBindings::kPadStickLeft, {"LeftBtn"}, BindingAction::Hold},
+            {KeyBindings::kPadStickRight, {"RightBtn"}, BindingAction::Hold},
+            {KeyBindings::kPadDpadLeft, {"LeftBtn"}, BindingAction::Hold},
+            {KeyBindings::kPadDpadRight, {"RightBtn"}, BindingAction::Hold},
+        };
+        table.insert(table.end(), fixed.begin(), fixed.end());
+        return table;
+    }();
     return kTable;
 }
 
-const KeyBinding* bindingFor(int key) {
-    for (const KeyBinding& b : bindings())
-        if (b.key == key) return &b;
+// A letter or digit works the action the player's key map gives it (or nothing); any other key
+// is fixed.
+const KeyBinding* bindingFor(Engine& engine, int key) {
+    const std::vector<KeyBinding>& table = bindings();
+    if (KeyMap::bindable(key)) {
+        Action action{};
+        if (!KeyMap::actionFor(engine.settings(), key, action)) return nullptr;
+        return &table[static_cast<size_t>(action)];
+    }
+    for (size_t i = KeyMap::kActionCount; i < table.size(); ++i)
+        if (table[i].key == key) return &table[i];
     return nullptr;
 }
 
@@ -107,7 +141,7 @@ void KeyBindings::keyDown(Engine& engine, int key) {
     if (!m_held.insert(key).second) return;  // auto-repeat
     if (key < 0x2000) engine.input().keyDown(key);
     updateAxes(engine);
-    const KeyBinding* b = bindingFor(key);
+    const KeyBinding* b = bindingFor(engine, key);
     if (!b || b->action != BindingAction::Hold) return;
     for (std::string_view name : b->buttons)
         if (Button* button = findButton(engine, name)) {
@@ -125,7 +159,7 @@ void KeyBindings::letGo(Engine& engine, int key, bool click) {
     if (!m_held.erase(key)) return;
     if (key < 0x2000) engine.input().keyUp(key);
     updateAxes(engine);
-    const KeyBinding* b = bindingFor(key);
+    const KeyBinding* b = bindingFor(engine, key);
     if (!b) return;
     if (b->action == BindingAction::Click) {
         // A tap happens on a real release only.
@@ -165,11 +199,13 @@ void KeyBindings::updateAxes(Engine& engine) {
     auto down = [this](std::initializer_list<int> keys) {
         return std::any_of(keys.begin(), keys.end(), [this](int k) { return m_held.contains(k); });
     };
-    const float keysH = (down({Keys::Right, 'D', kPadDpadRight}) ? 1.0f : 0.0f) -
-                        (down({Keys::Left, 'A', kPadDpadLeft}) ? 1.0f : 0.0f);
+    const std::array<int, KeyMap::kActionCount> map = KeyMap::keys(engine.settings());
+    auto mapped = [&map](Action a) { return map[static_cast<size_t>(a)]; };
+    const float keysH = (down({Keys::Right, mapped(Action::SteerRight), kPadDpadRight}) ? 1.0f : 0.0f) -
+                        (down({Keys::Left, mapped(Action::SteerLeft), kPadDpadLeft}) ? 1.0f : 0.0f);
     const float h = std::clamp(keysH + m_stick, -1.0f, 1.0f);
-    const float v = (down({Keys::Up, 'W', kPadStickUp}) ? 1.0f : 0.0f) -
-                    (down({Keys::Down, 'S', kPadStickDown}) ? 1.0f : 0.0f);
+    const float v = (down({Keys::Up, mapped(Action::Accelerate), kPadStickUp}) ? 1.0f : 0.0f) -
+                    (down({Keys::Down, mapped(Action::Brake), kPadStickDown}) ? 1.0f : 0.0f);
     // Written only when they change, so the device never overwrites what the touch controls set.
     if (h == m_lastHorizontal && v == m_lastVertical) return;
     m_lastHorizontal = h;

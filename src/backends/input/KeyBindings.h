@@ -29,7 +29,9 @@ struct KeyBinding {
 /// The desktop's keys and controller buttons, mapped onto the same on-screen buttons a finger
 /// presses (so the game sees one set of operations), and onto the device axes "Horizontal"
 /// (steering) and "Vertical". Keys that steer also move the on-foot joystick's virtual axes
-/// while no finger holds it. The table is the one place to change the controls.
+/// while no finger holds it. Letters and digits work the actions of the player's key map
+/// (KeyMap, kept in the settings store); the arrows, Space, Esc, Enter and the controller's
+/// buttons are fixed.
 class KeyBindings {
   public:
     /// Controller buttons and directions, as key codes beyond the keyboard's.
@@ -50,6 +52,7 @@ class KeyBindings {
     static constexpr int kPadDpadLeft = 0x200F;
     static constexpr int kPadDpadRight = 0x2010;
 
+    /// Every binding: the key map's actions at their default keys, then the fixed keys.
     static std::span<const KeyBinding> table();
 
     /// A key went down or up: the engine's input state, the axes and the bound buttons follow.

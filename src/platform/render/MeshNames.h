@@ -13,7 +13,7 @@ namespace br {
 /// variant number ("building3", "sky_rain"); matching ignores case.
 class MeshNames {
   public:
-    static constexpr std::array<std::string_view, 58> kWords{
+    static constexpr std::array<std::string_view, 65> kWords{
         {"sky",           "skybox",    "bus",         "truck",   "animaltruck", "driver", "passenger",
          "pedestrian",    "character", "person",      "figure",  "civilian",    "man",    "woman",
          "player",        "animal",    "cow",         "sheep",   "goat",        "camel",  "tree",
@@ -22,7 +22,8 @@ class MeshNames {
          "parking",       "arrow",     "checkpoint",  "gate",    "water",       "road",   "terrain",
          "ground",        "fence",     "barrier",     "hazard",  "cone",        "lamp",   "streetlight",
          "sign",          "fuelpump",  "fuelstation", "pump",    "bench",       "door",   "pen",
-         "steeringwheel", "wheel"}};
+         "steeringwheel", "wheel",     "kerb",        "verge",   "marking",     "zebra",  "car",
+         "roadsign",      "stopsign"}};
 
     /// True when `word` (lower case, no suffix or number) is one of kWords.
     static constexpr bool isWord(std::string_view word) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <functional>
 #include <string>
@@ -10,6 +11,7 @@
 #include "backends/audio/AudioOutput.h"
 #include "backends/audio/ClipBank.h"
 #include "platform/audio/AudioClip.h"
+#include "platform/audio/AudioMix.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Engine.h"
 #include "platform/core/SceneObject.h"
@@ -259,6 +261,47 @@ TEST(ClipBank, WithoutWorkersLongClipsAreMadeOnePerFrameInTheOrderAsked) {
     bank.makeWaiting();
     ASSERT_NE(bank.find(second), nullptr);
     EXPECT_EQ(bank.find(second)->id, 1);
+}
+
+}  // namespace
+}  // namespace br
+
+namespace br {
+namespace {
+
+// Every voice plays under the master volume of its kind: the radio and the tunes under music, the
+// rest (one-shots included) under effects; a change of either reaches the voices already
+// playing, and 0 silences them while the source itself plays on.
+TEST(AudioDirector, VoicesFollowTheMasterVolumeOfTheirKind) {
+    Speaker s;
+    AudioMix mix(s.engine);
+    s.source.setVolume(0.8f);
+    SceneObject& radio = s.engine.createObject("Radio");
+    AudioSource& tune = radio.addComponent<AudioSource>();
+    tune.setClip(AudioClip::make("music-radio1", 2));
+    tune.setLoop(true);
+    tune.play();
+    s.play("horn", 1.5f, true);
+    mix.setEffectsVolume(0.5f);
+    mix.setMusicVolume(0.25f);
+    s.run(0.02);
+    const std::vector<std::string> started = s.out.take();
+    auto has = [](const std::vector<std::string>& calls, const std::string& line) {
+        return std::find(calls.begin(), calls.end(), line) != calls.end();
+    };
+    EXPECT_TRUE(has(started, "play 0 clip0 loop 0.00 0.40")) << "the horn: 0.8 x 0.5";
+    EXPECT_TRUE(has(started, "play 1 clip1 loop 0.00 0.25")) << "the radio: 1 x 0.25";
+
+    mix.setEffectsVolume(0);
+    s.source.playOneShot(AudioClip::make("click", 0.1f));
+    s.run(0.02);
+    const std::vector<std::string> silenced = s.out.take();
+    EXPECT_TRUE(has(silenced, "volume 0 0.00"));
+    EXPECT_TRUE(has(silenced, "play 2 clip2 once 0.00 0.00")) << "a click under effects at 0";
+    EXPECT_TRUE(s.source.isPlaying()) << "the source plays on, silently";
+    EXPECT_FALSE(std::any_of(silenced.begin(), silenced.end(), [](const std::string& c) {
+        return c.starts_with("volume 1");
+    })) << "the radio keeps its volume";
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "backends/desktop/LayoutChecks.h"
 #include "content/MainMenuScene.h"
 #include "content/SceneCatalog.h"
+#include "content/SettingsPanelBuilder.h"
 #include "content/StartScene.h"
 #include "gameplay/SavedKeys.h"
 #include "menus/LevelSelectionController.h"
@@ -104,6 +105,23 @@ const MenuMoment kMoments[] = {
     {"settings", SceneIndex::kMainMenu, 40, 38, -1,
      [](test::SceneFixture&, int64_t n) {
          if (n == 12) menu().BtnAction("setting");
+     }},
+    {"settings-game", SceneIndex::kMainMenu, 40, 38, -1,
+     [](test::SceneFixture& game, int64_t n) {
+         if (n == 12) menu().BtnAction("setting");
+         if (n == 14) game.find(SettingsPanelBuilder::kGameTab)->getComponent<Button>()->click();
+     }},
+    {"settings-keys", SceneIndex::kMainMenu, 40, 38, -1,
+     [](test::SceneFixture& game, int64_t n) {
+         if (n == 12) menu().BtnAction("setting");
+         if (n == 14) game.find(SettingsPanelBuilder::kKeysTab)->getComponent<Button>()->click();
+     }},
+    // Waiting for a key: the cover takes every tap.
+    {"settings-rebind", SceneIndex::kMainMenu, 40, 38, -1,
+     [](test::SceneFixture& game, int64_t n) {
+         if (n == 12) menu().BtnAction("setting");
+         if (n == 14) game.find(SettingsPanelBuilder::kKeysTab)->getComponent<Button>()->click();
+         if (n == 16) game.find("Key_Horn")->getComponent<Button>()->click();
      }},
     {"quit", SceneIndex::kMainMenu, 40, 38, -1,
      [](test::SceneFixture&, int64_t n) {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <array>
+
 #include <cstdlib>
 #include <filesystem>
 #include <sstream>
@@ -11,6 +13,7 @@
 #include "backends/gl/ui/AdOverlay.h"
 #include "content/GamePlayScene.h"
 #include "content/SceneCatalog.h"
+#include "content/SettingsPanelBuilder.h"
 #include "driving/StartAtTheWheel.h"
 #include "gameplay/GameManager.h"
 #include "gameplay/SavedKeys.h"
@@ -150,7 +153,7 @@ TEST_P(ScreenLayout, HudAndPanelsStayOnScreenClearOfTheInsetAndOfEachOther) {
     runner.width = c.width;
     runner.height = c.height;
     runner.safeArea = c.insetPixels;
-    test::setUpOffscreen(runner, 65);
+    test::setUpOffscreen(runner, 76);
     runner.fixedStep = 1.0 / 60;
     runner.screenshot =
         std::filesystem::current_path() / "desktop-screenshots" / ("layout-" + std::string(c.name) + ".png");
@@ -189,7 +192,24 @@ TEST_P(ScreenLayout, HudAndPanelsStayOnScreenClearOfTheInsetAndOfEachOther) {
             // The pause panel shows however the button reaches it.
             if (gm->PausePanel) gm->PausePanel->setActive(true);
         }
-        if (n == 55) checkLayout(engine, runner.wrappedTexts, "paused");
+        if (n == 55) {
+            checkLayout(engine, runner.wrappedTexts, "paused");
+            test::checkControls(engine, "paused");
+        }
+        // The settings over the pause panel, page by page.
+        if (n == 56) clickButton(engine, "settings");
+        const std::array<std::pair<const char*, const char*>, 3> pages{
+            {{"", "settings: sound"},
+             {SettingsPanelBuilder::kGameTab, "settings: game"},
+             {SettingsPanelBuilder::kKeysTab, "settings: keys"}}};
+        for (size_t i = 0; i < pages.size(); ++i) {
+            const int64_t at = 58 + 5 * static_cast<int64_t>(i);
+            if (n == at && *pages[i].first) clickButton(engine, pages[i].first);
+            if (n == at + 3) {
+                checkLayout(engine, runner.wrappedTexts, pages[i].second);
+                test::checkControls(engine, pages[i].second);
+            }
+        }
     };
     const int code = runner.run(game.engine);
     BUSRIDE_NEEDS_VIDEO(code == DesktopRunner::kNoVideo);

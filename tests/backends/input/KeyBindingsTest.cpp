@@ -6,11 +6,15 @@
 #include <vector>
 
 #include "content/MainMenuScene.h"
+#include "content/SettingsPanelBuilder.h"
 #include "driving/StartAtTheWheel.h"
+#include "gameplay/GameManager.h"
 #include "menus/MenuWorld.h"
 #include "platform/core/Engine.h"
 #include "platform/core/InputState.h"
+#include "platform/core/KeyMap.h"
 #include "platform/core/SceneObject.h"
+#include "platform/core/SettingsStore.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/OnScreenJoystick.h"
 #include "platform/ui/UiSystem.h"
@@ -257,6 +261,97 @@ TEST(KeyBindings, ButtonsThatAreHiddenOrMissingAreLeftAlone) {
     // No button of the name at all: the key still reaches the input state.
     h.keys.keyDown(h.engine, 'R');
     EXPECT_TRUE(h.engine.input().keyHeld('R'));
+}
+
+}  // namespace
+}  // namespace br
+
+namespace br {
+namespace {
+
+// A key given to another action in the key map moves the action: the old key works nothing, the
+// new one works the button (held or clicked as before) and, for steering, the axis.
+TEST(KeyBindings, ARebindMovesTheActionToTheNewKey) {
+    struct Case {
+        KeyMap::Action action;
+        int oldKey, newKey;
+        const char* button;
+        const char* axis;
+        float axisValue;
+    };
+    const Case cases[] = {
+        {KeyMap::Action::Accelerate, 'W', 'I', "RaceBtn", "Vertical", 1},
+        {KeyMap::Action::SteerLeft, 'A', 'J', "LeftBtn", "Horizontal", -1},
+        {KeyMap::Action::Horn, 'H', '5', "HornBtn", nullptr, 0},
+        {KeyMap::Action::Camera, 'C', 'V', "CameraBtn", nullptr, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.button);
+        Hud h;
+        h.button(c.button);
+        ASSERT_EQ(KeyMap::rebind(h.engine.settings(), c.action, c.newKey), KeyMap::Rebind::Bound);
+        h.keys.keyDown(h.engine, c.oldKey);
+        h.keys.keyUp(h.engine, c.oldKey);
+        EXPECT_EQ(h.counts[c.button].press, 0) << "the old key";
+        h.keys.keyDown(h.engine, c.newKey);
+        if (c.axis) {
+            EXPECT_FLOAT_EQ(h.engine.input().axis(c.axis), c.axisValue);
+        }
+        h.keys.keyUp(h.engine, c.newKey);
+        EXPECT_EQ(h.counts[c.button].press, 1) << "the new key";
+        EXPECT_EQ(h.counts[c.button].release, 1);
+    }
+}
+
+// Esc while the settings wait for a key only cancels the wait: its release does not reach the
+// panel's BACK under the cover, and the next Esc backs out as always.
+TEST(KeyBindings, EscapeThatCancelsARebindDoesNotCloseTheSettings) {
+    test::MenuWorld world(FillSchedule::noFill(0.1));
+    MainMenuController::appOpenStarted = true;
+    world.openMainMenu();
+    ASSERT_TRUE(world.tap("setting"));
+    ASSERT_TRUE(world.tap(SettingsPanelBuilder::kKeysTab));
+    ASSERT_TRUE(world.tap("Key_Horn"));
+    KeyBindings keys;
+    auto escape = [&] {
+        keys.keyDown(world.engine, Keys::Escape);
+        world.advanceFrames(1);
+        keys.keyUp(world.engine, Keys::Escape);
+        world.advanceFrames(1);
+    };
+    escape();
+    EXPECT_TRUE(world.on(MainMenuScene::kSettingPanel));
+    EXPECT_FALSE(world.on(SettingsPanelBuilder::kListenCover));
+    escape();
+    EXPECT_FALSE(world.on(MainMenuScene::kSettingPanel));
+    EXPECT_TRUE(world.on(MainMenuScene::kMainPanel));
+}
+
+// In play, P pauses, Esc backs out of the settings to the pause panel (still paused) and then
+// resumes.
+TEST(KeyBindings, PauseKeyAndEscapeWalkPauseSettingsAndBack) {
+    test::MenuWorld game(FillSchedule::noFill(0.1));
+    SceneObject& quick = game.engine.createObject("StartAtTheWheel");
+    quick.addComponent<StartAtTheWheel>();
+    game.engine.keepAlive(quick);
+    GameManager& gm = game.loadGameplay(1, 0);
+    game.advance(3);
+    KeyBindings keys;
+    auto tapKey = [&](int key) {
+        keys.keyDown(game.engine, key);
+        keys.keyUp(game.engine, key);
+        game.advanceFrames(1);
+    };
+    tapKey('P');
+    ASSERT_TRUE(game.on("PausePanel"));
+    ASSERT_TRUE(game.tap("PausePanel/settings"));
+    tapKey(Keys::Escape);
+    EXPECT_TRUE(game.on("PausePanel"));
+    EXPECT_FALSE(gm.SettingsPanel->activeInHierarchy());
+    EXPECT_EQ(game.engine.time().timeScale, 0.0f);
+    tapKey(Keys::Escape);
+    EXPECT_FALSE(game.on("PausePanel"));
+    EXPECT_EQ(game.engine.time().timeScale, 1.0f);
 }
 
 }  // namespace
