@@ -7,9 +7,11 @@
 #include <cstdlib>
 #include <functional>
 
+#include "art/BusModel.h"
 #include "art/FigureModel.h"
 #include "art/MeshBuilder.h"
 #include "art/StreetModels.h"
+#include "art/TruckModel.h"
 #include "platform/core/Log.h"
 #include "platform/render/MeshNames.h"
 
@@ -88,269 +90,6 @@ void wheel(MeshBuilder& b, const Vector3& c, float diameter, float width) {
     b.setColor(hex(0xB8BCC2));
     b.cylinder({0, -0.01f, 0}, diameter * 0.55f, width + 0.02f, 8);
     b.setTransform(saved);
-}
-
-// --- Buses ------------------------------------------------------------------------------
-
-/// A vehicle look with the derived names the bus builder reads.
-struct BusStyle {
-    float length, width, height;
-    Color body, stripe, windows;
-    bool coach, doubleDeck, vanFront, middleDoor;
-    int seatRows;
-
-    explicit BusStyle(const VehicleLook& look)
-        : length(look.size.z),
-          width(look.size.x),
-          height(look.size.y),
-          body(look.body),
-          stripe(look.stripe),
-          windows(look.windows),
-          coach(look.coach),
-          doubleDeck(look.doubleDeck),
-          vanFront(look.vanFront),
-          middleDoor(look.middleDoor),
-          seatRows(std::max(1, look.seatRows)) {}
-};
-
-void windowRow(MeshBuilder& b, float side, float zFrom, float zTo, float y0, float y1, const BusStyle& s,
-               float skipFrom, float skipTo) {
-    const float x = side * (s.width / 2 + 0.004f);
-    const int panes = std::max(1, static_cast<int>((zTo - zFrom) / 1.5f));
-    const float step = (zTo - zFrom) / static_cast<float>(panes);
-    for (int i = 0; i < panes; ++i) {
-        const float a = zFrom + step * static_cast<float>(i) + 0.06f;
-        const float c = a + step - 0.12f;
-        if (c > skipFrom && a < skipTo) continue;
-        b.setColor(s.windows);
-        // Outward-facing glass only: from inside the bus the windows are open to the view.
-        if (side > 0)
-            b.quad({x, y0, a}, {x, y1, a}, {x, y1, c}, {x, y0, c});
-        else
-            b.quad({x, y0, c}, {x, y1, c}, {x, y1, a}, {x, y0, a});
-        b.setColor(s.body);
-        b.box({side * (s.width / 2 - 0.03f), (y0 + y1) / 2, c + 0.06f}, {0.06f, y1 - y0, 0.12f});
-    }
-    b.setColor(s.body);
-    b.box({side * (s.width / 2 - 0.03f), (y0 + y1) / 2, zFrom + 0.03f}, {0.06f, y1 - y0, 0.06f});
-}
-
-Model buildBus(const VehicleLook& look) {
-    const BusStyle s(look);
-    Model m;
-    PartMaker parts{m};
-    const float L = s.length, W = s.width, H = s.height, hw = W / 2, front = L / 2, back = -L / 2;
-    const float floorY = s.coach ? 0.9f : 0.45f;
-    const float winLo = s.coach ? 1.7f : 1.25f;
-    const float winHi = s.doubleDeck ? H - 1.45f : H - 0.45f;
-    const float wheelD = s.coach ? 1.05f : (L < 8 ? 0.8f : 1.0f);
-    const float frontAxle = front - (L < 8 ? 1.3f : 2.4f), rearAxle = back + (L < 8 ? 1.5f : 2.9f);
-    const float doorFront = front - 0.35f, doorBack = front - 1.45f;
-    const float midDoorFront = 0.6f, midDoorBack = -0.6f;
-
-    ModelPart& shell = parts.add();
-    MeshBuilder b(shell.mesh);
-    b.setColor(s.body);
-    // Floor and roof slabs, walls as thin boxes so the body reads right from inside as well.
-    b.box({0, floorY - 0.1f, 0}, {W, 0.2f, L});
-    b.setColor(shade(s.body, 0.95f));
-    b.box({0, H - 0.08f, 0}, {W - 0.04f, 0.16f, L - 0.1f});
-    b.setColor(hex(0xC9CCD1));
-    b.box({0, H + 0.12f, back + L * 0.35f}, {1.4f, 0.24f, 2.2f});  // roof air unit
-    b.setColor(s.body);
-    for (float side : {-1.0f, 1.0f}) {
-        const float x = side * (hw - 0.03f);
-        auto wall = [&](float y0, float y1, float z0, float z1) {
-            if (z1 > z0) b.box({x, (y0 + y1) / 2, (z0 + z1) / 2}, {0.06f, y1 - y0, z1 - z0});
-        };
-        // Lower wall and the band above the windows, with the door openings left out on the right.
-        const bool right = side > 0;
-        const float lowTop = winLo, bandLo = winHi;
-        if (right) {
-            wall(0.3f, lowTop, back, s.middleDoor ? midDoorBack : doorBack);
-            if (s.middleDoor) wall(0.3f, lowTop, midDoorFront, doorBack);
-            wall(0.3f, lowTop, doorFront, front - 0.05f);
-        } else {
-            wall(0.3f, lowTop, back, front - 0.05f);
-        }
-        wall(bandLo, H - 0.14f, back, front - 0.05f);
-        if (s.doubleDeck) wall(winHi, winHi + 0.25f, back, front - 0.05f);
-        // Stripe along the lower wall.
-        b.setColor(s.stripe);
-        const float sx = side * (hw + 0.002f);
-        const float y0 = winLo - 0.42f, y1 = winLo - 0.18f;
-        auto stripe = [&](float z0, float z1) {
-            if (z1 <= z0) return;
-            if (right)
-                b.quad({sx, y0, z0}, {sx, y1, z0}, {sx, y1, z1}, {sx, y0, z1});
-            else
-                b.quad({sx, y0, z1}, {sx, y1, z1}, {sx, y1, z0}, {sx, y0, z0});
-        };
-        if (right) {
-            stripe(back, s.middleDoor ? midDoorBack : doorBack);
-            if (s.middleDoor) stripe(midDoorFront, doorBack);
-            stripe(doorFront, front);
-        } else {
-            stripe(back, front);
-        }
-        b.setColor(s.body);
-        // Windows between pillars.
-        const float skipA = right ? doorBack : 1e9f, skipB = right ? doorFront : 1e9f;
-        windowRow(b, side, back + 0.3f, front - 0.3f, winLo, winHi - 0.05f, s, skipA, skipB);
-        if (s.doubleDeck)
-            windowRow(b, side, back + 0.3f, front - 0.3f, winHi + 0.3f, H - 0.25f, s, 1e9f, 1e9f);
-        // Mirrors.
-        b.setColor(hex(0x1C1C1C));
-        b.box({side * (hw + 0.25f), H - 1.1f, front - 0.1f}, {0.08f, 0.35f, 0.08f});
-        b.box({side * (hw + 0.15f), H - 0.75f, front - 0.1f}, {0.3f, 0.06f, 0.06f});
-        b.setColor(s.body);
-    }
-    // Front: lower panel, windscreen, sign band; rear: wall with a window.
-    const float screenLo = s.coach ? 1.3f : (s.vanFront ? 1.35f : 1.0f);
-    b.box({0, (0.3f + screenLo) / 2, front - 0.04f}, {W, screenLo - 0.3f, 0.08f});
-    if (s.vanFront) {
-        b.box({0, 0.75f, front + 0.35f}, {W - 0.1f, 0.9f, 0.7f});
-        b.setColor(shade(s.body, 0.9f));
-        b.box({0, 1.22f, front + 0.3f}, {W - 0.2f, 0.06f, 0.6f});
-    }
-    b.setColor(s.windows);
-    const float fz = front + 0.004f;
-    b.quad({hw - 0.08f, screenLo, fz}, {hw - 0.08f, H - 0.5f, fz}, {-hw + 0.08f, H - 0.5f, fz},
-           {-hw + 0.08f, screenLo, fz});
-    b.setColor(hex(0x111111));
-    b.box({0, H - 0.3f, front - 0.04f}, {W, 0.4f, 0.08f});
-    b.setColor(hex(0xFFB000));
-    b.quad({0.8f, H - 0.42f, fz + 0.002f}, {0.8f, H - 0.2f, fz + 0.002f}, {-0.8f, H - 0.2f, fz + 0.002f},
-           {-0.8f, H - 0.42f, fz + 0.002f});
-    b.setColor(s.body);
-    b.box({0, (0.3f + H) / 2, back + 0.04f}, {W, H - 0.3f, 0.08f});
-    b.setColor(s.windows);
-    const float bz = back - 0.004f;
-    b.quad({-hw + 0.3f, winLo + 0.2f, bz}, {-hw + 0.3f, winHi - 0.1f, bz}, {hw - 0.3f, winHi - 0.1f, bz},
-           {hw - 0.3f, winLo + 0.2f, bz});
-    b.setColor(s.stripe);
-    b.quad({-hw, winLo - 0.42f, bz}, {-hw, winLo - 0.18f, bz}, {hw, winLo - 0.18f, bz},
-           {hw, winLo - 0.42f, bz});
-    // Bumpers and lights.
-    b.setColor(hex(0x2B2B2B));
-    b.box({0, 0.42f, front + (s.vanFront ? 0.72f : 0.06f)}, {W + 0.04f, 0.28f, 0.14f});
-    b.box({0, 0.42f, back - 0.06f}, {W + 0.04f, 0.28f, 0.14f});
-    b.box({0, 0.32f, 0}, {W - 0.3f, 0.25f, L - 1.0f});  // skirt and chassis under the floor
-    b.setColor(hex(0xFFF6D5));
-    for (float side : {-1.0f, 1.0f})
-        b.box({side * (hw - 0.35f), 0.72f, front + (s.vanFront ? 0.7f : 0.02f)}, {0.4f, 0.18f, 0.06f});
-    b.setColor(hex(0xD0201A));
-    for (float side : {-1.0f, 1.0f})
-        b.box({side * (hw - 0.25f), 0.9f, back - 0.02f}, {0.25f, 0.4f, 0.06f});
-    if (s.coach) {
-        // Luggage bay doors along the lower sides.
-        b.setColor(shade(s.body, 0.8f));
-        for (float side : {-1.0f, 1.0f})
-            for (int i = 0; i < 3; ++i)
-                b.box({side * (hw + 0.005f), 0.75f, -1.5f + 1.7f * static_cast<float>(i) - 1.0f},
-                      {0.01f, 0.55f, 1.4f});
-    }
-
-    // Interior: dashboard, driver seat, passenger seats.
-    ModelPart& inside = parts.add();
-    MeshBuilder in(inside.mesh);
-    in.setColor(hex(0x3A3F44));
-    in.box({0, floorY + 0.02f, 0}, {W - 0.15f, 0.04f, L - 0.3f});
-    in.setColor(hex(0x262A2E));
-    in.box({0, screenLo - 0.15f, front - 0.35f}, {W - 0.2f, 0.3f, 0.5f});
-    in.setColor(hex(0x31506E));
-    const float seatW = (W - 0.8f) / 2;
-    in.box({-hw + 0.55f, floorY + 0.35f, front - 1.6f}, {0.6f, 0.5f, 0.55f});
-    in.box({-hw + 0.55f, floorY + 0.85f, front - 1.85f}, {0.6f, 0.8f, 0.12f});
-    const float rowStart = front - 2.6f, rowStep = (L - 3.8f) / static_cast<float>(s.seatRows);
-    for (int r = 0; r < s.seatRows; ++r) {
-        const float z = rowStart - rowStep * static_cast<float>(r);
-        for (float side : {-1.0f, 1.0f}) {
-            const float x = side * (hw - 0.15f - seatW / 2);
-            in.setColor(hex(0x2E6DA4));
-            in.box({x, floorY + 0.25f, z}, {seatW, 0.12f, 0.5f});
-            in.box({x, floorY + 0.6f, z - 0.25f}, {seatW, 0.7f, 0.1f});
-        }
-    }
-
-    // Doors: leaves hinged at their front edge on the right side; they swing out and back.
-    auto door = [&](float zFront, float zBack) {
-        const Vector3 hinge{hw + 0.02f, 0, zFront};
-        ModelPart& d = parts.add(PartRole::Door, hinge, {0, 1, 0});
-        MeshBuilder db(d.mesh);
-        const float x = hw + 0.02f;
-        db.setColor(shade(s.body, 0.9f));
-        db.box({x, (0.35f + winHi) / 2, (zFront + zBack) / 2}, {0.05f, winHi - 0.35f, zFront - zBack});
-        db.setColor(s.windows);
-        const float gx = x + 0.03f;
-        db.quad({gx, winLo - 0.6f, zBack + 0.12f}, {gx, winHi - 0.15f, zBack + 0.12f},
-                {gx, winHi - 0.15f, zFront - 0.12f}, {gx, winLo - 0.6f, zFront - 0.12f});
-    };
-    door(doorFront, doorBack);
-    if (s.middleDoor) door(midDoorFront, midDoorBack);
-
-    // Road wheels (replaced by the vehicle's own wheel poses when the bus drives).
-    for (float z : {frontAxle, rearAxle})
-        for (float side : {-1.0f, 1.0f}) {
-            const Vector3 c{side * (hw - 0.3f), wheelD / 2, z};
-            ModelPart& w = parts.add(PartRole::Wheel, c, {1, 0, 0});
-            MeshBuilder wb(w.mesh);
-            wheel(wb, c, wheelD, 0.35f);
-        }
-    finish(m);
-    return m;
-}
-
-Model buildTruck() {
-    Model m;
-    PartMaker parts{m};
-    ModelPart& body = parts.add();
-    MeshBuilder b(body.mesh);
-    const Color cab = hex(0xC0392B);
-    b.setColor(hex(0x2B2B2B));
-    b.box({0, 0.6f, 0}, {2.1f, 0.3f, 7.6f});
-    b.setColor(cab);
-    b.box({0, 1.55f, 2.9f}, {2.3f, 1.7f, 1.8f});
-    b.box({0, 1.0f, 3.9f}, {2.3f, 0.7f, 0.4f});
-    b.setColor(hex(0x1C2833));
-    b.quad({1.05f, 1.65f, 3.81f}, {1.05f, 2.3f, 3.81f}, {-1.05f, 2.3f, 3.81f}, {-1.05f, 1.65f, 3.81f});
-    for (float side : {-1.0f, 1.0f}) {
-        const float x = side * 1.155f;
-        if (side > 0)
-            b.quad({x, 1.65f, 2.5f}, {x, 2.3f, 2.5f}, {x, 2.3f, 3.6f}, {x, 1.65f, 3.6f});
-        else
-            b.quad({x, 1.65f, 3.6f}, {x, 2.3f, 3.6f}, {x, 2.3f, 2.5f}, {x, 1.65f, 2.5f});
-    }
-    b.setColor(hex(0xFFF6D5));
-    for (float side : {-1.0f, 1.0f})
-        b.box({side * 0.8f, 0.95f, 4.11f}, {0.35f, 0.2f, 0.04f});
-    // Livestock box: floor, slatted sides, open top rails.
-    b.setColor(hex(0x8E6E4E));
-    b.box({0, 0.85f, -1.0f}, {2.4f, 0.2f, 5.4f});
-    for (int i = 0; i < 4; ++i) {
-        const float y = 1.2f + 0.42f * static_cast<float>(i);
-        b.setColor(i % 2 ? hex(0xA0825F) : hex(0x7A5C3E));
-        for (float side : {-1.0f, 1.0f})
-            b.box({side * 1.17f, y, -1.0f}, {0.06f, 0.22f, 5.4f});
-        b.box({0, y, -3.67f}, {2.4f, 0.22f, 0.06f});
-        b.box({0, y, 1.67f}, {2.4f, 0.22f, 0.06f});
-    }
-    b.setColor(hex(0x5D4330));
-    for (float z : {-3.65f, -1.8f, 0.0f, 1.65f})
-        for (float side : {-1.0f, 1.0f})
-            b.box({side * 1.17f, 1.75f, z}, {0.1f, 1.8f, 0.1f});
-    b.setColor(hex(0xD0201A));
-    for (float side : {-1.0f, 1.0f})
-        b.box({side * 0.9f, 0.7f, -3.72f}, {0.25f, 0.2f, 0.04f});
-    for (float z : {2.8f, -2.6f})
-        for (float side : {-1.0f, 1.0f}) {
-            const Vector3 c{side * 0.95f, 0.5f, z};
-            ModelPart& w = parts.add(PartRole::Wheel, c, {1, 0, 0});
-            MeshBuilder wb(w.mesh);
-            wheel(wb, c, 1.0f, 0.35f);
-        }
-    finish(m);
-    return m;
 }
 
 // --- Figures ----------------------------------------------------------------------------
@@ -866,11 +605,12 @@ Model withTexture(Model m, std::string texture, bool worldUv) {
     return m;
 }
 
-/// What a builder is given: the variant picked by the name's number (or the hint) and, for a
-/// vehicle body, its look.
+/// What a builder is given: the variant picked by the name's number (or the hint), the name's
+/// suffix and, for a vehicle body, its look.
 struct BuildArgs {
     int variant;
     const VehicleLook& look;
+    std::string_view suffix = {};
 };
 
 using Builder = Model (*)(const BuildArgs&);
@@ -879,9 +619,12 @@ using Builder = Model (*)(const BuildArgs&);
 constexpr std::array<std::pair<std::string_view, Builder>, MeshNames::kWords.size()> kBuilders{{
     {"sky", [](const BuildArgs&) { return skyModel(); }},
     {"skybox", [](const BuildArgs&) { return skyModel(); }},
-    {"bus", [](const BuildArgs& a) { return buildBus(a.look); }},
-    {"truck", [](const BuildArgs&) { return buildTruck(); }},
-    {"animaltruck", [](const BuildArgs&) { return buildTruck(); }},
+    {"bus",
+     [](const BuildArgs& a) {
+         return a.suffix == "glass" ? BusModel::glass(a.look) : BusModel::body(a.look);
+     }},
+    {"truck", [](const BuildArgs&) { return TruckModel::build(); }},
+    {"animaltruck", [](const BuildArgs&) { return TruckModel::build(); }},
     {"driver", [](const BuildArgs& a) { return FigureModel::build(a.variant, true); }},
     {"passenger", [](const BuildArgs& a) { return FigureModel::build(a.variant, false); }},
     {"pedestrian", [](const BuildArgs& a) { return FigureModel::build(a.variant, false); }},
@@ -967,9 +710,12 @@ std::string lookKey(const VehicleLook& l) {
     };
     char size[64];
     std::snprintf(size, sizeof size, "%.3f,%.3f,%.3f", l.size.x, l.size.y, l.size.z);
+    char axles[64];
+    std::snprintf(axles, sizeof axles, "%.3f,%.3f,%.3f", l.frontAxle, l.rearAxle, l.wheelDiameter);
     return std::string(size) + ":" + rgb(l.body) + ":" + rgb(l.stripe) + ":" + rgb(l.windows) + ":" +
            (l.coach ? "c" : "-") + (l.doubleDeck ? "d" : "-") + (l.vanFront ? "v" : "-") +
-           (l.middleDoor ? "m" : "-") + std::to_string(l.seatRows);
+           (l.middleDoor ? "m" : "-") + std::to_string(l.seatRows) + ":" + axles + ":" +
+           std::to_string(l.routeNumber);
 }
 
 }  // namespace
@@ -1041,7 +787,8 @@ const Model& MeshLibrary::named(std::string_view name, int variantHint, const Ve
         Log::warning("RENDER: no mesh is made for the name \"" + std::string(name) + "\"; drawing a box");
     const Builder build = builderFor(n.word);
     const VehicleLook plain;
-    auto model = std::make_unique<Model>(build ? build({variant, look ? *look : plain}) : buildBoxModel());
+    auto model =
+        std::make_unique<Model>(build ? build({variant, look ? *look : plain, n.suffix}) : buildBoxModel());
     const Model& ref = *model;
     m_models.emplace(key, std::move(model));
     return ref;

@@ -22,7 +22,8 @@ namespace br {
 /// Named meshes stand on y = 0 at the object's origin and face +Z. A name is matched by its
 /// leading word, ignoring case, and a trailing number picks a variant: "building3" a building
 /// style, "tree2" a kind of tree. A bus is shaped and painted by the VehicleLook it is given (its
-/// fleet entry), never by its number. The words are one table of name to builder, checked when it
+/// fleet entry), never by its number; "bus_glass" is the same body's window glass, drawn
+/// see-through over it. The words are one table of name to builder, checked when it
 /// compiles to cover the shared list MeshNames::kWords exactly (knownWords() lists them): vehicles, figures
 /// and animals, plants and rocks, buildings and stop furniture, route markers, water, road and ground, and
 /// the sky backdrop ("sky", "sky_rain", "sky_snow", "sky_sandstorm"). An unknown name draws a plain box.

@@ -27,8 +27,11 @@ class BusBuilder {
     /// The bus input's feel from the fleet entry: how the steering buttons turn the wheels and how
     /// the brake builds up.
     static void fitInput(BusInput& input, const BusTuning& tuning);
-    /// How the body is drawn, from its fleet entry: size, colours and shape.
-    static VehicleLook lookOf(const BusSpec& model);
+    /// How the body is drawn, from its fleet entry: size, colours, shape and where its wheels
+    /// turn; its destination displays show `routeNumber` (0: blank).
+    static VehicleLook lookOf(const BusSpec& model, int routeNumber = 0);
+    /// How opaque the window glass is (its colour is the fleet entry's window colour).
+    static constexpr float kGlassOpacity = 0.55f;
 };
 
 }  // namespace br
