@@ -685,6 +685,7 @@ constexpr std::array<std::pair<std::string_view, Builder>, MeshNames::kWords.siz
     {"car", [](const BuildArgs& a) { return StreetModels::car(a.variant); }},
     {"roadsign", [](const BuildArgs& a) { return StreetModels::roadSign(a.variant); }},
     {"stopsign", [](const BuildArgs& a) { return StreetModels::stopSign(a.variant); }},
+    {"crossingpost", [](const BuildArgs&) { return StreetModels::crossingPost(); }},
 }};
 
 // The builders cover the shared list of mesh names exactly, in its order.

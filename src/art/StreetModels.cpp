@@ -196,6 +196,21 @@ Model StreetModels::roadSign(int variant) {
     });
 }
 
+Model StreetModels::crossingPost() {
+    return single([](MeshBuilder& b) {
+        // Bands up the pole, black at the foot, so it shows against the pavement and the walls.
+        constexpr int kBands = 6;
+        constexpr float kBand = 0.42f;
+        for (int i = 0; i < kBands; ++i) {
+            b.setColor(i % 2 ? hex(0xF2F2EE) : hex(0x1A1A1A));
+            b.cylinder({0, kBand * static_cast<float>(i), 0}, 0.12f, kBand, 6, i == 0 || i == kBands - 1);
+        }
+        // The lamp: an amber globe over the top band.
+        b.setColor(hex(0xF5A623));
+        b.sphere({0, kBand * kBands + 0.22f + 0.01f, 0}, 0.22f, 5, 8);
+    });
+}
+
 Model StreetModels::stopSign(int number) {
     return single([number](MeshBuilder& b) {
         b.setColor(hex(0x8C959C));

@@ -28,6 +28,9 @@ class StreetModels {
     /// A warning sign on a post, its face towards +Z: 1 bend to the left, 2 bend to the right,
     /// 3 bus stop ahead; any other a plain warning triangle.
     static Model roadSign(int variant);
+    /// The post at each end of a zebra crossing: a pole banded black and white under an amber
+    /// globe, about 3 m tall; 0.44 m across at the globe.
+    static Model crossingPost();
     /// The sign post of a stop: a blue board with a bus on it and the stop's number below, shown
     /// on both faces; 0 shows the chequered board of the final stop.
     static Model stopSign(int number);

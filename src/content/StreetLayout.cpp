@@ -280,7 +280,7 @@ std::vector<StreetPiece> StreetLayout::edges(const LevelData& level) {
     return out;
 }
 
-std::vector<StreetPiece> StreetLayout::crossings(const LevelData& level) {
+std::vector<StreetPiece> StreetLayout::walkerCrossings(const LevelData& level) {
     std::vector<StreetPiece> out;
     const Road& road = level.road;
     for (const PedestrianPath& walk : level.pedestrians) {
@@ -312,6 +312,82 @@ std::vector<StreetPiece> StreetLayout::crossings(const LevelData& level) {
     return out;
 }
 
+std::vector<StreetPiece> StreetLayout::stopCrossings(const LevelData& level) {
+    std::vector<StreetPiece> out;
+    const Road& road = level.road;
+    if (!town(level) || level.truck || road.points.size() < 2) return out;
+    const float length = roadLength(road), half = road.width * 0.5f;
+    const std::vector<ParkingZone> zones = zonesOf(level);
+    // Metres along the road to each bend a bus must steer round.
+    std::vector<float> bends;
+    float walked = 0;
+    for (size_t i = 1; i + 1 < road.points.size(); ++i) {
+        walked += stretchLength(road, i - 1);
+        if (std::abs(turnAt(road, i)) >= kQuietBend) bends.push_back(walked);
+    }
+    // The ground the crossing and its posts cover, out to the pavement's back on both sides.
+    const float reach = half + edgeWidth(level);
+    auto fits = [&](float s, const GroundTaken& street) {
+        if (s - kCrossingDepth < 20 || s + kCrossingDepth * 0.5f + 6 > length) return false;
+        for (float bend : bends)
+            if (std::abs(bend - s) < kCrossingFromBend) return false;
+        if (flatDistance(level.busStart.position, street.center) < 20 ||
+            flatDistance(level.characterStart.position, street.center) < 20)
+            return false;
+        for (const ParkingZone& z : zones)
+            if (footprintsMeet(street, {z.position, z.size, z.yawDegrees}, 2)) return false;
+        std::vector<Box> volumes = level.water;
+        volumes.insert(volumes.end(), level.obstacles.begin(), level.obstacles.end());
+        for (const CheckpointData& c : level.checkpoints)
+            volumes.push_back(c.zone);
+        if (level.cutScene && level.cutScene->trigger) volumes.push_back(*level.cutScene->trigger);
+        if (level.cutScene && level.cutScene->revealedCheckpoint)
+            volumes.push_back(*level.cutScene->revealedCheckpoint);
+        for (const Box& v : volumes)
+            if (footprintsMeet(street, {v.center, v.size, v.yawDegrees}, 3)) return false;
+        return true;
+    };
+    for (const StopData& stop : level.stops) {
+        if (stop.fuelStation) continue;
+        const float s = arcOf(road, stop.zone.position) + stop.zone.size.z * 0.5f + kCrossingBeyondStop +
+                        kCrossingDepth * 0.5f;
+        const std::optional<RoadPoint> p = pointAlong(road, s);
+        if (!p) continue;
+        const float yaw = yawOf(direction(road, p->stretch));
+        const Vector3 at{p->at.x, 0, p->at.z};
+        if (!fits(s, {at, {2 * reach, 1, kCrossingDepth}, yaw})) continue;
+        out.push_back(
+            {StreetPart::Crossing, "zebra", at, yaw, {road.width - 2 * kEdgeLineInset, 1, kCrossingDepth}});
+    }
+    return out;
+}
+
+std::vector<StreetPiece> StreetLayout::crossings(const LevelData& level) {
+    std::vector<StreetPiece> out = walkerCrossings(level);
+    const size_t walkers = out.size();
+    for (const StreetPiece& c : stopCrossings(level)) {
+        const bool known = std::any_of(
+            out.begin(), out.begin() + static_cast<std::ptrdiff_t>(walkers),
+            [&](const StreetPiece& w) { return flatDistance(w.position, c.position) < kCrossingDepth * 2; });
+        if (!known) out.push_back(c);
+    }
+    return out;
+}
+
+std::vector<StreetPiece> StreetLayout::crossingPosts(const LevelData& level) {
+    std::vector<StreetPiece> out;
+    const float standOff =
+        level.road.width * 0.5f + (town(level) ? kParkingLane + kKerb : kVerge) + kPostBehindEdge;
+    for (const StreetPiece& c : crossings(level)) {
+        const float yaw = c.yawDegrees * Mathf::kDeg2Rad;
+        const Vector3 across = rightOf({std::sin(yaw), 0, std::cos(yaw)});
+        for (float side : {-1.0f, 1.0f})
+            out.push_back({StreetPart::CrossingPost, "crossingpost", c.position + across * (side * standOff),
+                           c.yawDegrees, kPostSize});
+    }
+    return out;
+}
+
 std::vector<StreetPiece> StreetLayout::signs(const LevelData& level) {
     std::vector<StreetPiece> out;
     const Road& road = level.road;
@@ -320,8 +396,11 @@ std::vector<StreetPiece> StreetLayout::signs(const LevelData& level) {
     // beyond the verge.
     const float standOff = road.width * 0.5f + (town(level) ? kParkingLane + kKerb + 0.6f : kVerge + 0.6f);
     const std::vector<ParkingZone> zones = zonesOf(level);
+    const std::vector<StreetPiece> posts = crossingPosts(level);
     auto clear = [&](const Vector3& at) {
         if (distanceToRoad(road, at) < standOff - 0.2f) return false;
+        for (const StreetPiece& p : posts)
+            if (flatDistance(p.position, at) < 3) return false;
         for (const ParkingZone& z : zones)
             if (flatDistance(z.position, at) < z.size.z * 0.5f + 4) return false;
         for (const PedestrianPath& walk : level.pedestrians)

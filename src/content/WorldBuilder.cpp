@@ -219,6 +219,7 @@ std::shared_ptr<Material> streetLook(const StreetPiece& piece, const SceneryData
             return kerb;
         case StreetPart::Crossing:
             return crossing;
+        case StreetPart::CrossingPost:
         case StreetPart::BendSign:
         case StreetPart::StopAheadSign:
             return sign;
@@ -244,6 +245,8 @@ const char* streetName(StreetPart part) {
             return "Verge";
         case StreetPart::Crossing:
             return "Crossing";
+        case StreetPart::CrossingPost:
+            return "CrossingPost";
         case StreetPart::BendSign:
             return "BendSign";
         case StreetPart::StopAheadSign:
@@ -278,7 +281,8 @@ void buildStreets(Scene& scene, SceneObject& level, const LevelData& data, const
     const SceneryData scenery = data.scenery.value_or(SceneryData{});
     SceneObject& root = scene.createObject("Streets", &level);
     std::vector<StreetPiece> pieces = StreetLayout::markings(data.road);
-    for (auto more : {StreetLayout::edges(data), StreetLayout::crossings(data), StreetLayout::signs(data),
+    for (auto more : {StreetLayout::edges(data), StreetLayout::crossings(data),
+                      StreetLayout::crossingPosts(data), StreetLayout::signs(data),
                       StreetLayout::parkedCars(data, surroundings ? groundTaken(*surroundings, scenery)
                                                                   : std::vector<GroundTaken>{})})
         pieces.insert(pieces.end(), more.begin(), more.end());
@@ -288,7 +292,7 @@ void buildStreets(Scene& scene, SceneObject& level, const LevelData& data, const
                                          piece.position, piece.yawDegrees);
         SceneKit::named(o, piece.mesh, streetLook(piece, scenery), piece.size);
         const bool solid = piece.part == StreetPart::ParkedCar || piece.part == StreetPart::BendSign ||
-                           piece.part == StreetPart::StopAheadSign;
+                           piece.part == StreetPart::StopAheadSign || piece.part == StreetPart::CrossingPost;
         if (!solid) continue;
         BoxCollider& box = o.addComponent<BoxCollider>();
         box.setSize(piece.size);

@@ -19,10 +19,10 @@ TEST(StreetModels, FlatPiecesAreFlatAndTheRestStandOnTheGroundAtABudget) {
         size_t triangleBudget;  // the street repeats them by the dozen
     };
     const std::vector<Case> cases{
-        {"marking", true, 2},      {"zebra", true, 24},    {"verge", true, 2},
-        {"kerb", false, 30},       {"car0", false, 400},      {"car2", false, 400},
-        {"roadsign1", false, 80},  {"roadsign3", false, 120}, {"stopsign4", false, 300},
-        {"stopsign0", false, 400},
+        {"marking", true, 2},      {"zebra", true, 24},          {"verge", true, 2},
+        {"kerb", false, 30},       {"car0", false, 400},         {"car2", false, 400},
+        {"roadsign1", false, 80},  {"roadsign3", false, 120},    {"stopsign4", false, 300},
+        {"stopsign0", false, 400}, {"crossingpost", false, 200},
     };
     MeshLibrary lib;
     for (const Case& c : cases) {

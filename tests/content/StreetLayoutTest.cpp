@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -41,6 +43,43 @@ LevelData bendyTown() {
     level.finalStop = ParkingZone{{82, 0, 300}, 9.5f};
     level.pedestrians.push_back({{{10, 0, 175}, {45, 0, 148}}, 1.4f, false});
     level.pedestrians.push_back({{{-9, 0, 20}, {-9, 0, 100}}, 1.4f, true});
+    level.scenery = SceneryData{};
+    level.scenery->town = true;
+    return level;
+}
+
+bool insideZone(const ParkingZone& zone, const Vector3& p, float margin) {
+    const Vector3 along = alongYaw(zone.yawDegrees), across{along.z, 0, -along.x};
+    const Vector3 d = p - zone.position;
+    return std::abs(glm::dot(d, along)) < zone.size.z * 0.5f + margin &&
+           std::abs(glm::dot(d, across)) < zone.size.x * 0.5f + margin;
+}
+
+// The unit direction of the road's stretch nearest `p`.
+Vector3 stretchAt(const Road& road, const Vector3& p) {
+    size_t best = 0;
+    float bestD = 1e9f;
+    for (size_t i = 0; i + 1 < road.points.size(); ++i) {
+        const Road piece{road.width, {road.points[i], road.points[i + 1]}};
+        if (const float d = distanceToRoad(piece, p); d < bestD) bestD = d, best = i;
+    }
+    return glm::normalize(road.points[best + 1] - road.points[best]);
+}
+
+// A straight town street with one passenger stop and the final stop far beyond it, for the
+// rules that keep a stop's crossing off the odd places.
+LevelData straightTown() {
+    LevelData level;
+    level.number = 1;
+    level.road.width = 9;
+    level.road.points = {{0, 0, 0}, {0, 0, 400}};
+    level.busStart = {{2, 0, 10}, 0};
+    level.characterStart = {{7, 0, 4}, 0};
+    StopData stop;
+    stop.zone = ParkingZone{{2, 0, 150}, 0};
+    stop.passengersToPick = 2;
+    level.stops.push_back(stop);
+    level.finalStop = ParkingZone{{2, 0, 370}, 0};
     level.scenery = SceneryData{};
     level.scenery->town = true;
     return level;
@@ -96,7 +135,7 @@ TEST(StreetLayout, MarkingsFollowTheRoadRoundItsBends) {
 // stretch there; a path along the pavement gets none.
 TEST(StreetLayout, CrossingsSitWhereAWalkersPathCrossesTheRoad) {
     const LevelData level = bendyTown();
-    const std::vector<StreetPiece> crossings = StreetLayout::crossings(level);
+    const std::vector<StreetPiece> crossings = StreetLayout::walkerCrossings(level);
     ASSERT_EQ(crossings.size(), 1u);
     const StreetPiece& c = crossings.front();
     EXPECT_NEAR(distanceToRoad(level.road, c.position), 0, 0.01f);
@@ -109,10 +148,10 @@ TEST(StreetLayout, CrossingsSitWhereAWalkersPathCrossesTheRoad) {
     EXPECT_NEAR(glm::dot(alongYaw(c.yawDegrees), stretch), 1, 1e-4f);
     EXPECT_NEAR(c.size.x, level.road.width - 2 * StreetLayout::kEdgeLineInset, 1e-4f);
 
-    // The shipped walkers keep to the pavement, so their levels lay no crossing.
+    // The shipped walkers keep to the pavement, so their levels lay no crossing of a walker's.
     if (!test::shippedContentLoads()) return;
     for (const LevelData& shipped : test::shippedContent().levels) {
-        EXPECT_TRUE(StreetLayout::crossings(shipped).empty()) << "level " << shipped.number;
+        EXPECT_TRUE(StreetLayout::walkerCrossings(shipped).empty()) << "level " << shipped.number;
     }
 }
 
@@ -199,4 +238,139 @@ TEST(StreetLayout, SignsStandBeforeBendsAndStopsFacingTheBus) {
         }
         EXPECT_GE(stopSigns, 1);
     }
+}
+
+// In a town a crossing lies a few metres beyond each passenger stop, where those who got off
+// cross: on the centre line, its stripes along the road (so it lies square across it), wholly
+// off every stop's zone, with a post on the pavement at each end and no parked car near enough
+// to hide a walker stepping out. The fuel station of level 3 and level 9's second stop, 7 m short
+// of a sharp bend, get none; nor does any level outside a town.
+TEST(StreetLayout, TownStopsHaveACrossingJustBeyondThem) {
+    ASSERT_TRUE(test::shippedContentLoads());
+    const std::map<int, std::vector<size_t>> crossedStops{{2, {0}}, {3, {0}}, {9, {0}}};
+    for (const LevelData& level : test::shippedContent().levels) {
+        SCOPED_TRACE("level " + std::to_string(level.number));
+        const auto want = crossedStops.find(level.number);
+        const std::vector<StreetPiece> crossings = StreetLayout::stopCrossings(level);
+        const std::vector<StreetPiece> posts = StreetLayout::crossingPosts(level);
+        if (want == crossedStops.end()) {
+            EXPECT_TRUE(crossings.empty());
+            EXPECT_TRUE(posts.empty());
+            continue;
+        }
+        ASSERT_TRUE(StreetLayout::town(level));
+        ASSERT_EQ(crossings.size(), want->second.size());
+        std::vector<ParkingZone> zones;
+        for (const StopData& s : level.stops)
+            zones.push_back(s.zone);
+        zones.push_back(*level.finalStop);
+        const float half = level.road.width * 0.5f;
+        const std::vector<StreetPiece> cars = StreetLayout::parkedCars(level, {});
+        for (size_t k = 0; k < crossings.size(); ++k) {
+            const StreetPiece& c = crossings[k];
+            SCOPED_TRACE("crossing at " + std::to_string(c.position.x) + "," + std::to_string(c.position.z));
+            EXPECT_NEAR(distanceToRoad(level.road, c.position), 0, 0.05f) << "on the centre line";
+            const Vector3 stripes = alongYaw(c.yawDegrees);
+            EXPECT_GT(glm::dot(stripes, stretchAt(level.road, c.position)), std::cos(3 * Mathf::kDeg2Rad))
+                << "square across the road";
+            EXPECT_NEAR(c.size.x, level.road.width - 2 * StreetLayout::kEdgeLineInset, 1e-4f);
+            // Just beyond its stop, in the direction the bus leaves it.
+            const ParkingZone& stop = level.stops[want->second[k]].zone;
+            const Vector3 fromStop = c.position - stop.position;
+            const float ahead = glm::dot(fromStop, alongYaw(stop.yawDegrees)) - stop.size.z * 0.5f;
+            EXPECT_GT(ahead, StreetLayout::kCrossingDepth * 0.5f + 2);
+            EXPECT_LT(ahead, StreetLayout::kCrossingDepth * 0.5f + 8);
+            // No part of its paint in a zone.
+            const Vector3 across{stripes.z, 0, -stripes.x};
+            for (float a = -0.5f; a <= 0.5f; a += 0.25f)
+                for (float x = -0.5f; x <= 0.5f; x += 0.125f) {
+                    const Vector3 p = c.position + stripes * (a * c.size.z) + across * (x * c.size.x);
+                    for (const ParkingZone& z : zones)
+                        EXPECT_FALSE(insideZone(z, p, 0)) << p.x << "," << p.z;
+                }
+            // A post on the pavement at either end, in line with the crossing.
+            int sides = 0;
+            for (const StreetPiece& post : posts) {
+                const Vector3 d = post.position - c.position;
+                if (std::abs(glm::dot(d, stripes)) > 0.05f || glm::length(d) > 12) continue;
+                const float out = distanceToRoad(level.road, post.position);
+                EXPECT_GT(out, half + StreetLayout::kParkingLane + StreetLayout::kKerb);
+                EXPECT_LT(out, half + StreetLayout::edgeWidth(level));
+                sides += glm::dot(d, across) > 0 ? 1 : 10;
+            }
+            EXPECT_EQ(sides, 11) << "one post each side";
+            // Cars keep well back: a walker stepping out between them and the stripes is seen.
+            for (const StreetPiece& car : cars) {
+                const Vector3 along = alongYaw(car.yawDegrees), side{along.z, 0, -along.x};
+                for (float a : {-0.5f, 0.5f})
+                    for (float x : {-0.5f, 0.5f}) {
+                        const Vector3 corner =
+                            car.position + along * (a * car.size.z) + side * (x * car.size.x);
+                        EXPECT_GT(flatDistance(corner, c.position), StreetLayout::kCrossingDepth * 0.5f + 5)
+                            << car.mesh << " at " << car.position.x << "," << car.position.z;
+                    }
+            }
+        }
+    }
+}
+
+// A stop's crossing is left out where it would be unsafe or odd, and only there.
+TEST(StreetLayout, AStopsCrossingKeepsOffBendsVolumesZonesAndStarts) {
+    struct Case {
+        std::string name;
+        std::function<void(LevelData&)> change;
+        size_t crossings;
+    };
+    const std::vector<Case> cases{
+        {"a plain stop", [](LevelData&) {}, 1},
+        {"a gentle bend 15 m beyond",
+         [](LevelData& l) {
+             l.road.points = {{0, 0, 0}, {0, 0, 180}, {40, 0, 400}};
+         },
+         1},
+        {"a bend 5 m beyond",
+         [](LevelData& l) {
+             l.road.points = {{0, 0, 0}, {0, 0, 170}, {60, 0, 400}};
+         },
+         0},
+        {"a bend 5 m before",
+         [](LevelData& l) {
+             l.road.points = {{0, 0, 0}, {0, 0, 160}, {-60, 0, 400}};
+         },
+         0},
+        {"a fuel station", [](LevelData& l) { l.stops[0].fuelStation = true; }, 0},
+        {"a checkpoint on it",
+         [](LevelData& l) {
+             l.checkpoints.push_back({Box{{0, 2, 168}, {9, 4, 2}, 0}});
+         },
+         0},
+        {"water by the pavement",
+         [](LevelData& l) {
+             l.water.push_back(Box{{14, 0, 165}, {6, 2, 10}, 0});
+         },
+         0},
+        {"the final stop's zone just beyond", [](LevelData& l) { l.finalStop->position.z = 176; }, 0},
+        {"the bus starting there", [](LevelData& l) { l.busStart.position.z = 170; }, 0},
+        {"a truck's route", [](LevelData& l) { l.truck = TruckData{}; }, 0},
+        {"out of town", [](LevelData& l) { l.scenery->town = false; }, 0},
+        {"a walker crossing there already",
+         [](LevelData& l) {
+             l.pedestrians.push_back({{{-12, 0, 165}, {12, 0, 166}}, 1.4f, false});
+         },
+         1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        LevelData level = straightTown();
+        c.change(level);
+        const std::vector<StreetPiece> crossings = StreetLayout::crossings(level);
+        EXPECT_EQ(crossings.size(), c.crossings);
+        EXPECT_EQ(StreetLayout::crossingPosts(level).size(), 2 * c.crossings);
+    }
+    // On the plain street: 4 m beyond the zone's far end (159) to the stripes' near edge.
+    const std::vector<StreetPiece> plain = StreetLayout::stopCrossings(straightTown());
+    ASSERT_EQ(plain.size(), 1u);
+    EXPECT_NEAR(plain[0].position.z,
+                159 + StreetLayout::kCrossingBeyondStop + StreetLayout::kCrossingDepth * 0.5f, 0.01f);
+    EXPECT_NEAR(plain[0].position.x, 0, 0.01f);
 }

@@ -13,7 +13,7 @@ namespace br {
 /// variant number ("building3", "sky_rain"); matching ignores case.
 class MeshNames {
   public:
-    static constexpr std::array<std::string_view, 65> kWords{
+    static constexpr std::array<std::string_view, 66> kWords{
         {"sky",           "skybox",    "bus",         "truck",   "animaltruck", "driver", "passenger",
          "pedestrian",    "character", "person",      "figure",  "civilian",    "man",    "woman",
          "player",        "animal",    "cow",         "sheep",   "goat",        "camel",  "tree",
@@ -23,7 +23,7 @@ class MeshNames {
          "ground",        "fence",     "barrier",     "hazard",  "cone",        "lamp",   "streetlight",
          "sign",          "fuelpump",  "fuelstation", "pump",    "bench",       "door",   "pen",
          "steeringwheel", "wheel",     "kerb",        "verge",   "marking",     "zebra",  "car",
-         "roadsign",      "stopsign"}};
+         "roadsign",      "stopsign",  "crossingpost"}};
 
     /// True when `word` (lower case, no suffix or number) is one of kWords.
     static constexpr bool isWord(std::string_view word) {
