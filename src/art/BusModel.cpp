@@ -11,15 +11,6 @@ namespace br {
 
 namespace {
 
-Color hex(uint32_t rgb) {
-    return {static_cast<float>((rgb >> 16) & 0xFF) / 255.0f, static_cast<float>((rgb >> 8) & 0xFF) / 255.0f,
-            static_cast<float>(rgb & 0xFF) / 255.0f, 1};
-}
-
-Color shade(const Color& c, float k) {
-    return {Mathf::clamp01(c.r * k), Mathf::clamp01(c.g * k), Mathf::clamp01(c.b * k), c.a};
-}
-
 // Wall and skin thickness: the lining inside sits this far in from the paint.
 constexpr float kWall = 0.05f;
 // Width of a pillar between two side windows.

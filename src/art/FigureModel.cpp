@@ -8,15 +8,6 @@ namespace br {
 
 namespace {
 
-Color hex(uint32_t rgb) {
-    return {static_cast<float>((rgb >> 16) & 0xFF) / 255.0f, static_cast<float>((rgb >> 8) & 0xFF) / 255.0f,
-            static_cast<float>(rgb & 0xFF) / 255.0f, 1};
-}
-
-Color shade(const Color& c, float k) {
-    return {Mathf::clamp01(c.r * k), Mathf::clamp01(c.g * k), Mathf::clamp01(c.b * k), c.a};
-}
-
 // Scrambles the variant so neighbouring numbers differ in every feature, not just the first.
 uint32_t scramble(uint32_t x) {
     x += 0x9E3779B9u;

@@ -180,4 +180,13 @@ void MeshBuilder::ribbon(const Vector3& c, float width, float length) {
     m_mesh.indices.insert(m_mesh.indices.end(), {i0, i1, i2, i0, i2, i3});
 }
 
+Color hex(uint32_t rgb) {
+    return {static_cast<float>((rgb >> 16) & 0xFF) / 255.0f, static_cast<float>((rgb >> 8) & 0xFF) / 255.0f,
+            static_cast<float>(rgb & 0xFF) / 255.0f, 1};
+}
+
+Color shade(const Color& c, float k) {
+    return {Mathf::clamp01(c.r * k), Mathf::clamp01(c.g * k), Mathf::clamp01(c.b * k), c.a};
+}
+
 }  // namespace br

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <span>
 
 #include "art/MeshData.h"
@@ -50,5 +51,10 @@ class MeshBuilder {
     glm::mat3 m_normalMatrix{1.0f};
     uint8_t m_color[4] = {255, 255, 255, 255};
 };
+
+/// A colour from its 0xRRGGBB value, opaque.
+Color hex(uint32_t rgb);
+/// `c` with its red, green and blue scaled by `k`, kept within 0..1; alpha unchanged.
+Color shade(const Color& c, float k);
 
 }  // namespace br

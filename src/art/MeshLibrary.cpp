@@ -46,15 +46,6 @@ ParsedName parseName(std::string_view name) {
     return p;
 }
 
-Color hex(uint32_t rgb) {
-    return {static_cast<float>((rgb >> 16) & 0xFF) / 255.0f, static_cast<float>((rgb >> 8) & 0xFF) / 255.0f,
-            static_cast<float>(rgb & 0xFF) / 255.0f, 1};
-}
-
-Color shade(const Color& c, float k) {
-    return {Mathf::clamp01(c.r * k), Mathf::clamp01(c.g * k), Mathf::clamp01(c.b * k), c.a};
-}
-
 Matrix4 translation(const Vector3& t) {
     return glm::translate(Matrix4(1.0f), t);
 }

@@ -9,11 +9,6 @@
 namespace br {
 namespace {
 
-Color hex(uint32_t rgb) {
-    return {static_cast<float>((rgb >> 16) & 0xff) / 255.0f, static_cast<float>((rgb >> 8) & 0xff) / 255.0f,
-            static_cast<float>(rgb & 0xff) / 255.0f, 1};
-}
-
 template <typename Make>
 Model single(const Make& make) {
     Model m;

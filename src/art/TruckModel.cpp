@@ -8,11 +8,6 @@ namespace br {
 
 namespace {
 
-Color hex(uint32_t rgb) {
-    return {static_cast<float>((rgb >> 16) & 0xFF) / 255.0f, static_cast<float>((rgb >> 8) & 0xFF) / 255.0f,
-            static_cast<float>(rgb & 0xFF) / 255.0f, 1};
-}
-
 // The truck's size: the scene draws it fitted to 2.5 x 3.2 x 9 m, so the model fills exactly
 // that box and keeps its proportions.
 constexpr float kHalfLength = 4.5f;
