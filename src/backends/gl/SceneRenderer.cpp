@@ -328,7 +328,7 @@ constexpr float kBlobGroundBelow = 0.6f;
 constexpr float kBlobFadeStart = 40.0f, kBlobFadeEnd = 60.0f;
 // The sun's shadow map: texels per side, half the box's side (metres), how far ahead of the
 // camera its centre lies, and how far out along its normal a surface looks itself up (texels).
-constexpr int kShadowMapSize = 2048;
+constexpr int kShadowMapSize = 1024;
 constexpr float kShadowHalfSide = 40.0f;
 constexpr float kShadowAhead = 20.0f;
 constexpr float kShadowNormalOffsetTexels = 1.5f;
