@@ -332,6 +332,9 @@ constexpr int kShadowMapSize = 1024;
 constexpr float kShadowHalfSide = 40.0f;
 constexpr float kShadowAhead = 20.0f;
 constexpr float kShadowNormalOffsetTexels = 1.5f;
+// How far a receiver's depth is moved towards the sun, in texels' widths, times one plus the
+// slope of its face to the sun: a texel of a face at a slant covers a range of depths.
+constexpr float kShadowDepthBiasTexels = 1.0f;
 // A blob sits this far above the ground so the depth test does not flicker between them.
 constexpr float kBlobLift = 0.03f;
 
@@ -975,6 +978,8 @@ void SceneRenderer::setMeshUniforms(const ViewState& v) {
         program->use();
         glUniformMatrix4fv(program->uniform("uShadowMatrix"), 1, GL_FALSE, &m_shadowBox.texture[0][0]);
         glUniform1f(program->uniform("uShadowNormalOffset"), kShadowNormalOffsetTexels * texel);
+        glUniform1f(program->uniform("uShadowDepthBias"),
+                    kShadowDepthBiasTexels * texel / (m_shadowBox.nearSide + m_shadowBox.farSide));
         glUniform1f(program->uniform("uShadowTexel"), 1.0f / static_cast<float>(kShadowMapSize));
         glUniform1i(program->uniform("uShadowMap"), 1);
     }
@@ -1086,9 +1091,15 @@ bool SceneRenderer::makeShadowMap() {
     glGenFramebuffers(1, &m_shadowFramebuffer);
     glBindFramebuffer(GL_FRAMEBUFFER, m_shadowFramebuffer);
     glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, m_shadowMap, 0);
-    const GLenum none = GL_NONE;
-    glDrawBuffers(1, &none);
-    glReadBuffer(GL_NONE);
+#if !defined(__wasm__)
+    // Desktop GL before 4.1 calls a framebuffer with no colour incomplete unless it is told to
+    // draw and read none; OpenGL ES 3.0 and WebGL2 need no telling.
+    if (glIsDesktop()) {
+        const GLenum none = GL_NONE;
+        glDrawBuffers(1, &none);
+        glReadBuffer(GL_NONE);
+    }
+#endif
     const bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
     glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(previous));
     if (!complete) {
@@ -1109,11 +1120,9 @@ void SceneRenderer::drawShadowMap() {
     glViewport(0, 0, kShadowMapSize, kShadowMapSize);
     glDepthMask(GL_TRUE);
     glClear(GL_DEPTH_BUFFER_BIT);
-    // Both sides of every face, so open shapes (planes, panels) cast too; the depth is pushed
-    // away from the sun by the faces' slope, so lit faces do not shade themselves.
+    // Both sides of every face, so open shapes (planes, panels) cast too; the receivers' bias
+    // (in the mesh shader) keeps lit faces from shading themselves.
     glDisable(GL_CULL_FACE);
-    glEnable(GL_POLYGON_OFFSET_FILL);
-    glPolygonOffset(1.5f, 2.0f);
     m_casterProgram.use();
     glUniformMatrix4fv(m_casterProgram.uniform("uViewProj"), 1, GL_FALSE, &m_shadowBox.clip[0][0]);
     for (const Batch& b : m_casterBatches) {
@@ -1121,7 +1130,6 @@ void SceneRenderer::drawShadowMap() {
         ++m_stats.drawCalls;
         m_stats.shadowCasters += static_cast<int>(b.count);
     }
-    glDisable(GL_POLYGON_OFFSET_FILL);
     glEnable(GL_CULL_FACE);
     glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(previous));
     glViewport(viewport[0], viewport[1], viewport[2], viewport[3]);

@@ -32,6 +32,9 @@ uniform highp mat4 uShadowMatrix;
 // Metres a receiving surface is pushed out along its normal before it looks itself up, so a
 // lit face does not shadow itself between the map's texels.
 uniform float uShadowNormalOffset;
+// One texel's width as a depth in the map: the depth looked up is moved this much towards the
+// sun, times one plus the face's slope to it.
+uniform highp float uShadowDepthBias;
 #endif
 // The vertex colour's alpha says how much the tint and texture paint it. The lit colour is
 // plain + painted * texture: plain is the unpainted share, painted what the texture multiplies;
@@ -69,6 +72,8 @@ void main() {
     vPlainShade = aColor.rgb * shade * (1.0 - paint) + iEmission;
     vPaintedShade = aColor.rgb * shade * iColor.rgb * paint;
     vShadow = (uShadowMatrix * vec4(world.xyz + n * uShadowNormalOffset, 1.0)).xyz;
+    float slope = min(sqrt(max(1.0 - diffuse * diffuse, 0.0)) / max(diffuse, 0.05), 8.0);
+    vShadow.z -= uShadowDepthBias * (1.0 + slope);
 #endif
 #ifdef CUTOUT
     vPlain = vec4(plain, 1.0 - paint);
