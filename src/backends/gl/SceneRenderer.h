@@ -71,6 +71,24 @@ class SceneRenderer {
         int width, height;
     };
     static ViewSize viewSize(int width, int height, float resolutionScale);
+    /// The sun's shadow map round the camera: an orthographic box seen from the sun, `half`
+    /// metres each way across it, whose depth runs from `nearSide` metres towards the sun to
+    /// `farSide` metres away from it. Off when the sun is down or the options leave it out.
+    struct ShadowBox {
+        bool on = false;
+        Vector3 centre{0, 0, 0};
+        Vector3 right{1, 0, 0}, up{0, 1, 0}, along{0, -1, 0};
+        float half = 40, nearSide = 150, farSide = 60;
+        /// World to the map's clip space, and to its texture coordinates and depth (0..1).
+        Matrix4 clip{1.0f}, texture{1.0f};
+        /// Whether a sphere reaches into the box.
+        bool holds(const Vector3& centre, float radius) const;
+    };
+    /// The box for a camera at `position` looking along `forward`, under a sun in `sunDirection`
+    /// (towards the sun); its centre moves in whole texels of a map `mapSize` texels across,
+    /// so the shadows' edges stay still while the camera moves.
+    static ShadowBox shadowBoxFor(const Vector3& position, const Vector3& forward, const Vector3& sunDirection,
+                                  int mapSize);
     const Stats& stats() const { return m_stats; }
 
   private:
@@ -125,24 +143,6 @@ class SceneRenderer {
     void pushBlob(const Vector3& centre, const Vector3& halfX, const Vector3& halfZ, float darkness,
                   const Vector3& cameraPosition, const Frustum& frustum);
     void drawBlobs(const Matrix4& viewProj);
-    /// The sun's shadow map round the camera: an orthographic box seen from the sun, `half`
-    /// metres each way across it, whose depth runs from `nearSide` metres towards the sun to
-    /// `farSide` metres away from it. Off when the sun is down or the options leave it out.
-    struct ShadowBox {
-        bool on = false;
-        Vector3 centre{0, 0, 0};
-        Vector3 right{1, 0, 0}, up{0, 1, 0}, along{0, -1, 0};
-        float half = 40, nearSide = 150, farSide = 60;
-        /// World to the map's clip space, and to its texture coordinates and depth (0..1).
-        Matrix4 clip{1.0f}, texture{1.0f};
-        /// Whether a sphere reaches into the box.
-        bool holds(const Vector3& centre, float radius) const;
-    };
-    /// The box for a camera at `position` looking along `forward`, under a sun in `sunDirection`
-    /// (towards the sun); its centre moves in whole texels of a map `mapSize` texels across,
-    /// so the shadows' edges stay still while the camera moves.
-    static ShadowBox shadowBoxFor(const Vector3& position, const Vector3& forward, const Vector3& sunDirection,
-                                  int mapSize);
     /// Draws the casters gathered for the view into the shadow map, then binds back the
     /// framebuffer and viewport that were bound.
     void drawShadowMap();
