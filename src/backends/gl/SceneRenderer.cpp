@@ -106,6 +106,8 @@ SceneRenderer::~SceneRenderer() {
     if (m_shadowVao) glDeleteVertexArrays(1, &m_shadowVao);
     if (m_emptyVao) glDeleteVertexArrays(1, &m_emptyVao);
     if (m_skyCube) glDeleteTextures(1, &m_skyCube);
+    if (m_shadowFramebuffer) glDeleteFramebuffers(1, &m_shadowFramebuffer);
+    if (m_shadowMap) glDeleteTextures(1, &m_shadowMap);
 }
 
 bool SceneRenderer::init(std::string& error) {
@@ -119,6 +121,17 @@ bool SceneRenderer::init(std::string& error) {
     if (!m_upscaleProgram.build(ShaderSources::kUpscaleVertex, ShaderSources::kUpscaleFragment, error))
         return false;
     if (!m_shadowProgram.build(ShaderSources::kShadowVertex, ShaderSources::kShadowFragment, error)) return false;
+    {
+        using ShaderSources::withDefine;
+        if (!m_meshShadowedProgram.build(withDefine(ShaderSources::kMeshVertex, "SUN_SHADOW"),
+                                         withDefine(ShaderSources::kMeshFragment, "SUN_SHADOW"), error))
+            return false;
+        if (!m_cutoutShadowedProgram.build(withDefine(withDefine(ShaderSources::kMeshVertex, "CUTOUT"), "SUN_SHADOW"),
+                                           withDefine(withDefine(ShaderSources::kMeshFragment, "CUTOUT"), "SUN_SHADOW"),
+                                           error))
+            return false;
+        if (!m_casterProgram.build(ShaderSources::kCasterVertex, ShaderSources::kCasterFragment, error)) return false;
+    }
     // OpenGL ES 3.0 always filters across the faces of a cube map; desktop GL is asked to.
 #ifdef GL_TEXTURE_CUBE_MAP_SEAMLESS
     if (glIsDesktop()) glEnable(GL_TEXTURE_CUBE_MAP_SEAMLESS);
@@ -177,6 +190,10 @@ void SceneRenderer::contextLost() {
     m_particleProgram.abandon();
     m_upscaleProgram.abandon();
     m_shadowProgram.abandon();
+    m_meshShadowedProgram.abandon();
+    m_cutoutShadowedProgram.abandon();
+    m_casterProgram.abandon();
+    m_shadowMap = m_shadowFramebuffer = 0;
     m_shadowVao = m_shadowVbo = 0;
     m_emptyVao = m_particleVao = m_particleVbo = m_instanceVbo = m_skyCube = 0;
     // The next frame paints the scene's textures again.
@@ -270,7 +287,12 @@ void SceneRenderer::addPart(const MeshData& mesh, const Matrix4& model, const Ma
     const float scale = std::max(
         {glm::length(Vector3(model[0])), glm::length(Vector3(model[1])), glm::length(Vector3(model[2]))});
     const float radius = mesh.boundingRadius() * scale;
-    if (!sphereVisible(frustum, centre, radius)) return;
+    const bool seen = sphereVisible(frustum, centre, radius);
+    // Solid things in the shadow box cast shadows, in sight or not: a wall behind the camera
+    // still shades the street in front of it.
+    const bool casts = m_shadowBox.on && (!material || material->color().a >= 0.99f) &&
+                       m_shadowBox.holds(centre, radius);
+    if (!seen && !casts) return;
     // A part too far away to cover a pixel is left out: it would cost a draw and show nothing.
     const float distance = glm::length(centre - cameraPosition);
     if (distance > radius && radius * m_pixelsPerUnitAtOneMetre < 0.5f * distance) return;
@@ -291,7 +313,8 @@ void SceneRenderer::addPart(const MeshData& mesh, const Matrix4& model, const Ma
     item.worldUv = worldUv;
     item.distance = distance;
     item.emission = material ? rgb(material->emission()) : Vector3{0, 0, 0};
-    (item.color.a < 0.99f ? m_translucent : m_opaque).push_back(item);
+    if (casts) m_casters.push_back(item);
+    if (seen) (item.color.a < 0.99f ? m_translucent : m_opaque).push_back(item);
 }
 
 namespace {
@@ -303,6 +326,15 @@ constexpr float kBlobMaxHalfSide = 4.0f;
 constexpr float kBlobMinHeight = 0.3f;
 constexpr float kBlobGroundBelow = 0.6f;
 constexpr float kBlobFadeStart = 40.0f, kBlobFadeEnd = 60.0f;
+// The sun's shadow map: texels per side, half the box's side (metres), how far ahead of the
+// camera its centre lies, and how far out along its normal a surface looks itself up (texels).
+constexpr int kShadowMapSize = 1024;
+constexpr float kShadowHalfSide = 40.0f;
+constexpr float kShadowAhead = 20.0f;
+constexpr float kShadowNormalOffsetTexels = 1.5f;
+// How far a receiver's depth is moved towards the sun, in texels' widths, times one plus the
+// slope of its face to the sun: a texel of a face at a slant covers a range of depths.
+constexpr float kShadowDepthBiasTexels = 1.0f;
 // A blob sits this far above the ground so the depth test does not flicker between them.
 constexpr float kBlobLift = 0.03f;
 
@@ -423,6 +455,7 @@ void SceneRenderer::collect(const Engine& engine, const Matrix4& viewProj, const
                             float realDt) {
     m_opaque.clear();
     m_translucent.clear();
+    m_casters.clear();
     m_blobs.clear();
     const bool blobs = m_blobShadows && !m_inMirror;
     const Frustum frustum = frustumOf(viewProj);
@@ -680,6 +713,7 @@ void SceneRenderer::render(const Engine& engine, int width, int height) {
     const GraphicsOptions& graphics = settings->graphics();
     m_drawDistance = graphics.drawDistance > 0 ? graphics.drawDistance : 1e9f;
     m_blobShadows = graphics.blobShadows;
+    m_shadowMapOn = graphics.shadowMap;
     GLint screen = 0;
     glGetIntegerv(GL_FRAMEBUFFER_BINDING, &screen);
     drawMirrors(engine, *settings, graphics.mirrors);
@@ -800,6 +834,13 @@ void SceneRenderer::drawView(const Engine& engine, const RenderSettings& setting
                              int width, int height, float realDt, const GlTexture* skip) {
     ViewState view = viewOf(camera, width, height);
     lightView(settings, view);
+    // The sun's shadows are the main view's alone (a mirror's small picture does without), and
+    // only while the sun is up and shines.
+    m_shadowBox = {};
+    if (m_shadowMapOn && !m_inMirror && view.sunDirection.y > 0.05f &&
+        std::max({view.sunColor.x, view.sunColor.y, view.sunColor.z}) > 0.01f && makeShadowMap())
+        m_shadowBox = shadowBoxFor(view.cameraPosition, camera.transform().forward(), view.sunDirection,
+                                   kShadowMapSize);
     skyAndFog(settings, camera, view);
     clearView(camera, view, width, height);
     gatherDraws(engine, view, realDt, skip);
@@ -900,6 +941,9 @@ void SceneRenderer::gatherDraws(const Engine& engine, const ViewState& v, float 
         std::erase_if(m_opaque, shows);
         std::erase_if(m_translucent, shows);
     }
+    // Meshes with clear texels cast no shadow: the map is drawn without their textures, and a
+    // solid shadow of a leafy or latticed thing would look wrong.
+    std::erase_if(m_casters, [](const DrawItem& item) { return item.texture && item.texture->hasCutouts(); });
     // Near first, so the depth test rejects hidden pixels before they are shaded.
     std::sort(m_opaque.begin(), m_opaque.end(),
               [](const DrawItem& a, const DrawItem& b) { return a.distance < b.distance; });
@@ -916,7 +960,7 @@ void SceneRenderer::gatherDraws(const Engine& engine, const ViewState& v, float 
 
 void SceneRenderer::setMeshUniforms(const ViewState& v) {
     const float fogPerMetre = 1.0f / std::max(v.fogEnd - v.fogStart, 0.001f);
-    for (GlProgram* program : {&m_meshProgram, &m_cutoutProgram}) {
+    for (GlProgram* program : {&m_meshProgram, &m_cutoutProgram, &m_meshShadowedProgram, &m_cutoutShadowedProgram}) {
         program->use();
         glUniformMatrix4fv(program->uniform("uViewProj"), 1, GL_FALSE, &v.viewProj[0][0]);
         glUniform3fv(program->uniform("uSunDirection"), 1, &v.sunDirection[0]);
@@ -927,6 +971,17 @@ void SceneRenderer::setMeshUniforms(const ViewState& v) {
         glUniform3fv(program->uniform("uFogColor"), 1, &v.fogColor[0]);
         glUniform1f(program->uniform("uEmissive"), 0);
         glUniform1i(program->uniform("uTexture"), 0);
+    }
+    if (!m_shadowBox.on) return;
+    const float texel = 2 * m_shadowBox.half / static_cast<float>(kShadowMapSize);
+    for (GlProgram* program : {&m_meshShadowedProgram, &m_cutoutShadowedProgram}) {
+        program->use();
+        glUniformMatrix4fv(program->uniform("uShadowMatrix"), 1, GL_FALSE, &m_shadowBox.texture[0][0]);
+        glUniform1f(program->uniform("uShadowNormalOffset"), kShadowNormalOffsetTexels * texel);
+        glUniform1f(program->uniform("uShadowDepthBias"),
+                    kShadowDepthBiasTexels * texel / (m_shadowBox.nearSide + m_shadowBox.farSide));
+        glUniform1f(program->uniform("uShadowTexel"), 1.0f / static_cast<float>(kShadowMapSize));
+        glUniform1i(program->uniform("uShadowMap"), 1);
     }
 }
 
@@ -941,12 +996,15 @@ void SceneRenderer::drawGathered(const Engine& engine, const Camera& camera, con
     batch(m_opaque, false, m_opaqueBatches);
     batch(m_cutouts, false, m_cutoutBatches);
     batch(m_translucent, true, m_translucentBatches);
+    if (m_shadowBox.on) batch(m_casters, false, m_casterBatches);
     // All of the frame's copies in one upload, to fresh storage (see drawParticles).
     glBindBuffer(GL_ARRAY_BUFFER, m_instanceVbo);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(m_instances.size() * sizeof(MeshInstance)),
                  m_instances.data(), GL_STREAM_DRAW);
-    drawBatches(m_opaqueBatches, m_meshProgram);
-    drawBatches(m_cutoutBatches, m_cutoutProgram);
+    const bool shadowed = m_shadowBox.on;
+    if (shadowed) drawShadowMap();
+    drawBatches(m_opaqueBatches, shadowed ? m_meshShadowedProgram : m_meshProgram);
+    drawBatches(m_cutoutBatches, shadowed ? m_cutoutShadowedProgram : m_cutoutProgram);
     drawBlobs(v.viewProj);
     // The sky goes in after the solid meshes, at the far plane, so it shades only what they left open.
     if (v.skyClear) drawSky(v.viewProj, v.cameraPosition, v.sky, v.sunDirection, v.sunColor);
@@ -954,7 +1012,7 @@ void SceneRenderer::drawGathered(const Engine& engine, const Camera& camera, con
         glEnable(GL_BLEND);
         glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
         glDepthMask(GL_FALSE);
-        drawBatches(m_translucentBatches, m_cutoutProgram);
+        drawBatches(m_translucentBatches, shadowed ? m_cutoutShadowedProgram : m_cutoutProgram);
         glDepthMask(GL_TRUE);
         glDisable(GL_BLEND);
     }
@@ -962,6 +1020,122 @@ void SceneRenderer::drawGathered(const Engine& engine, const Camera& camera, con
     drawParticles(engine, v.viewProj, pv);
     glDisable(GL_CULL_FACE);
     glBindVertexArray(0);
+    if (shadowed) {
+        glActiveTexture(GL_TEXTURE1);
+        glBindTexture(GL_TEXTURE_2D, 0);
+        glActiveTexture(GL_TEXTURE0);
+    }
+}
+
+bool SceneRenderer::ShadowBox::holds(const Vector3& p, float radius) const {
+    const Vector3 d = p - centre;
+    const float along = glm::dot(d, this->along);
+    return std::abs(glm::dot(d, right)) <= half + radius && std::abs(glm::dot(d, up)) <= half + radius &&
+           along >= -nearSide - radius && along <= farSide + radius;
+}
+
+SceneRenderer::ShadowBox SceneRenderer::shadowBoxFor(const Vector3& position, const Vector3& forward,
+                                                     const Vector3& sunDirection, int mapSize) {
+    ShadowBox box;
+    box.on = true;
+    box.half = kShadowHalfSide;
+    box.along = -normalized(sunDirection);
+    // The box's axes depend on the sun alone, so that moving the camera only slides it.
+    const Vector3 upHint = std::abs(box.along.y) > 0.99f ? Vector3{0, 0, 1} : Vector3{0, 1, 0};
+    box.right = normalized(glm::cross(upHint, box.along));
+    box.up = glm::cross(box.along, box.right);
+    // Most of the box lies ahead of the camera, over the ground it looks at.
+    Vector3 ahead{forward.x, 0, forward.z};
+    ahead = glm::length(ahead) > 1e-4f ? normalized(ahead) : Vector3{0, 0, 0};
+    const Vector3 centre = position + ahead * kShadowAhead;
+    // In whole texels across the map, and whole metres along the sun's rays.
+    const float texel = 2 * box.half / static_cast<float>(mapSize);
+    auto snap = [](float v, float step) { return std::floor(v / step + 0.5f) * step; };
+    box.centre = box.right * snap(glm::dot(centre, box.right), texel) +
+                 box.up * snap(glm::dot(centre, box.up), texel) + box.along * snap(glm::dot(centre, box.along), 1.0f);
+    // Texture coordinates: (across / (2 half) + 1/2, up / (2 half) + 1/2, depth over the range).
+    const float range = box.nearSide + box.farSide;
+    Matrix4 toTexture(1.0f);
+    for (int c = 0; c < 3; ++c) {
+        toTexture[c][0] = box.right[c] / (2 * box.half);
+        toTexture[c][1] = box.up[c] / (2 * box.half);
+        toTexture[c][2] = box.along[c] / range;
+    }
+    toTexture[3][0] = 0.5f - glm::dot(box.centre, box.right) / (2 * box.half);
+    toTexture[3][1] = 0.5f - glm::dot(box.centre, box.up) / (2 * box.half);
+    toTexture[3][2] = (box.nearSide - glm::dot(box.centre, box.along)) / range;
+    box.texture = toTexture;
+    // Clip space is texture space stretched to -1..1.
+    Matrix4 stretch(2.0f);
+    stretch[3] = Vector4{-1, -1, -1, 1};
+    box.clip = stretch * toTexture;
+    return box;
+}
+
+bool SceneRenderer::makeShadowMap() {
+    if (m_shadowMap) return m_shadowFramebuffer != 0;
+    glGenTextures(1, &m_shadowMap);
+    glBindTexture(GL_TEXTURE_2D, m_shadowMap);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, kShadowMapSize, kShadowMapSize, 0, GL_DEPTH_COMPONENT,
+                 GL_UNSIGNED_INT, nullptr);
+    // Read by comparison with the depth looked up, filtered over the 2x2 texels round it.
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    GLint previous = 0;
+    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &previous);
+    glGenFramebuffers(1, &m_shadowFramebuffer);
+    glBindFramebuffer(GL_FRAMEBUFFER, m_shadowFramebuffer);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, m_shadowMap, 0);
+#if !defined(__wasm__)
+    // Desktop GL before 4.1 calls a framebuffer with no colour incomplete unless it is told to
+    // draw and read none; OpenGL ES 3.0 and WebGL2 need no telling.
+    if (glIsDesktop()) {
+        const GLenum none = GL_NONE;
+        glDrawBuffers(1, &none);
+        glReadBuffer(GL_NONE);
+    }
+#endif
+    const bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(previous));
+    if (!complete) {
+        // Kept (with no framebuffer) so that it is not tried again every frame.
+        Log::warning("RENDER: the sun's shadow map cannot be drawn on this GPU; no shadows");
+        glDeleteFramebuffers(1, &m_shadowFramebuffer);
+        m_shadowFramebuffer = 0;
+    }
+    return complete;
+}
+
+void SceneRenderer::drawShadowMap() {
+    GLint previous = 0;
+    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &previous);
+    GLint viewport[4] = {};
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    glBindFramebuffer(GL_FRAMEBUFFER, m_shadowFramebuffer);
+    glViewport(0, 0, kShadowMapSize, kShadowMapSize);
+    glDepthMask(GL_TRUE);
+    glClear(GL_DEPTH_BUFFER_BIT);
+    // Both sides of every face, so open shapes (planes, panels) cast too; the receivers' bias
+    // (in the mesh shader) keeps lit faces from shading themselves.
+    glDisable(GL_CULL_FACE);
+    m_casterProgram.use();
+    glUniformMatrix4fv(m_casterProgram.uniform("uViewProj"), 1, GL_FALSE, &m_shadowBox.clip[0][0]);
+    for (const Batch& b : m_casterBatches) {
+        b.mesh->drawInstanced(m_instanceVbo, b.first * sizeof(MeshInstance), static_cast<int>(b.count));
+        ++m_stats.drawCalls;
+        m_stats.shadowCasters += static_cast<int>(b.count);
+    }
+    glEnable(GL_CULL_FACE);
+    glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(previous));
+    glViewport(viewport[0], viewport[1], viewport[2], viewport[3]);
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, m_shadowMap);
+    glActiveTexture(GL_TEXTURE0);
 }
 
 }  // namespace br

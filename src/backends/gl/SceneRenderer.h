@@ -62,6 +62,8 @@ class SceneRenderer {
         int mirrorViews = 0;
         /// Blob shadows drawn on the ground.
         int blobShadows = 0;
+        /// Mesh copies drawn into the sun's shadow map (0: no shadow map this frame).
+        int shadowCasters = 0;
     };
     /// The size of the 3D view for a screen of `width` x `height` pixels at `resolutionScale`
     /// (a share per side, kept within 0.25..1).
@@ -69,6 +71,24 @@ class SceneRenderer {
         int width, height;
     };
     static ViewSize viewSize(int width, int height, float resolutionScale);
+    /// The sun's shadow map round the camera: an orthographic box seen from the sun, `half`
+    /// metres each way across it, whose depth runs from `nearSide` metres towards the sun to
+    /// `farSide` metres away from it. Off when the sun is down or the options leave it out.
+    struct ShadowBox {
+        bool on = false;
+        Vector3 centre{0, 0, 0};
+        Vector3 right{1, 0, 0}, up{0, 1, 0}, along{0, -1, 0};
+        float half = 40, nearSide = 150, farSide = 60;
+        /// World to the map's clip space, and to its texture coordinates and depth (0..1).
+        Matrix4 clip{1.0f}, texture{1.0f};
+        /// Whether a sphere reaches into the box.
+        bool holds(const Vector3& centre, float radius) const;
+    };
+    /// The box for a camera at `position` looking along `forward`, under a sun in `sunDirection`
+    /// (towards the sun); its centre moves in whole texels of a map `mapSize` texels across,
+    /// so the shadows' edges stay still while the camera moves.
+    static ShadowBox shadowBoxFor(const Vector3& position, const Vector3& forward, const Vector3& sunDirection,
+                                  int mapSize);
     const Stats& stats() const { return m_stats; }
 
   private:
@@ -123,6 +143,10 @@ class SceneRenderer {
     void pushBlob(const Vector3& centre, const Vector3& halfX, const Vector3& halfZ, float darkness,
                   const Vector3& cameraPosition, const Frustum& frustum);
     void drawBlobs(const Matrix4& viewProj);
+    /// Draws the casters gathered for the view into the shadow map, then binds back the
+    /// framebuffer and viewport that were bound.
+    void drawShadowMap();
+    bool makeShadowMap();
     // Draws `camera`'s view into the bound framebuffer of `width` x `height` pixels, leaving out
     // what shows `skip` (the texture being drawn).
     void drawView(const Engine& engine, const RenderSettings& settings, const Camera& camera, int width,
@@ -188,6 +212,15 @@ class SceneRenderer {
     GlProgram m_particleProgram;
     GlProgram m_upscaleProgram;
     GlProgram m_shadowProgram;
+    /// The mesh programs that also take the sun's shadow map, and the one that draws it.
+    GlProgram m_meshShadowedProgram;
+    GlProgram m_cutoutShadowedProgram;
+    GlProgram m_casterProgram;
+    /// The sun's shadow map (a depth texture read by comparison) and its framebuffer.
+    unsigned m_shadowMap = 0, m_shadowFramebuffer = 0;
+    /// The shadow box of the view being drawn (off in mirrors and where the options say so).
+    ShadowBox m_shadowBox;
+    bool m_shadowMapOn = false;
     /// The 3D view's own framebuffer when it is drawn smaller than the screen.
     RenderTarget m_view;
     /// The blob shadows of the view being drawn, two triangles each: position, then blob
@@ -219,7 +252,9 @@ class SceneRenderer {
     std::vector<DrawItem> m_opaque;
     std::vector<DrawItem> m_translucent;
     std::vector<DrawItem> m_cutouts;
-    std::vector<Batch> m_opaqueBatches, m_cutoutBatches, m_translucentBatches;
+    /// Solid copies inside the shadow box, seen by the camera or not.
+    std::vector<DrawItem> m_casters;
+    std::vector<Batch> m_opaqueBatches, m_cutoutBatches, m_translucentBatches, m_casterBatches;
     std::vector<size_t> m_batchOf;
     std::vector<DrawOrder::Key> m_keys;
     std::vector<MeshInstance> m_instances;

@@ -26,6 +26,16 @@ uniform vec3 uSunColor;
 uniform vec3 uAmbient;
 uniform vec3 uCameraPosition;
 uniform float uEmissive;
+#ifdef SUN_SHADOW
+// World to the sun's shadow map: texture coordinates in xy, depth from the sun in z.
+uniform highp mat4 uShadowMatrix;
+// Metres a receiving surface is pushed out along its normal before it looks itself up, so a
+// lit face does not shadow itself between the map's texels.
+uniform float uShadowNormalOffset;
+// One texel's width as a depth in the map: the depth looked up is moved this much towards the
+// sun, times one plus the face's slope to it.
+uniform highp float uShadowDepthBias;
+#endif
 // The vertex colour's alpha says how much the tint and texture paint it. The lit colour is
 // plain + painted * texture: plain is the unpainted share, painted what the texture multiplies;
 // their alphas make the opacity the same way. Solid meshes are opaque whatever the alphas say,
@@ -39,6 +49,12 @@ out vec3 vPainted;
 #endif
 out vec2 vUv;
 out highp vec3 vEye;
+#ifdef SUN_SHADOW
+// The colours again without the sun's share, for pixels the sun does not reach.
+out vec3 vPlainShade;
+out vec3 vPaintedShade;
+out highp vec3 vShadow;
+#endif
 void main() {
     vec4 world = mat4(iModel0, iModel1, iModel2, iModel3) * vec4(aPosition, 1.0);
     vEye = world.xyz - uCameraPosition;
@@ -51,6 +67,14 @@ void main() {
     // A surface's own light does not depend on its texture: it joins the unpainted share.
     vec3 plain = aColor.rgb * light * (1.0 - paint) + iEmission;
     vec3 painted = aColor.rgb * light * iColor.rgb * paint;
+#ifdef SUN_SHADOW
+    vec3 shade = mix(uAmbient, vec3(1.0), uEmissive);
+    vPlainShade = aColor.rgb * shade * (1.0 - paint) + iEmission;
+    vPaintedShade = aColor.rgb * shade * iColor.rgb * paint;
+    vShadow = (uShadowMatrix * vec4(world.xyz + n * uShadowNormalOffset, 1.0)).xyz;
+    float slope = min(sqrt(max(1.0 - diffuse * diffuse, 0.0)) / max(diffuse, 0.05), 8.0);
+    vShadow.z -= uShadowDepthBias * (1.0 + slope);
+#endif
 #ifdef CUTOUT
     vPlain = vec4(plain, 1.0 - paint);
     vPainted = vec4(painted, iColor.a * paint);
@@ -81,21 +105,69 @@ uniform sampler2D uTexture;
 // Fog as distance * x + y, at most z (0: no fog).
 uniform highp vec3 uFog;
 uniform vec3 uFogColor;
+#ifdef SUN_SHADOW
+in vec3 vPlainShade;
+in vec3 vPaintedShade;
+in highp vec3 vShadow;
+// The depth from the sun of the nearest thing in its way, compared as it is read: each tap
+// gives the lit share of the 2x2 texels round it.
+uniform highp sampler2DShadow uShadowMap;
+// One texel of the map, in texture coordinates.
+uniform highp float uShadowTexel;
+// How much of the sun a pixel gets: a few filtered taps round its place in the map, fading to
+// full sun towards the map's edges and beyond them.
+float sunShare() {
+    highp vec2 d = vec2(0.5 * uShadowTexel);
+    float lit = texture(uShadowMap, vec3(vShadow.xy + vec2(-d.x, -d.y), vShadow.z));
+    lit += texture(uShadowMap, vec3(vShadow.xy + vec2(d.x, -d.y), vShadow.z));
+    lit += texture(uShadowMap, vec3(vShadow.xy + vec2(-d.x, d.y), vShadow.z));
+    lit += texture(uShadowMap, vec3(vShadow.xy + vec2(d.x, d.y), vShadow.z));
+    highp vec2 edge = abs(vShadow.xy * 2.0 - 1.0);
+    float outside = smoothstep(0.8, 1.0, max(edge.x, edge.y));
+    if (vShadow.z >= 1.0) outside = 1.0;
+    return mix(lit * 0.25, 1.0, outside);
+}
+#endif
 out vec4 fragColor;
 void main() {
 #ifdef CUTOUT
-    vec4 c = vPlain + vPainted * texture(uTexture, vUv);
+    vec4 t = texture(uTexture, vUv);
+    vec4 c = vPlain + vPainted * t;
     // Only meshes whose texture has clear texels (and translucent ones) pay for the discard,
     // which keeps a software GPU from testing depth before it shades.
     if (c.a < 0.05) discard;
 #else
-    vec4 c = vec4(vPlain + vPainted * texture(uTexture, vUv).rgb, 1.0);
+    vec3 t = texture(uTexture, vUv).rgb;
+    vec4 c = vec4(vPlain + vPainted * t.rgb, 1.0);
+#endif
+#ifdef SUN_SHADOW
+    // Only the sun's share of the light is taken away in shadow.
+    c.rgb = mix(vPlainShade + vPaintedShade * t.rgb, c.rgb, sunShare());
 #endif
     // Soft shoulder so sunlit faces keep their colour instead of clipping to white.
     vec3 lit = c.rgb * 1.35 / (vec3(1.0) + c.rgb * 0.5);
     float fog = clamp(length(vEye) * uFog.x + uFog.y, 0.0, uFog.z);
     fragColor = vec4(mix(lit, uFogColor, fog), c.a);
 }
+)";
+
+const char* const kCasterVertex = R"(#version 300 es
+layout(location = 0) in vec3 aPosition;
+layout(location = 4) in vec4 iModel0;
+layout(location = 5) in vec4 iModel1;
+layout(location = 6) in vec4 iModel2;
+layout(location = 7) in vec4 iModel3;
+// The sun's view: world to its shadow map's clip space.
+uniform highp mat4 uViewProj;
+void main() {
+    gl_Position = uViewProj * (mat4(iModel0, iModel1, iModel2, iModel3) * vec4(aPosition, 1.0));
+}
+)";
+
+const char* const kCasterFragment = R"(#version 300 es
+precision mediump float;
+// Only the depth is kept.
+void main() {}
 )";
 
 const char* const kSkyVertex = R"(#version 300 es

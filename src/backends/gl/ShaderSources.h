@@ -10,9 +10,13 @@ namespace ShaderSources {
 
 /// Lit meshes: lambert sun plus ambient per vertex, material colour and texture, the surface's
 /// own light, linear fog.
-/// With CUTOUT defined, pixels under 0.05 alpha are dropped.
+/// With CUTOUT defined, pixels under 0.05 alpha are dropped. With SUN_SHADOW defined, the sun's
+/// share of the light is taken away where its shadow map says something stands in its way.
 extern const char* const kMeshVertex;
 extern const char* const kMeshFragment;
+/// The sun's shadow map: copies of meshes drawn for their depth alone.
+extern const char* const kCasterVertex;
+extern const char* const kCasterFragment;
 /// The sky backdrop: a full-screen triangle looking the view direction up in a cube map.
 extern const char* const kSkyVertex;
 extern const char* const kSkyFragment;

@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "backends/desktop/DesktopRunner.h"
+#include "backends/gl/SceneRenderer.h"
 #include "platform/PlatformServices.h"
 #include "platform/core/Engine.h"
 #include "platform/core/SceneObject.h"
@@ -156,6 +159,90 @@ TEST(SceneRendererFrame, FarThingsGoPastTheDrawDistance) {
             EXPECT_GT(middle, 0.5f) << "within " << c.drawDistance << " m";
         else
             EXPECT_LT(middle, 0.05f) << "beyond " << c.drawDistance << " m";
+    }
+}
+
+// The sun's shadow map shades the ground where something stands between it and the sun, takes
+// nothing from what the sun reaches (no speckles on lit faces), and counts what stands out of
+// the camera's sight; with the map off the picture has no such shadow.
+TEST(SceneRendererFrame, TheSunsShadowMapDarkensOnlyTheGroundTheSunCannotReach) {
+    struct Case {
+        const char* name;
+        Vector3 sunTravels;  // the direction the sunlight goes
+        Vector3 base, size;  // the box that stands in its way
+        Vector3 shaded;      // ground in the box's shadow
+        std::vector<Vector3> lit;  // ground and faces the sun reaches
+    };
+    const Case cases[] = {
+        // A crate under a sun low in the west: its shadow falls east of it.
+        {"crate", {1, -1, 0}, {0, 0, 0}, {1, 1, 1}, {1.1f, 0, 0}, {{-1.1f, 0, 0}, {0, 1, 0}, {3.5f, 0, -0.6f}}},
+        // A tall wall well behind the camera, out of its sight, under a low sun at its back:
+        // its long shadow reaches the ground in front of the camera.
+        {"wall-out-of-sight", {0, -1, 2}, {0, 0, -20}, {12, 10, 0.5f}, {0, 0, -2.5f}, {{0, 0, 2.5f}}},
+    };
+    for (const Case& c : cases) {
+        float shaded[2] = {}, beside[2] = {};
+        std::vector<float> lit[2];
+        for (const bool on : {false, true}) {
+            SmallWorld world;
+            world.ground();
+            world.box("Blocker", c.base, c.size, {0.6f, 0.4f, 0.2f, 1});
+            world.sun->transform().lookAt(world.sun->transform().position() + c.sunTravels);
+            GraphicsOptions options = medium();
+            options.blobShadows = false;
+            options.shadowMap = on;
+            const std::string name = std::string("sun-shadow-") + c.name + (on ? "-on" : "-off");
+            const test::Shot shot = world.draw(name, options);
+            BUSRIDE_NEEDS_VIDEO(shot.code == DesktopRunner::kNoVideo);
+            ASSERT_EQ(shot.code, 0);
+            shaded[on] = brightness(shot.image, world.pixelOf(c.shaded));
+            for (const Vector3& p : c.lit)
+                lit[on].push_back(brightness(shot.image, world.pixelOf(p)));
+            beside[on] = lit[on].front();
+        }
+        EXPECT_GT(beside[0], 0.3f) << c.name << ": the ground is lit";
+        EXPECT_NEAR(shaded[0], beside[0], 0.02f) << c.name << ": no shadow with the map off";
+        EXPECT_LT(shaded[1], beside[1] * 0.8f) << c.name << ": the shadow with the map on";
+        for (size_t i = 0; i < c.lit.size(); ++i)
+            EXPECT_NEAR(lit[1][i], lit[0][i], 0.01f) << c.name << ": sunlit point " << i << " keeps its light";
+    }
+}
+
+// The shadow box slides with the camera in whole texels of the map (a point of the world stays
+// at the same place within its texel, so shadow edges do not crawl as the bus drives), and it
+// holds the ground under and ahead of the camera, whatever the height of the sun.
+TEST(SceneRendererShadowBox, SlidesInWholeTexelsAndHoldsTheGroundAheadOfTheCamera) {
+    constexpr int kMap = 1024;
+    const Vector3 forward = normalized(Vector3{0.6f, -0.2f, 0.77f});
+    const Vector3 home{12.3f, 1.8f, -40.7f};
+    const Vector3 slides[] = {{0.013f, 0, 0.029f}, {3.71f, 0, -5.33f}, {-17.2f, 0.4f, 8.9f}};
+    const Vector3 suns[] = {{-0.3f, 0.8f, -0.4f}, {0, 1, 0}, {1, 0.15f, 0.2f}};
+    const Vector3 fixedPoint{5.55f, 0.3f, -20.1f};
+    for (const Vector3& sun : suns) {
+        const SceneRenderer::ShadowBox first = SceneRenderer::shadowBoxFor(home, forward, normalized(sun), kMap);
+        const Vector2 firstTexel = Vector2(first.texture * Vector4(fixedPoint, 1)) * float(kMap);
+        for (const Vector3& slide : slides) {
+            const Vector3 camera = home + slide;
+            const SceneRenderer::ShadowBox box = SceneRenderer::shadowBoxFor(camera, forward, normalized(sun), kMap);
+            const Vector2 texel = Vector2(box.texture * Vector4(fixedPoint, 1)) * float(kMap);
+            for (int i = 0; i < 2; ++i) {
+                float shift = texel[i] - firstTexel[i];
+                shift -= std::round(shift);
+                EXPECT_NEAR(shift, 0.0f, 2e-3f) << "sun " << sun.x << "," << sun.y << "," << sun.z << " axis " << i;
+            }
+            const Vector3 ahead = normalized(Vector3{forward.x, 0, forward.z});
+            for (const float metres : {0.0f, 20.0f, 35.0f}) {
+                const Vector3 ground{camera.x + ahead.x * metres, 0, camera.z + ahead.z * metres};
+                const Vector3 t = Vector3(box.texture * Vector4(ground, 1));
+                EXPECT_TRUE(box.holds(ground, 0)) << metres << " m ahead";
+                for (int i = 0; i < 3; ++i) {
+                    EXPECT_GT(t[i], 0.0f) << metres << " m ahead, axis " << i;
+                    EXPECT_LT(t[i], 1.0f) << metres << " m ahead, axis " << i;
+                }
+            }
+            const Vector3 far = camera + Vector3{300, 0, 0};
+            EXPECT_FALSE(box.holds(far, 1));
+        }
     }
 }
 
