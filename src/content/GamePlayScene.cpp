@@ -13,6 +13,7 @@
 #include "content/SettingsPanelBuilder.h"
 #include "content/UiFactory.h"
 #include "content/WorldBuilder.h"
+#include "driving/BusLights.h"
 #include "driving/CameraBlend.h"
 #include "driving/CameraController.h"
 #include "driving/ChaseFraming.h"
@@ -379,6 +380,23 @@ void buildTruck(Build& b) {
     SceneObject& look = b.scene.createObject("Body", &truck);
     SceneKit::named(look, "truck", SceneKit::material("Truck", rgb(200, 60, 40), "truck"),
                     {size.widthM, size.heightM, size.lengthM});
+    // The tail lamps brighten with the brake and the indicators blink on hard steering, as a
+    // bus's do: lenses over the ones painted on the model's rear crossmember.
+    BusLights& lights = truck.addComponent<BusLights>();
+    SceneObject& lamps = b.scene.createObject("Lamps", &truck);
+    auto tailLook = SceneKit::material("TailLamp", lights.brakeDim);
+    auto indicatorLook = SceneKit::material("Indicator", lights.indicatorDim);
+    constexpr float kRear = -4.5f - 0.012f, kLampY = 0.62f;
+    for (float side : {-1.0f, 1.0f}) {
+        const bool left = side < 0;
+        lights.brakeLamps.emplace_back(&SceneKit::mesh(
+            SceneKit::place(b.scene, &lamps, left ? "TailLampLeft" : "TailLampRight", {side * 0.85f, kLampY, kRear}),
+            MeshKind::Box, {0.26f, 0.16f, 0.02f}, tailLook));
+        (left ? lights.leftIndicators : lights.rightIndicators)
+            .emplace_back(&SceneKit::mesh(SceneKit::place(b.scene, &lamps, left ? "IndicatorLeft" : "IndicatorRight",
+                                                          {side * 0.55f, kLampY, kRear}),
+                                          MeshKind::Box, {0.14f, 0.16f, 0.02f}, indicatorLook));
+    }
     SceneObject& sounds = b.scene.createObject("All Audio Sources", &truck);
     AudioSource& engine = sounds.addComponent<AudioSource>();
     engine.setClip(clip("engine", 2));

@@ -9,6 +9,8 @@
 #include "platform/animation/Animator.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/VehicleLook.h"
+#include "platform/vehicle/TruckMobileControls.h"
+#include "platform/vehicle/Vehicle.h"
 #include "support/SceneFixture.h"
 
 namespace br {
@@ -72,6 +74,38 @@ TEST(BusParts, EveryBusHangsItsDoorsInItsBodysOpeningsAndWiresItsLamps) {
         // The game still finds the lamps its brake button switches.
         EXPECT_NE(bus.findDescendant("backlights"), nullptr);
     }
+}
+
+TEST(BusParts, TheTrucksTailLampsLightWithItsBrake) {
+    test::SceneFixture game;
+    game.loadGameplay(4, 0);
+    SceneObject* truck = game.engine.find("AnimalTruck");
+    ASSERT_NE(truck, nullptr);
+    BusLights* lights = truck->getComponent<BusLights>();
+    Vehicle* vehicle = truck->getComponent<Vehicle>();
+    ASSERT_TRUE(lights && vehicle);
+    ASSERT_EQ(lights->brakeLamps.size(), 2u);
+    EXPECT_EQ(lights->leftIndicators.size(), 1u);
+    EXPECT_EQ(lights->rightIndicators.size(), 1u);
+    for (const Ref<MeshRenderer>& lamp : lights->brakeLamps) {
+        ASSERT_TRUE(lamp);
+        // On the rear crossmember, at the back of the 9 m truck.
+        EXPECT_LT(lamp->transform().localPosition().z, -4.4f);
+    }
+    // The truck's own controls, as the BRAKE button works them.
+    TruckMobileControls* controls = truck->getComponent<TruckMobileControls>();
+    ASSERT_NE(controls, nullptr);
+    // Under way first: at a stand the brake button backs the truck up instead.
+    controls->press(MobileButton::Gas);
+    game.advance(2);
+    controls->release(MobileButton::Gas);
+    ASSERT_GT(vehicle->speedKmh(), 5.0f) << "the truck never got under way";
+    controls->press(MobileButton::Brake);
+    game.advance(0.1);
+    EXPECT_TRUE(lights->brakeLampsLit());
+    controls->release(MobileButton::Brake);
+    game.advance(0.1);
+    EXPECT_FALSE(lights->brakeLampsLit());
 }
 
 TEST(BusParts, OpeningTheDoorsAtAStopSwingsTheLeavesOut) {
