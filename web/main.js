@@ -224,10 +224,12 @@ class Game {
     return this.callWithBytes('br_probe', [], utf8(name)) ?? NaN;
   }
 
-  /// Starts the run with the command-line `words`; false when it ended at once.
-  start(words) {
+  /// Starts the run with the command-line `words` on `device` ({ phone, memoryMB }); false when
+  /// it ended at once.
+  start(words, device) {
     if (typeof this.exports._initialize === 'function') this.call('_initialize');
     status.state = 'running';
+    this.call('br_device', device.phone ? 1 : 0, device.memoryMB);
     const code = this.callWithBytes('br_start', [], packWords(words));
     if (code !== 0 && status.state === 'running') this.end(code ?? 1);
     return status.state === 'running';
@@ -482,7 +484,7 @@ async function main() {
   element('loading').hidden = true;
 
   const words = urlWords(location.search, (key) => console.warn(`the URL parameter "${key}" is not a game option`));
-  if (!game.start(words)) return;
+  if (!game.start(words, deviceOf(window))) return;
   status.findControl = (path) => game.findControl(path);
   status.sceneName = () => game.sceneName();
   status.probe = (name) => game.probe(name);
@@ -494,6 +496,14 @@ async function main() {
   game.call('br_network', navigator.onLine ? 1 : 0);
   goFullScreenOnFirstTouch();
   watchOrientation(runFrames(game));
+}
+
+/// What the game is told of the device: a touch screen without a mouse is a phone (or a tablet,
+/// played the same way), and navigator.deviceMemory (GiB, where the browser gives it) its memory.
+function deviceOf(win) {
+  const phone = win.matchMedia('(hover: none) and (pointer: coarse)').matches;
+  const gib = Number(win.navigator.deviceMemory);
+  return { phone, memoryMB: Number.isFinite(gib) && gib > 0 ? Math.round(gib * 1024) : 0 };
 }
 
 main();

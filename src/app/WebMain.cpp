@@ -16,6 +16,7 @@
 #include "backends/web/WebAbi.h"
 #include "backends/web/WebRunner.h"
 #include "content/GameContent.h"
+#include "platform/core/AppServices.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"
@@ -41,6 +42,9 @@ struct WebApp {
     int exitCode = -1;
     /// The autopilot plays faster than real time.
     bool fast = false;
+    /// What the page said of the device before the start (br_device).
+    bool phone = false;
+    int memoryMB = 0;
 };
 
 WebApp& app() {
@@ -101,6 +105,9 @@ int start(const std::vector<std::string>& words) {
     a.runner.fontBytes = std::move(font);
 
     a.run = std::make_unique<GameRun>(*options, a.content->value(), BrowserStorage::kDataRoot, &a.storage);
+    // A touch screen with no mouse is played as a phone: no keyboard, so no key hints or bindings.
+    a.run->engine().app().setIsPhone(a.phone);
+    a.run->engine().app().setSystemMemoryMB(a.memoryMB);
     a.fast = options->autoplayWanted();
     // A run of a set number of frames is reproducible, as on the desktop: each steps 1/60 s
     // whatever the page's clock says, so its last frame is the same picture on any machine.
@@ -137,6 +144,11 @@ BR_EXPORT(br_alloc) void* br_alloc(int32_t bytes) {
 
 BR_EXPORT(br_free) void br_free(void* p) {
     std::free(p);
+}
+
+BR_EXPORT(br_device) void br_device(int32_t phone, int32_t memoryMB) {
+    br::app().phone = phone != 0;
+    br::app().memoryMB = memoryMB;
 }
 
 BR_EXPORT(br_start) int32_t br_start(const char* args, int32_t len) {

@@ -79,6 +79,9 @@ BR_IMPORT(br_audio_stop) void br_audio_stop(int32_t voice);
 //   br_start(args, len) -> code                  NUL-separated command-line words made from the
 //                                                URL's parameters ("--level\0" "3\0"); 0 when the
 //                                                game started, else an exit code (bad options)
+//   br_device(phone, memoryMB)                  before br_start: 1 when the page is on a touch screen
+//                                                with no mouse (played as a phone), and the device's
+//                                                memory in MiB as the browser estimates it (0: unknown)
 //   br_resize(cssW, cssH, pixelW, pixelH, left, top, right, bottom)
 //                                                the canvas's size, and the safe-area insets in
 //                                                device pixels

@@ -78,6 +78,7 @@ void AppServices::openURL(std::string url) {
 }
 
 int AppServices::systemMemoryMB() const {
+    if (m_memoryMB > 0) return m_memoryMB;
     const long pages = ::sysconf(_SC_PHYS_PAGES);
     const long pageSize = ::sysconf(_SC_PAGESIZE);
     int64_t bytes = 0;

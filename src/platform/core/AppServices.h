@@ -83,6 +83,9 @@ class AppServices {
 
     /// Physical memory of the device in MiB; 0 when it cannot be found out.
     int systemMemoryMB() const;
+    /// The host's figure for it where the engine cannot read the machine's own (a browser's
+    /// estimate); 0 goes back to asking the machine.
+    void setSystemMemoryMB(int megabytes) { m_memoryMB = megabytes > 0 ? megabytes : 0; }
 
   private:
     bool m_quitRequested = false;
@@ -90,6 +93,7 @@ class AppServices {
     int m_refusedQuits = 0;
     bool m_networkReachable = true;
     bool m_isPhone = false;
+    int m_memoryMB = 0;
     Opener m_opener;
     Vibrator m_vibrator;
     int m_vibrations = 0;

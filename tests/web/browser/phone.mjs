@@ -11,7 +11,7 @@ import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { chromium } from 'playwright-core';
 import {
-  CHROMIUM, CHROMIUM_ARGS, PHONE, TABLET, cells, centre, controlRect, inScene, open, pictureOf, sleep, startSite,
+  CHROMIUM, CHROMIUM_ARGS, DESKTOP, PHONE, TABLET, cells, centre, controlRect, inScene, open, pictureOf, sleep, startSite,
 } from './support.mjs';
 
 const SHOTS = process.env.BUSRIDE_PHONE_SHOTS;
@@ -181,6 +181,24 @@ describe('Busride as a phone app', () => {
     } finally {
       await close();
       await context.close();
+    }
+  });
+
+  test('a touch screen without a mouse plays as a phone: the settings have no key bindings', async () => {
+    for (const [profile, phone] of [[PHONE, true], [TABLET, true], [DESKTOP, false]]) {
+      const { page, lines, close } = await open(browser, `${base}?ads=nofill`, { profile });
+      try {
+        for (const control of ['TapToContinue', 'setting']) {
+          const c = centre(await controlRect(page, control));
+          await page.mouse.click(c.x, c.y);
+        }
+        await controlRect(page, 'GameTab');
+        const keys = await page.evaluate(() => window.busride.findControl('KeysTab'));
+        assert.equal(keys === null, phone, `${profile.viewport.width}x${profile.viewport.height}: KEYS ${keys ? 'shown' : 'hidden'}`);
+        assert.deepEqual(errors(lines), []);
+      } finally {
+        await close();
+      }
     }
   });
 
