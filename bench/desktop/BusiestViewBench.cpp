@@ -446,9 +446,11 @@ int bench(const br::GameContent& content, const Options& o) {
                 kViews[static_cast<int>(o.view)].name.data(), quality, frameCpu.percentile(50),
                 frameCpu.count());
     if (bare.ok)
-        std::printf(" | bare pass %.2f ms/frame | full-screen lit passes = %.2f / %.2f = %.1f",
+        std::printf(" | bare pass %.2f ms/frame | full-screen lit passes = %.2f / %.2f = %.1f"
+                    " | of pixel work (first pass %.2f, each further %.2f) = %.1f",
                     bare.cpuMedianMs, frameCpu.percentile(50), bare.cpuMedianMs,
-                    br::bench::fullScreenPasses(frameCpu.percentile(50), bare.cpuMedianMs));
+                    br::bench::fullScreenPasses(frameCpu.percentile(50), bare.cpuMedianMs), bare.cpuMedianMs,
+                    bare.cpuPerLayerMs, br::bench::passesOfPixelWork(frameCpu.percentile(50), bare));
     std::printf("\n");
     return 0;
 }

@@ -1,5 +1,6 @@
 #include "support/BarePass.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <vector>
@@ -127,18 +128,28 @@ BarePassFigures measureBarePass(const BarePassOptions& options) {
     glClearColor(0.5f, 0.6f, 0.7f, 1.0f);
     glClearDepthf(1.0f);
 
-    FrameStats cpu, wall;
+    // One layer, then three: the second run's extra two layers are pure pixel work. Each layer
+    // passes the depth test (LEQUAL at the same depth), so every one is shaded.
+    glDepthFunc(GL_LEQUAL);
+    FrameStats cpu, wall, cpu3;
     double cpuTotal = 0;
-    for (int i = 0; i < options.warmUpFrames + options.frames; ++i) {
-        const double c0 = processCpuSeconds(), w0 = wallSeconds();
-        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-        glDrawArrays(GL_TRIANGLES, 0, 3);
-        glFinish();
-        const double c1 = processCpuSeconds(), w1 = wallSeconds();
-        if (i < options.warmUpFrames) continue;
-        cpu.add((c1 - c0) * 1000.0);
-        wall.add((w1 - w0) * 1000.0);
-        cpuTotal += (c1 - c0) * 1000.0;
+    for (int layers : {1, 3}) {
+        for (int i = 0; i < options.warmUpFrames + options.frames; ++i) {
+            const double c0 = processCpuSeconds(), w0 = wallSeconds();
+            glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+            for (int l = 0; l < layers; ++l)
+                glDrawArrays(GL_TRIANGLES, 0, 3);
+            glFinish();
+            const double c1 = processCpuSeconds(), w1 = wallSeconds();
+            if (i < options.warmUpFrames) continue;
+            if (layers == 3) {
+                cpu3.add((c1 - c0) * 1000.0);
+                continue;
+            }
+            cpu.add((c1 - c0) * 1000.0);
+            wall.add((w1 - w0) * 1000.0);
+            cpuTotal += (c1 - c0) * 1000.0;
+        }
     }
     glDeleteVertexArrays(1, &vao);
     glDeleteTextures(1, &texture);
@@ -152,7 +163,13 @@ BarePassFigures measureBarePass(const BarePassOptions& options) {
     out.cpuMedianMs = cpu.percentile(50);
     out.cpuMeanMs = options.frames > 0 ? cpuTotal / options.frames : 0;
     out.wallMedianMs = wall.percentile(50);
+    out.cpuPerLayerMs = std::max(0.0, (cpu3.percentile(50) - out.cpuMedianMs) / 2);
     return out;
+}
+
+double passesOfPixelWork(double frameMs, const BarePassFigures& bare) {
+    if (!bare.ok || bare.cpuPerLayerMs <= 0) return 0;
+    return 1 + (frameMs - bare.cpuMedianMs) / bare.cpuPerLayerMs;
 }
 
 std::string describe(const BarePassFigures& f) {
@@ -160,9 +177,9 @@ std::string describe(const BarePassFigures& f) {
     char buf[512];
     std::snprintf(buf, sizeof buf,
                   "bare pass (one full-screen lit triangle, %dx%d, %s, %s): processor %.2f ms/frame "
-                  "(median; mean %.2f) | wall %.2f ms/frame (median) | %d frames",
+                  "(median; mean %.2f) | wall %.2f ms/frame (median) | each further layer %.2f ms | %d frames",
                   f.width, f.height, f.renderer.c_str(), f.api.c_str(), f.cpuMedianMs, f.cpuMeanMs,
-                  f.wallMedianMs, f.frames);
+                  f.wallMedianMs, f.cpuPerLayerMs, f.frames);
     return buf;
 }
 

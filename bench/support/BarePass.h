@@ -33,6 +33,10 @@ struct BarePassFigures {
     double cpuMeanMs = 0;
     /// Wall-clock time per frame, milliseconds: median.
     double wallMedianMs = 0;
+    /// What each further full-screen layer adds to a frame's processor time (median of frames
+    /// covering the picture three times, less the one-layer median, halved): the pixel work of
+    /// one lit pass without the frame's fixed costs (clearing, waking a software GPU's threads).
+    double cpuPerLayerMs = 0;
 };
 
 /// Opens its own offscreen window and GL context (the game's way: SDL with OpenGL 3.3 core, or
@@ -41,6 +45,11 @@ struct BarePassFigures {
 /// mipmapped texture, fog), waiting for the GPU to finish each, and closes the window again. Call it while no
 /// other SDL window is open.
 BarePassFigures measureBarePass(const BarePassOptions& options = {});
+
+/// How many full-screen lit passes of pixel work a frame of `frameMs` processor milliseconds
+/// is: the first pass with the fixed costs of a frame, each further one at `cpuPerLayerMs`; 0
+/// when the bare pass was not measured.
+double passesOfPixelWork(double frameMs, const BarePassFigures& bare);
 
 /// One line of the figures, for the benchmarks' reports.
 std::string describe(const BarePassFigures& figures);

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "support/BarePass.h"
 #include "support/CpuClock.h"
 #include "support/ViewSurvey.h"
 
@@ -65,6 +66,19 @@ TEST(ViewSurvey, RankingPutsTheMostFragmentsFirstAndKeepsLevelOrderOnTies) {
 TEST(ViewSurvey, PassesAreTheFrameOverTheBarePassAndNoneWithoutIt) {
     EXPECT_DOUBLE_EQ(fullScreenPasses(93, 31), 3);
     EXPECT_DOUBLE_EQ(fullScreenPasses(93, 0), 0);
+}
+
+TEST(ViewSurvey, PixelWorkCountsTheFramesFixedCostOnceAndEachFurtherLayerAtItsOwnCost) {
+    BarePassFigures bare;
+    bare.ok = true;
+    bare.cpuMedianMs = 30;
+    bare.cpuPerLayerMs = 25;
+    EXPECT_DOUBLE_EQ(passesOfPixelWork(30, bare), 1);
+    EXPECT_DOUBLE_EQ(passesOfPixelWork(80, bare), 3);
+    bare.cpuPerLayerMs = 0;
+    EXPECT_DOUBLE_EQ(passesOfPixelWork(80, bare), 0);
+    bare = {};
+    EXPECT_DOUBLE_EQ(passesOfPixelWork(80, bare), 0);
 }
 
 }  // namespace
