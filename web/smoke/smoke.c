@@ -251,6 +251,7 @@ BR_EXPORT(br_key) void br_key(int32_t down, const char* code, int32_t len) {
 BR_EXPORT(br_visibility) void br_visibility(int32_t hidden) { printf("visibility %d\n", hidden); }
 BR_EXPORT(br_focus) void br_focus(int32_t focused) { printf("focus %d\n", focused); }
 BR_EXPORT(br_network) void br_network(int32_t online) { printf("network %d\n", online); }
+BR_EXPORT(br_device) void br_device(int32_t phone, int32_t memoryMB) { printf("device %d %d\n", phone, memoryMB); }
 
 BR_EXPORT(br_context_lost) void br_context_lost(void) {
     printf("context lost\n");
