@@ -66,7 +66,7 @@ Vector3 onBus(const Vector3& model) {
 
 // One doorway's two leaves, each hanging from a hinge at its edge of the opening: panel, glass and
 // rail, in the body's paint. They swing out and apart as the door's animator opens it.
-void buildDoorLeaves(Scene& scene, SceneObject& door, const DoorOpening& d, const BusSpec& model,
+void buildDoorLeaves(Scene& scene, SceneObject& door, const DoorOpening& d, const BusEntry& model,
                      const std::shared_ptr<Material>& glass) {
     BusDoors& doors = door.addComponent<BusDoors>();
     auto paint = SceneKit::material("DoorPaint", model.colours.body);
@@ -172,7 +172,7 @@ void BusBuilder::fitInput(BusInput& input, const BusTuning& tuning) {
     input.brakeRampSeconds = tuning.brakeRampSeconds;
 }
 
-VehicleLook BusBuilder::lookOf(const BusSpec& model, int routeNumber) {
+VehicleLook BusBuilder::lookOf(const BusEntry& model, int routeNumber) {
     VehicleLook look;
     // The arches are cut where the vehicle's own wheels turn.
     const VehicleTuning wheels = tuningFor(model.tuning);
@@ -192,7 +192,7 @@ VehicleLook BusBuilder::lookOf(const BusSpec& model, int routeNumber) {
     return look;
 }
 
-SceneObject& BusBuilder::body(Scene& scene, SceneObject* parent, int busIndex, const BusSpec& model) {
+SceneObject& BusBuilder::body(Scene& scene, SceneObject* parent, int busIndex, const BusEntry& model) {
     auto paint = SceneKit::material("BusBody" + std::to_string(busIndex), model.colours.body, "bus");
     SceneObject& look = SceneKit::place(scene, parent, "Body", {0, 0, 0});
     // Drawn in its own metres: the model is built to the bus's size, its mirrors and bumpers
@@ -212,7 +212,7 @@ SceneObject& BusBuilder::body(Scene& scene, SceneObject* parent, int busIndex, c
     return look;
 }
 
-SceneObject& BusBuilder::build(Scene& scene, SceneObject* parent, int busIndex, const BusSpec& model) {
+SceneObject& BusBuilder::build(Scene& scene, SceneObject* parent, int busIndex, const BusEntry& model) {
     const BusTuning& size = model.tuning;
     SceneObject& bus = scene.createObject("Bus" + std::to_string(busIndex), parent);
     bus.setTag("Player");

@@ -7,7 +7,7 @@ namespace br {
 class BusInput;
 class Scene;
 class SceneObject;
-struct BusSpec;
+struct BusEntry;
 struct BusTuning;
 struct VehicleTuning;
 
@@ -17,10 +17,10 @@ struct VehicleTuning;
 /// driver, the interior steering-wheel model and the weather and sandstorm effects inside.
 class BusBuilder {
   public:
-    static SceneObject& build(Scene& scene, SceneObject* parent, int busIndex, const BusSpec& model);
+    static SceneObject& build(Scene& scene, SceneObject* parent, int busIndex, const BusEntry& model);
     /// The bus's painted model alone ("Body", standing on its parent's origin): the same look in
     /// the garage's showroom as on the road.
-    static SceneObject& body(Scene& scene, SceneObject* parent, int busIndex, const BusSpec& model);
+    static SceneObject& body(Scene& scene, SceneObject* parent, int busIndex, const BusEntry& model);
     /// The physics tuning of a vehicle from its fleet entry (a bus's, or the truck's). A bus's
     /// handbrake holds every wheel; the truck's only the rear ones.
     static VehicleTuning tuningFor(const BusTuning& tuning, bool handbrakeOnEveryWheel = true);
@@ -29,7 +29,7 @@ class BusBuilder {
     static void fitInput(BusInput& input, const BusTuning& tuning);
     /// How the body is drawn, from its fleet entry: size, colours, shape and where its wheels
     /// turn; its destination displays show `routeNumber` (0: blank).
-    static VehicleLook lookOf(const BusSpec& model, int routeNumber = 0);
+    static VehicleLook lookOf(const BusEntry& model, int routeNumber = 0);
     /// How opaque the window glass is (its colour is the fleet entry's window colour).
     static constexpr float kGlassOpacity = 0.55f;
 };

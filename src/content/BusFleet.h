@@ -61,7 +61,7 @@ struct BusTuning {
 };
 
 /// One bus of the garage and the gameplay scene; its index in the fleet is the bus index.
-struct BusSpec {
+struct BusEntry {
     std::string name;
     BusSizeClass sizeClass = BusSizeClass::Standard;
     BusRatings ratings;
@@ -76,7 +76,7 @@ struct BusSpec {
 /// Every bus, by bus index. Bus 0 is the free bus, always unlocked. Beside them, the animal truck
 /// of the truck levels.
 struct BusFleet {
-    std::vector<BusSpec> buses;
+    std::vector<BusEntry> buses;
     BusTuning truck;
 };
 

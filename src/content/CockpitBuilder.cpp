@@ -21,10 +21,10 @@ using SceneKit::rgb;
 
 // The bus body's floor and the foot of its windscreen, metres above the road, as the bus model
 // draws them: a coach has a raised floor and a tall screen, a van front a high bonnet.
-float floorOf(const BusSpec& m) {
+float floorOf(const BusEntry& m) {
     return m.shape.coach ? 0.9f : 0.45f;
 }
-float screenFootOf(const BusSpec& m) {
+float screenFootOf(const BusEntry& m) {
     return m.shape.coach ? 1.3f : (m.shape.vanFront ? 1.35f : 1.0f);
 }
 
@@ -105,14 +105,14 @@ void buildMirror(Scene& scene, SceneObject& cockpit, const char* name, const cha
 
 }  // namespace
 
-Vector3 CockpitBuilder::steeringWheelAt(const BusSpec& m) {
+Vector3 CockpitBuilder::steeringWheelAt(const BusEntry& m) {
     // Well below the eye, but never sunk into the dashboard (a coach's dash stands high).
     const Vector3 eye = eyeOf(m);
     const float hub = std::max(eye.y - 0.58f, screenFootOf(m) + kDashOverScreenFoot + 0.12f);
     return {eye.x, hub, eye.z + 0.6f};
 }
 
-Vector3 CockpitBuilder::eyeOf(const BusSpec& m) {
+Vector3 CockpitBuilder::eyeOf(const BusEntry& m) {
     const BusTuning& t = m.tuning;
     // Over the seat the driver figure sits in; on a double-decker the lower deck's windows end
     // 1.45 m under the roof, and the driver sits low enough to look out under that line.
@@ -122,7 +122,7 @@ Vector3 CockpitBuilder::eyeOf(const BusSpec& m) {
 }
 
 CockpitView& CockpitBuilder::build(Scene& scene, SceneObject& bus, SceneObject& insideCamera,
-                                   const BusSpec& m) {
+                                   const BusEntry& m) {
     const BusTuning& t = m.tuning;
     const float hw = t.widthM * 0.5f, front = t.lengthM * 0.5f, top = t.heightM;
     const Vector3 eye = eyeOf(m);

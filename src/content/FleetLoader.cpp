@@ -126,8 +126,8 @@ BusTuning readTruck(JsonReader& reader, Object& root) {
     return tuning;
 }
 
-BusSpec readBus(JsonReader& reader, Object& item, std::size_t index) {
-    BusSpec bus;
+BusEntry readBus(JsonReader& reader, Object& item, std::size_t index) {
+    BusEntry bus;
     bus.name = item.string("name", "a non-empty bus name");
     if (item.optional("name") != nullptr && item.optional("name")->is_string() && bus.name.empty())
         reader.failWith(item.pathOf("name"), "expected a non-empty bus name");
@@ -164,7 +164,7 @@ BusFleet parseDocument(JsonReader& reader, const Json& document) {
         for (std::size_t i = 0; i < list->size(); ++i) {
             Object item(reader, &(*list)[i], indexPath("buses", i));
             if (!item.valid()) continue;
-            BusSpec bus = readBus(reader, item, i);
+            BusEntry bus = readBus(reader, item, i);
             if (!bus.name.empty() && !names.insert(bus.name).second)
                 reader.failWith(indexPath("buses", i) + ".name",
                                 "expected a name no other bus has, got \"" + bus.name + "\" again");

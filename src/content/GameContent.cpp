@@ -31,7 +31,7 @@ ContentResult<GameContent> loadGameContent(const std::filesystem::path& assetsDi
     const auto busiest =
         std::max_element(levels.value().begin(), levels.value().end(),
                          [](const LevelData& a, const LevelData& b) { return a.passengers < b.passengers; });
-    const std::vector<BusSpec>& buses = fleet.value().buses;
+    const std::vector<BusEntry>& buses = fleet.value().buses;
     for (std::size_t i = 0; i < buses.size(); ++i) {
         if (buses[i].seats >= busiest->passengers) continue;
         errors.push_back({fleetPath.string(), "buses[" + std::to_string(i) + "].seats",

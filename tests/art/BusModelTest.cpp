@@ -55,8 +55,8 @@ struct FleetBus {
 std::vector<FleetBus> fleet() {
     std::vector<FleetBus> out;
     if (!test::shippedContentLoads()) return out;
-    for (const BusSpec& spec : test::shippedContent().fleet.buses)
-        out.push_back({spec.name, BusBuilder::lookOf(spec, 7)});
+    for (const BusEntry& bus : test::shippedContent().fleet.buses)
+        out.push_back({bus.name, BusBuilder::lookOf(bus, 7)});
     return out;
 }
 

@@ -59,7 +59,7 @@ bool hasError(const std::vector<ContentError>& errors, const std::string& field,
 TEST(BusFleetLoader, ReadsEveryField) {
     const auto result = parseFleet(fleet().dump(), kFile);
     ASSERT_TRUE(result.ok()) << result.errorText();
-    const BusSpec& bus = result.value().buses[1];
+    const BusEntry& bus = result.value().buses[1];
     EXPECT_EQ(bus.name, "Paid One");
     EXPECT_EQ(bus.price, 2500);
     EXPECT_EQ(bus.videosToUnlock, 3);
@@ -161,7 +161,7 @@ INSTANTIATE_TEST_SUITE_P(Bus, BusFleetBroken, ::testing::ValuesIn(kBrokenFleets)
 TEST(BusFleetShipped, LoadsWithAFreeFirstBusAndDistinctOthers) {
     const auto result = loadFleet(fleetFilePath(defaultAssetsDir()));
     ASSERT_TRUE(result.ok()) << result.errorText();
-    const std::vector<BusSpec>& buses = result.value().buses;
+    const std::vector<BusEntry>& buses = result.value().buses;
     ASSERT_GE(buses.size(), 5u);
     EXPECT_EQ(buses[0].price, 0);
     EXPECT_EQ(buses[0].videosToUnlock, 0);
@@ -172,7 +172,7 @@ TEST(BusFleetShipped, LoadsWithAFreeFirstBusAndDistinctOthers) {
         EXPECT_GT(buses[i].videosToUnlock, 0) << buses[i].name;
         prices.insert(buses[i].price);
     }
-    for (const BusSpec& bus : buses)
+    for (const BusEntry& bus : buses)
         names.insert(bus.name);
     EXPECT_EQ(names.size(), buses.size());
     EXPECT_EQ(prices.size(), buses.size() - 1);

@@ -109,7 +109,7 @@ TEST(Handling, EveryBusOfTheFleetKeepsToTheHandlingRanges) {
     const auto& buses = test::shippedContent().fleet.buses;
     std::string table = "bus                 0-30 km/h   40-0 km/h          circle at 20 km/h\n";
     float shortest = 1e9f, longest = 0, circleOfShortest = 0, circleOfLongest = 0;
-    for (const BusSpec& entry : buses) {
+    for (const BusEntry& entry : buses) {
         const float accel = Yard(entry.tuning).accelerate(30);
         const auto [metres, seconds] = Yard(entry.tuning).brake(40);
         const float circle = Yard(entry.tuning).turningCircle(20);

@@ -40,7 +40,7 @@ struct Garage : ::testing::Test {
         world.advance(VehicleSelectionController::kBrowseSeconds + 0.05);
     }
     AudioSource& effects() { return *world.menu().object().getComponents<AudioSource>()[1]; }
-    const BusSpec& bus(int i) const { return test::shippedContent().fleet.buses[static_cast<size_t>(i)]; }
+    const BusEntry& bus(int i) const { return test::shippedContent().fleet.buses[static_cast<size_t>(i)]; }
 };
 
 TEST_F(Garage, FirstVisitShowsTheFreeBusReadyToSelect) {
