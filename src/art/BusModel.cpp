@@ -527,41 +527,13 @@ void doorLeaf(MeshBuilder& b, const Frame& f, const DoorOpening& d, float z0, fl
           {0.02f, d.head - d.sill - 0.7f, std::max(0.05f, len - 0.12f)});
 }
 
-// A road wheel lying along X: tyre, rim and hub, centred on `c`.
-void wheel(MeshBuilder& b, const Vector3& c, float diameter, float width, float outward) {
-    const Matrix4 saved = b.transform();
-    const Matrix4 lay = glm::translate(Matrix4(1.0f), c) *
-                        glm::rotate(Matrix4(1.0f), -90.0f * outward * Mathf::kDeg2Rad, Vector3{0, 0, 1});
-    b.setTransform(saved * lay * glm::translate(Matrix4(1.0f), Vector3{0, -width / 2, 0}));
-    b.setColor(hex(0x1E1F22));
-    b.cylinder({0, 0, 0}, diameter, width, 14);
-    b.setColor(hex(0xB8BCC2));
-    b.cylinder({0, width - 0.02f, 0}, diameter * 0.62f, 0.04f, 10);
-    b.setColor(hex(0x6B7077));
-    b.cylinder({0, width + 0.01f, 0}, diameter * 0.22f, 0.05f, 8);
-    b.setTransform(saved);
-}
-
-struct PartAdder {
-    Model& model;
-    MeshData& add(PartRole role = PartRole::Static, Vector3 pivot = {0, 0, 0}, Vector3 axis = {1, 0, 0}) {
-        model.parts.push_back({});
-        ModelPart& p = model.parts.back();
-        p.role = role;
-        p.pivot = pivot;
-        p.axis = axis;
-        return p.mesh;
-    }
-};
-
 }  // namespace
 
 Model BusModel::body(const VehicleLook& look) {
     const Frame f(look);
     Model m;
-    PartAdder parts{m};
     {
-        MeshBuilder b(parts.add());
+        MeshBuilder b(m.addPart().mesh);
         Shell sh{b, f};
         buildSides(sh, f);
         buildEnds(sh, f);
@@ -569,7 +541,7 @@ Model BusModel::body(const VehicleLook& look) {
         buildMirrors(b, f);
     }
     {
-        MeshBuilder in(parts.add());
+        MeshBuilder in(m.addPart().mesh);
         buildInterior(in, f);
     }
     // Each doorway has two leaves hinged at its edges that swing out and apart. The renderer
@@ -577,17 +549,17 @@ Model BusModel::body(const VehicleLook& look) {
     // open outward.
     for (const DoorOpening& d : f.lay.doors) {
         const float mid = (d.zFront + d.zBack) / 2, x = f.hw + 0.015f;
-        MeshBuilder fb(parts.add(PartRole::Door, {x, 0, d.zFront}, {0, 1, 0}));
+        MeshBuilder fb(m.addPart(PartRole::Door, {x, 0, d.zFront}, {0, 1, 0}).mesh);
         doorLeaf(fb, f, d, mid, d.zFront);
-        MeshBuilder bb(parts.add(PartRole::Door, {x, 0, d.zBack}, {0, -1, 0}));
+        MeshBuilder bb(m.addPart(PartRole::Door, {x, 0, d.zBack}, {0, -1, 0}).mesh);
         doorLeaf(bb, f, d, d.zBack, mid);
     }
     // Road wheels (replaced by the vehicle's own wheel poses when the bus drives).
     for (float z : f.axles())
         for (float s : {-1.0f, 1.0f}) {
             const Vector3 c{s * (f.hw - 0.27f), f.wheelR, z};
-            MeshBuilder wb(parts.add(PartRole::Wheel, c, {1, 0, 0}));
-            wheel(wb, c, look.wheelDiameter, 0.32f, s);
+            MeshBuilder wb(m.addPart(PartRole::Wheel, c, {1, 0, 0}).mesh);
+            wb.roadWheel(c, look.wheelDiameter, 0.32f, s, hex(0xB8BCC2));
         }
     for (ModelPart& p : m.parts)
         p.mesh.updateBounds();

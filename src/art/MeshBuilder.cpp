@@ -180,6 +180,21 @@ void MeshBuilder::ribbon(const Vector3& c, float width, float length) {
     m_mesh.indices.insert(m_mesh.indices.end(), {i0, i1, i2, i0, i2, i3});
 }
 
+void MeshBuilder::roadWheel(const Vector3& center, float diameter, float width, float outward,
+                            const Color& rim) {
+    const Matrix4 saved = m_transform;
+    const Matrix4 lay = glm::translate(Matrix4(1.0f), center) *
+                        glm::rotate(Matrix4(1.0f), -90.0f * outward * Mathf::kDeg2Rad, Vector3{0, 0, 1});
+    setTransform(saved * lay * glm::translate(Matrix4(1.0f), Vector3{0, -width / 2, 0}));
+    setColor(hex(0x1E1F22));
+    cylinder({0, 0, 0}, diameter, width, 14);
+    setColor(rim);
+    cylinder({0, width - 0.02f, 0}, diameter * 0.62f, 0.04f, 10);
+    setColor(hex(0x6B7077));
+    cylinder({0, width + 0.01f, 0}, diameter * 0.22f, 0.05f, 8);
+    setTransform(saved);
+}
+
 Color hex(uint32_t rgb) {
     return {static_cast<float>((rgb >> 16) & 0xFF) / 255.0f, static_cast<float>((rgb >> 8) & 0xFF) / 255.0f,
             static_cast<float>(rgb & 0xFF) / 255.0f, 1};

@@ -42,6 +42,9 @@ class MeshBuilder {
     /// A strip along +Z, `width` across X and `length` long, centred; u runs 0..1 across and
     /// v one repeat per `width` metres along it (road textures are drawn across their width).
     void ribbon(const Vector3& center, float width, float length);
+    /// A vehicle's road wheel centred on `center`, its axle along X: tyre, rim in `rim` and hub,
+    /// the rim and hub on the side `outward` (+1 or -1) points to.
+    void roadWheel(const Vector3& center, float diameter, float width, float outward, const Color& rim);
 
   private:
     uint32_t addVertex(const Vector3& localPosition, const Vector3& localNormal, const Vector2& uv);

@@ -54,19 +54,6 @@ Matrix4 rotationAbout(const Vector3& axis, float degrees) {
     return glm::rotate(Matrix4(1.0f), degrees * Mathf::kDeg2Rad, axis);
 }
 
-/// Adds a part to a model and gives a builder for it.
-struct PartMaker {
-    Model& model;
-    ModelPart& add(PartRole role = PartRole::Static, Vector3 pivot = {0, 0, 0}, Vector3 axis = {1, 0, 0}) {
-        model.parts.push_back({});
-        ModelPart& p = model.parts.back();
-        p.role = role;
-        p.pivot = pivot;
-        p.axis = axis;
-        return p;
-    }
-};
-
 void finish(Model& m) {
     for (ModelPart& p : m.parts)
         p.mesh.updateBounds();
@@ -100,9 +87,8 @@ Model buildAnimal(int variant) {
     const Look& k = looks[static_cast<size_t>(variant) % looks.size()];
     Model m;
     m.figure = true;
-    PartMaker parts{m};
     const float legH = k.height * 0.5f, bodyH = k.height * 0.35f, L = k.length;
-    ModelPart& body = parts.add();
+    ModelPart& body = m.addPart();
     MeshBuilder b(body.mesh);
     b.setColor(k.body, true);
     b.box({0, legH + bodyH / 2, 0}, {L * 0.42f + (k.wool ? 0.15f : 0), bodyH + (k.wool ? 0.1f : 0), L});
@@ -131,7 +117,7 @@ Model buildAnimal(int variant) {
         const float side = i % 2 ? 1.0f : -1.0f;
         const float z = i < 2 ? L * 0.38f : -L * 0.38f;
         const Vector3 hip{side * L * 0.14f, legH, z};
-        ModelPart& leg = parts.add(roles[static_cast<size_t>(i)], hip, {1, 0, 0});
+        ModelPart& leg = m.addPart(roles[static_cast<size_t>(i)], hip, {1, 0, 0});
         MeshBuilder lb(leg.mesh);
         lb.setColor(k.legs);
         lb.box({hip.x, legH / 2, z}, {0.14f, legH, 0.14f});
@@ -367,14 +353,13 @@ Model buildCheckpoint() {
 // the post, while the barrier is open.
 Model buildGate() {
     Model m;
-    PartMaker parts{m};
     {
-        MeshBuilder post(parts.add().mesh);
+        MeshBuilder post(m.addPart().mesh);
         post.setColor(hex(0x7F8C8D));
         post.box({-4.8f, 0.6f, 0}, {0.5f, 1.2f, 0.5f});
     }
     // Built after the post's part is done: adding a part moves the earlier ones.
-    MeshBuilder boom(parts.add(PartRole::Boom, {-4.55f, 1.0f, 0}, {0, 0, 1}).mesh);
+    MeshBuilder boom(m.addPart(PartRole::Boom, {-4.55f, 1.0f, 0}, {0, 0, 1}).mesh);
     for (int i = 0; i < 9; ++i) {
         boom.setColor(i % 2 ? hex(0xE74C3C) : hex(0xFFFFFF), true);
         boom.box({-4.5f + static_cast<float>(i) + 0.5f, 1.0f, 0}, {1.0f, 0.18f, 0.18f});

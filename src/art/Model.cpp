@@ -4,6 +4,14 @@
 
 namespace br {
 
+ModelPart& Model::addPart(PartRole role, Vector3 pivot, Vector3 axis) {
+    ModelPart& p = parts.emplace_back();
+    p.role = role;
+    p.pivot = pivot;
+    p.axis = axis;
+    return p;
+}
+
 size_t Model::triangleCount() const {
     size_t n = 0;
     for (const ModelPart& p : parts)

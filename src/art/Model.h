@@ -47,6 +47,9 @@ struct Model {
     /// Texture used when the material names none.
     std::string defaultTexture;
 
+    /// Appends a part that turns about `pivot` on `axis` (unused by a static part) and returns it.
+    ModelPart& addPart(PartRole role = PartRole::Static, Vector3 pivot = {0, 0, 0}, Vector3 axis = {1, 0, 0});
+
     /// Total triangles over all parts.
     size_t triangleCount() const;
     /// Bounds over all parts.

@@ -26,21 +26,6 @@ const Color kTimber = hex(0x8E6E4E);
 const Color kTimberDark = hex(0x6E5238);
 const Color kPost = hex(0x5D4330);
 
-void wheel(MeshBuilder& b, const Vector3& c, float outward) {
-    const Matrix4 saved = b.transform();
-    const Matrix4 lay = glm::translate(Matrix4(1.0f), c) *
-                        glm::rotate(Matrix4(1.0f), -90.0f * outward * Mathf::kDeg2Rad, Vector3{0, 0, 1});
-    constexpr float width = 0.34f;
-    b.setTransform(saved * lay * glm::translate(Matrix4(1.0f), Vector3{0, -width / 2, 0}));
-    b.setColor(hex(0x1E1F22));
-    b.cylinder({0, 0, 0}, kWheelD, width, 14);
-    b.setColor(hex(0xC9CDD2));
-    b.cylinder({0, width - 0.02f, 0}, kWheelD * 0.6f, 0.04f, 10);
-    b.setColor(hex(0x6B7077));
-    b.cylinder({0, width + 0.01f, 0}, kWheelD * 0.2f, 0.05f, 8);
-    b.setTransform(saved);
-}
-
 void cab(MeshBuilder& b) {
     const float mid = (kCabBack + kCabFront) / 2, len = kCabFront - kCabBack, w = 2 * kCabHalfWidth;
     b.setColor(kCab);
@@ -173,13 +158,8 @@ Model TruckModel::build() {
     for (float z : {kFrontAxle, kRearAxle})
         for (float s : {-1.0f, 1.0f}) {
             const Vector3 c{s * kTrackHalf, kWheelD / 2, z};
-            m.parts.push_back({});
-            ModelPart& w = m.parts.back();
-            w.role = PartRole::Wheel;
-            w.pivot = c;
-            w.axis = {1, 0, 0};
-            MeshBuilder wb(w.mesh);
-            wheel(wb, c, s);
+            MeshBuilder wb(m.addPart(PartRole::Wheel, c, {1, 0, 0}).mesh);
+            wb.roadWheel(c, kWheelD, 0.34f, s, hex(0xC9CDD2));
         }
     for (ModelPart& p : m.parts)
         p.mesh.updateBounds();
